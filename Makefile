@@ -1,0 +1,41 @@
+# Thin wrapper over CMake.
+BUILD      ?= build
+PREFIX     ?= /usr/local
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECS  ?= 30
+
+.PHONY: all run test install bench fuzz fuzz-smoke clean
+
+all:
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+# Starts the program in a scratch demo directory holding a copy of the demo bulletin.
+run: all
+	mkdir -p $(BUILD)/demo
+	cp examples/bulletin.txt $(BUILD)/demo/bulletin.txt
+	cd $(BUILD)/demo && ../release/orbmend
+
+test:
+	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Debug -DORBMEND_SANITIZE=ON -DORBMEND_WERROR=ON
+	cmake --build $(BUILD)/test -j $(JOBS)
+	cd $(BUILD)/test && ctest --output-on-failure
+
+install: all
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+bench:
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF -DORBMEND_BENCH=ON
+	cmake --build $(BUILD)/bench -j $(JOBS)
+	for b in $(BUILD)/bench/bench_*; do $$b || exit 1; done
+
+fuzz:
+	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DORBMEND_TESTS=OFF -DORBMEND_FUZZ=ON -DORBMEND_SANITIZE=ON
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	for f in $(BUILD)/fuzz/fuzz_*; do $$f -max_total_time=$(FUZZ_SECS) -rss_limit_mb=2048 || exit 1; done
+
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECS=5
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,4 @@
+#include "commands/commands.h"
+
+// Not built yet: returns to the main menu.
+void doupdate() {}

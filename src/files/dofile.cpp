@@ -1,0 +1,4 @@
+#include "files/dofile.h"
+
+// Not built yet: returns to the main menu.
+void dofile() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The FILE command of the main menu.
+void dofile();

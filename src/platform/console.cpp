@@ -1,0 +1,129 @@
+#include "platform/console.h"
+
+#include "platform/keys.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+ScreenModel model;
+ConsoleBackend* backend = nullptr;
+
+void blank_cells(Cell* from, int n) {
+    for (int i = 0; i < n; i++) from[i] = Cell{' ', model.attr};
+}
+
+void scroll_up() {
+    std::memmove(&model.cells[0][0], &model.cells[1][0], sizeof(Cell) * SCR_COLS * (SCR_ROWS - 1));
+    blank_cells(&model.cells[SCR_ROWS - 1][0], SCR_COLS);
+}
+
+void line_feed() {
+    if (model.cy < SCR_ROWS) {
+        model.cy++;
+    } else {
+        scroll_up();
+    }
+}
+
+void put_one(unsigned char c) {
+    if (c == '\r') {
+        model.cx = 1;
+        return;
+    }
+    if (c == '\n') {
+        line_feed();
+        return;
+    }
+    if (c == 7) {
+        if (backend) backend->bell();
+        return;
+    }
+    // Anything else that is not printable ASCII gets a stand-in, so bulletin
+    // text can never reach the terminal as a control sequence.
+    if (c < 0x20 || c >= 0x7F) c = '?';
+    model.cells[model.cy - 1][model.cx - 1] = Cell{c, model.attr};
+    if (model.cx < SCR_COLS) {
+        model.cx++;
+    } else {
+        model.cx = 1;
+        line_feed();
+    }
+}
+
+struct Init {
+    Init() { screen_reset(); }
+} init;
+
+}  // namespace
+
+void console_set_backend(ConsoleBackend* be) { backend = be; }
+ConsoleBackend* console_backend() { return backend; }
+const ScreenModel& screen() { return model; }
+
+void screen_reset() {
+    model.attr = 7;
+    model.cursor = CURSOR_NORMAL;
+    clrscr();
+}
+
+void clrscr() {
+    blank_cells(&model.cells[0][0], SCR_COLS * SCR_ROWS);
+    model.cx = 1;
+    model.cy = 1;
+}
+
+void clreol() { blank_cells(&model.cells[model.cy - 1][model.cx - 1], SCR_COLS - model.cx + 1); }
+
+void gotoxy(int col, int row) {
+    // Positions outside the screen are ignored, as the PC console does.
+    if (col < 1 || col > SCR_COLS || row < 1 || row > SCR_ROWS) return;
+    model.cx = col;
+    model.cy = row;
+}
+
+int wherex() { return model.cx; }
+int wherey() { return model.cy; }
+
+void textattr(int a) { model.attr = static_cast<uint8_t>(a); }
+void textcolor(int c) { model.attr = static_cast<uint8_t>((model.attr & 0x70) | (c & 0x8F)); }
+void highvideo() { model.attr = static_cast<uint8_t>(model.attr | 0x08); }
+void lowvideo() { model.attr = static_cast<uint8_t>(model.attr & ~0x08); }
+
+int cprintf(const char* fmt, ...) {
+    char text[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    if (n < 0) return n;
+    cputs(text);
+    return n;
+}
+
+void cputs(const char* s) {
+    for (; *s; s++) put_one(static_cast<unsigned char>(*s));
+}
+
+void putch(int c) { put_one(static_cast<unsigned char>(c)); }
+
+void setcursortype(int shape) { model.cursor = shape; }
+
+int getkey() {
+    if (!backend) return K_ESC;  // no keyboard: every screen takes it as "give up"
+    backend->present(model);
+    return backend->read_key();
+}
+
+bool kbhit() { return backend && backend->key_waiting(); }
+
+int screen_attr_at(int col, int row) { return model.cells[row - 1][col - 1].attr; }
+int screen_char_at(int col, int row) { return model.cells[row - 1][col - 1].ch; }
+
+void screen_row_text(int row, char* out, int outsize) {
+    int n = 0;
+    for (int c = 0; c < SCR_COLS && n < outsize - 1; c++) out[n++] = static_cast<char>(model.cells[row - 1][c].ch);
+    if (outsize > 0) out[n] = '\0';
+}

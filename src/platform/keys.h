@@ -1,0 +1,26 @@
+#pragma once
+
+// Key codes as the PC keyboard delivers them: a character code, or 0 followed
+// by one of the scan codes below on the next read.
+enum : int {
+    K_BS = 8,
+    K_ENTER = 13,
+    K_ESC = 27,
+    K_DEL127 = 127,
+    K_EXT = 0,
+};
+
+enum : int {
+    SC_F1 = 59,
+    SC_F10 = 68,
+    SC_HOME = 71,
+    SC_UP = 72,
+    SC_PGUP = 73,
+    SC_LEFT = 75,
+    SC_RIGHT = 77,
+    SC_END = 79,
+    SC_DOWN = 80,
+    SC_PGDN = 81,
+    SC_INS = 82,
+    SC_DEL = 83,
+};

@@ -1,0 +1,50 @@
+#include "platform/script_console.h"
+
+ScriptConsole::ScriptConsole() {
+    screen_reset();
+    console_set_backend(this);
+}
+
+ScriptConsole::~ScriptConsole() {
+    if (console_backend() == this) console_set_backend(nullptr);
+}
+
+ScriptConsole& ScriptConsole::type(const std::string& text) {
+    for (unsigned char c : text) keys.push_back(c);
+    return *this;
+}
+
+ScriptConsole& ScriptConsole::key(int code) {
+    keys.push_back(code);
+    return *this;
+}
+
+ScriptConsole& ScriptConsole::ext(int scan) {
+    keys.push_back(0);
+    keys.push_back(scan);
+    return *this;
+}
+
+int ScriptConsole::read_key() {
+    if (keys.empty()) throw ScriptExhausted();
+    int k = keys.front();
+    keys.pop_front();
+    reads++;
+    return k;
+}
+
+bool ScriptConsole::key_waiting() { return !keys.empty(); }
+
+void ScriptConsole::bell() { bells++; }
+
+std::string screen_text(int col, int row, int len) {
+    std::string s;
+    for (int c = col; c < col + len && c <= SCR_COLS; c++) s += static_cast<char>(screen_char_at(c, row));
+    return s;
+}
+
+std::string screen_line(int row) {
+    std::string s = screen_text(1, row, SCR_COLS);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// The real terminal behind the console model (ncurses). terminal_start takes
+// over the terminal and becomes the console backend; `quit` is called from
+// the key reader, in normal code, once SIGTERM or SIGHUP has arrived.
+bool terminal_start(void (*quit)());
+// Restores the terminal (cursor shown, attributes reset, screen cleared).
+// Does nothing when the terminal was not started.
+void terminal_stop();

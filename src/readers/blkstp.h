@@ -1,0 +1,9 @@
+#pragma once
+
+// Strips trailing white space (blank, tab, line feed, vertical tab, form
+// feed, carriage return) in place, overwriting each removed character with a
+// zero byte.
+void blkstp(char* str);
+
+// The white space of the bulletin texts (the C locale's isspace).
+inline bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

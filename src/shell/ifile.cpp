@@ -1,0 +1,28 @@
+#include "shell/ifile.h"
+
+#include <cstring>
+
+ifile df, sf, kf, lf;
+int xflag = 1;
+char buf[81];
+char bufa[81];
+
+namespace {
+void init_one(ifile& f, const char* name) {
+    std::memset(&f, 0, sizeof f);
+    std::strcpy(f.name, name);
+}
+}  // namespace
+
+void ifile_reset() {
+    init_one(df, "bulletin.txt");
+    init_one(sf, "stnmfile");
+    init_one(kf, "kepfile");
+    init_one(lf, "kepdata.dmp");
+}
+
+namespace {
+struct Init {
+    Init() { ifile_reset(); }
+} init;
+}  // namespace

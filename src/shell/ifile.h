@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// A file the program works with: the name offered at its prompt, the actual
+// name (empty: no file), the stream open on it, and its change flag.
+struct ifile {
+    char dname[65];
+    char name[65];
+    FILE* chan;
+    int16_t chflag;
+    uint16_t length;
+};
+
+extern ifile df;  // Keplerian data file: the element bulletin
+extern ifile sf;  // the tracking program's satellite name file
+extern ifile kf;  // the tracking program's Kep file
+extern ifile lf;  // list file: the text dump of LIST
+
+// 1 while the main loop is to run again after a command; -x clears it.
+extern int xflag;
+
+// Shared line buffers: the range text of every slot command (also the epoch
+// text of LIST and the bulletin prompt), and the second name of FILE OPEN.
+extern char buf[81];
+extern char bufa[81];
+
+// Puts the four descriptors back to their start values (names, no streams, clear flags).
+void ifile_reset();

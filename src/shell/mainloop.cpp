@@ -1,0 +1,47 @@
+#include "shell/mainloop.h"
+
+#include <cstdio>
+
+#include "commands/commands.h"
+#include "files/dofile.h"
+#include "platform/console.h"
+#include "shell/header.h"
+#include "shell/ifile.h"
+#include "shell/menu.h"
+#include "shell/pexit.h"
+
+namespace {
+void close_chan(ifile& f) {
+    if (f.chan) {
+        std::fclose(f.chan);
+        f.chan = nullptr;
+    }
+}
+}  // namespace
+
+void mainloop() {
+    setcursortype(CURSOR_HIDDEN);
+    do {
+        lowvideo();
+        pheader(1);
+        switch (mselect(&mnmenu)) {
+            case 1:
+                doupdate();
+                close_chan(df);
+                break;
+            case 2:
+                doreload();
+                close_chan(df);
+                break;
+            case 3:
+                dolist();
+                close_chan(lf);
+                break;
+            case 4: dosort(); break;
+            case 5: dofile(); break;
+            case 6: doclear(); break;
+            default: pexit(0);
+        }
+    } while (xflag);
+    pexit(0);
+}

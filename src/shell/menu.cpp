@@ -1,0 +1,119 @@
+#include "shell/menu.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+
+cmenu mnmenu = {6, 6, {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""}, 0,
+                "Select Action or 0 to exit"};
+cmenu dtmenu = {2, 17, {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""}, 0,
+                "Select File format or 0 to exit"};
+cmenu stmenu = {2, 4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit"};
+cmenu fmmenu = {5, 12, {"", "OPEN", "CLOSE/UPDATE", "DELETE", "VIEW", "ABANDON", "", "", "", ""}, 0,
+                "Select Action or 0 to exit"};
+cmenu ftmenu = {3, 19, {"", "Keplerian Data File", "Zenora files", "List file", "", "", "", "", "", ""}, 0,
+                "Select File type or 0 to exit"};
+
+void mputfield(int pos, cmenu* mptr) {
+    int len = static_cast<int>(std::strlen(mptr->name[pos]));
+    gotoxy(40 - (len + 1) / 2, 11 - mptr->num_items / 2 + pos);
+    cputs(mptr->name[pos]);
+}
+
+void mputprompt(cmenu* mptr) {
+    gotoxy(1, 22);
+    highvideo();
+    cputs(mptr->prompt);
+    textcolor(7);
+}
+
+void mhltext(cmenu* mptr) {
+    textattr(112);
+    mputfield(mptr->select, mptr);
+    textattr(7);
+}
+
+void mnortext(cmenu* mptr) {
+    textattr(7);
+    mputfield(mptr->select, mptr);
+}
+
+void mcurup(cmenu* mptr) {
+    if (mptr->select > 1) {
+        mnortext(mptr);
+        mptr->select--;
+        mhltext(mptr);
+    }
+}
+
+void mcurdn(cmenu* mptr) {
+    if (mptr->select < mptr->num_items) {
+        mnortext(mptr);
+        mptr->select++;
+        mhltext(mptr);
+    }
+}
+
+void mcurhom(cmenu* mptr) {
+    if (mptr->select > 1) {
+        mnortext(mptr);
+        mptr->select = 1;
+        mhltext(mptr);
+    }
+}
+
+void mcurend(cmenu* mptr) {
+    if (mptr->select < mptr->num_items) {
+        mnortext(mptr);
+        mptr->select = mptr->num_items;
+        mhltext(mptr);
+    }
+}
+
+int mselect(cmenu* mptr) {
+    lowvideo();
+    for (int i = 1; i <= mptr->num_items; i++) mputfield(i, mptr);
+    mputprompt(mptr);
+    mptr->select = 1;
+    mhltext(mptr);
+    for (;;) {
+        int c = getkey();
+        if (c == K_EXT) {
+            switch (getkey()) {
+                case SC_HOME: mcurhom(mptr); break;
+                case SC_UP:
+                case SC_LEFT: mcurup(mptr); break;
+                case SC_RIGHT:
+                case SC_DOWN: mcurdn(mptr); break;
+                case SC_END: mcurend(mptr); break;
+                default: putch(7); break;
+            }
+        } else if (c == K_ENTER) {
+            clrscr();
+            return mptr->select;
+        } else if (c >= '0' && c <= '9') {
+            int d = c - '0';
+            if (d <= mptr->num_items) {
+                clrscr();
+                mptr->select = static_cast<int16_t>(d);
+                return d;
+            }
+            putch(7);
+        } else {
+            // Keys outside ASCII never match: the key is taken as a signed 8-bit character.
+            int ch = static_cast<signed char>(c);
+            if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+            int found = 0;
+            for (int i = 1; i <= mptr->num_items && !found; i++) {
+                if (mptr->name[i][0] == ch) found = i;
+            }
+            if (found) {
+                clrscr();
+                mptr->select = static_cast<int16_t>(found);
+                return found;
+            }
+            putch(7);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+// A menu of 1 to 9 items, shown centred on column 40 around row 11.
+struct cmenu {
+    int16_t num_items;
+    int16_t max_len;
+    const char* name[10];  // entry 0 unused; items 1..num_items
+    int16_t select;
+    const char* prompt;
+};
+
+extern cmenu mnmenu;  // main menu
+extern cmenu dtmenu;  // bulletin format
+extern cmenu stmenu;  // sort field
+extern cmenu fmmenu;  // FILE action
+extern cmenu ftmenu;  // FILE type
+
+// Shows the menu and returns the item chosen, or 0 for the digit 0. The
+// screen is cleared before it returns.
+int mselect(cmenu* mptr);
+
+void mputfield(int pos, cmenu* mptr);
+void mputprompt(cmenu* mptr);
+void mhltext(cmenu* mptr);
+void mnortext(cmenu* mptr);
+void mcurup(cmenu* mptr);
+void mcurdn(cmenu* mptr);
+void mcurhom(cmenu* mptr);
+void mcurend(cmenu* mptr);

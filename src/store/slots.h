@@ -1,0 +1,12 @@
+#pragma once
+#include "store/records.h"
+
+// Reset slots st..end (clamped to 0..99) of the given tables to the
+// placeholder record; a null table is left alone. Returns the number of
+// records reset, names and Kep records counted separately.
+int clrzn(sat_name* snptr, kepfile* kptr, int st, int end);
+
+// Copy whole records fsn/fk[fst...] into tsn/tk[tst..tend], one source entry
+// a target slot, stopping at target slot 99 or after source entry 99.
+// Returns the number of slots copied.
+int zncpy(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst);
