@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/shown.h"
 
 int parmcnt;
 
@@ -14,9 +15,8 @@ int xpos, ypos;
 // One cell of the field. A control character shows as a stand-in, so every
 // byte of the text takes exactly one cell and the cursor stays on its cell.
 void show(int k, char c) {
-    unsigned char u = static_cast<unsigned char>(c);
     gotoxy(xpos + k, ypos);
-    putch(u >= 0x20 && u < 0x7F ? u : '?');
+    putch(shown_char(c));
 }
 
 // Moves the text after cell k one cell to the left and blanks the cell freed
