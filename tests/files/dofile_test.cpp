@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "commands/commands.h"
+#include "files/dofile.h"
+#include "platform/keys.h"
+#include "platform/script_console.h"
+#include "shell/header.h"
+#include "shell/pexit.h"
+#include "store/loadzn.h"
+#include "store/tables.h"
+#include "store/znfiles.h"
+#include "support/harness.h"
+#include "support/slotdata.h"
+
+namespace {
+
+sat_name file_sn[NSLOTS];
+kepfile file_kep[NSLOTS];
+
+// What a name file or a Kep file on disk holds, read back through the readers.
+struct OnDisk {
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+};
+
+bool names_hold(const char* path, const char* tag) {
+    static OnDisk d;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    unsigned n = rd_znsf(f, d.sn);
+    std::fclose(f);
+    if (n != NSLOTS) return false;
+    for (int i = 0; i < NSLOTS; i++)
+        if (!name_is(d.sn[i], tag, i)) return false;
+    return true;
+}
+
+// The Kep records of fill_distinct carry erev 1000 + i; `erev0` tells the two fills apart.
+bool keps_hold(const char* path, int erev0) {
+    static OnDisk d;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    unsigned n = rd_znkf(f, d.kep);
+    std::fclose(f);
+    if (n != NSLOTS) return false;
+    for (int i = 0; i < NSLOTS; i++)
+        if (d.kep[i].erev != erev0 + i) return false;
+    return true;
+}
+
+long long mtime_ns(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) return -1;
+    return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+class FileCmd : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        reset_program_state();
+        // Disk: FILE names, erev 1000 + i. Memory: MEM names, erev 5000 + i.
+        fill_distinct(file_sn, file_kep, "FILE");
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+        fill_distinct(znsn, znkep, "MEM");
+        for (int i = 0; i < NSLOTS; i++) znkep[i].erev = 5000 + i;
+        write_file("bulletin.txt", "bulletin text\n");
+        write_file("kepdata.dmp", "list text\n");
+    }
+    // Runs the command over the whole script, which it must use up.
+    static void run(ScriptConsole& con) {
+        dofile();
+        EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
+    }
+    static bool memory_is_mem() {
+        for (int i = 0; i < NSLOTS; i++)
+            if (!name_is(znsn[i], "MEM", i) || znkep[i].erev != 5000 + i) return false;
+        return true;
+    }
+    TempDir dir;
+};
+
+// ---- menus ----
+
+TEST_F(FileCmd, ActionMenuComesFirstUnderTheHeader) {
+    ScriptConsole con;
+    highvideo();
+    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
+    EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
+    EXPECT_EQ(screen_attr_at(1, 3), 7);
+    const struct {
+        const char* text;
+        int col, row;
+    } items[] = {{"OPEN", 38, 10}, {"CLOSE/UPDATE", 34, 11}, {"DELETE", 37, 12}, {"VIEW", 38, 13}, {"ABANDON", 36, 14}};
+    for (auto& it : items)
+        EXPECT_EQ(screen_text(it.col, it.row, static_cast<int>(std::strlen(it.text))), it.text) << it.text;
+    EXPECT_EQ(screen_attr_at(38, 10), 112);
+    EXPECT_EQ(screen_line(22), "Select Action or 0 to exit");
+}
+
+TEST_F(FileCmd, TypeMenuFollowsUnderAFreshHeader) {
+    ScriptConsole con;
+    con.type("2");
+    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
+    EXPECT_EQ(screen_line(4), "Using kepdata.dmp as List file");
+    EXPECT_EQ(screen_line(10), "");  // the action menu is gone
+    const struct {
+        const char* text;
+        int col, row;
+    } items[] = {{"Keplerian Data File", 30, 11}, {"Zenora files", 34, 12}, {"List file", 35, 13}};
+    for (auto& it : items)
+        EXPECT_EQ(screen_text(it.col, it.row, static_cast<int>(std::strlen(it.text))), it.text) << it.text;
+    EXPECT_EQ(screen_line(22), "Select File type or 0 to exit");
+}
+
+TEST_F(FileCmd, ZeroInTheActionMenuReturnsDoingNothing) {
+    sf.chflag = kf.chflag = 1;
+    ScriptConsole con;
+    con.type("0");
+    run(con);
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
+    EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+    EXPECT_TRUE(keps_hold("kepfile", 1000));
+}
+
+TEST_F(FileCmd, ZeroInTheTypeMenuShowsTheActionMenuAgain) {
+    sf.chflag = kf.chflag = 1;
+    {
+        ScriptConsole con;
+        con.type("20");
+        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
+        EXPECT_EQ(screen_text(38, 10, 4), "OPEN");
+        EXPECT_EQ(screen_line(22), "Select Action or 0 to exit");
+    }
+    {
+        // Back in the action menu, 0 leaves with nothing done.
+        ScriptConsole con;
+        con.type("200");
+        run(con);
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+    }
+    {
+        // And another action there is carried out.
+        ScriptConsole con;
+        con.type("2022");
+        run(con);
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_TRUE(names_hold("stnmfile", "MEM"));
+    }
+}
+
+// ---- CLOSE/UPDATE ----
+
+TEST_F(FileCmd, CloseWritesExactlyTheChangedZenoraFiles) {
+    const struct {
+        int sflag, kflag;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sflag << c.kflag);
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+        sf.chflag = static_cast<int16_t>(c.sflag);
+        kf.chflag = static_cast<int16_t>(c.kflag);
+        sf.chan = std::fopen("stnmfile", "rb");
+        kf.chan = std::fopen("kepfile", "rb");
+        ScriptConsole con;
+        con.type("22");
+        run(con);
+        EXPECT_TRUE(names_hold("stnmfile", c.sflag ? "MEM" : "FILE"));
+        EXPECT_TRUE(keps_hold("kepfile", c.kflag ? 5000 : 1000));
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_EQ(kf.chflag, 0);
+        EXPECT_EQ(sf.chan, nullptr);
+        EXPECT_EQ(kf.chan, nullptr);
+        EXPECT_STREQ(sf.name, "stnmfile");
+        EXPECT_STREQ(kf.name, "kepfile");
+        EXPECT_EQ(con.bells, 0);
+        EXPECT_EQ(screen_line(9), "");
+    }
+}
+
+TEST_F(FileCmd, CloseWithClearFlagsCreatesNothing) {
+    unlink("stnmfile");
+    unlink("kepfile");
+    ScriptConsole con;
+    con.type("22");
+    run(con);
+    EXPECT_FALSE(file_exists("stnmfile"));
+    EXPECT_FALSE(file_exists("kepfile"));
+}
+
+TEST_F(FileCmd, CloseWritesTheNameFileBeforeTheKepFile) {
+    sf.chflag = kf.chflag = 1;
+    ScriptConsole con;
+    con.type("22");
+    run(con);
+    long long s = mtime_ns("stnmfile"), k = mtime_ns("kepfile");
+    ASSERT_GT(s, 0);
+    ASSERT_GT(k, 0);
+    EXPECT_LE(s, k);
+}
+
+TEST_F(FileCmd, CloseOfBulletinOrListFileOnlyClosesIt) {
+    for (int type : {1, 3}) {
+        SCOPED_TRACE(type);
+        ifile& f = type == 1 ? df : lf;
+        f.chan = std::fopen(f.name, "r");
+        ASSERT_NE(f.chan, nullptr);
+        f.chflag = 1;
+        sf.chflag = kf.chflag = 1;
+        ScriptConsole con;
+        con.type("2").type(std::to_string(type));
+        run(con);
+        EXPECT_EQ(f.chan, nullptr);
+        EXPECT_EQ(f.chflag, 0);
+        EXPECT_EQ(read_file("bulletin.txt"), "bulletin text\n");
+        EXPECT_EQ(read_file("kepdata.dmp"), "list text\n");
+        // The Zenora files are not touched.
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_EQ(kf.chflag, 1);
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+        EXPECT_TRUE(keps_hold("kepfile", 1000));
+    }
+}
+
+// A write-back that fails is reported and keeps memory marked newer.
+TEST_F(FileCmd, FailedCloseIsShownAndKeepsTheChangeFlags) {
+    write_file("plain", "a regular file\n");
+    std::strcpy(sf.name, "plain/stnmfile");
+    std::strcpy(kf.name, "nodir/kepfile");
+    sf.chflag = kf.chflag = 1;
+    {
+        // The first message stands until a key is pressed: the name file's, first.
+        ScriptConsole con;
+        con.type("22");
+        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_EQ(screen_line(9), "Cannot write file: plain/stnmfile (Not a directory)");
+    }
+    ScriptConsole con;
+    con.type("22").type("x").ext(SC_DOWN);
+    run(con);
+    EXPECT_EQ(screen_line(9), "Cannot write file: nodir/kepfile (No such file or directory)");
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
+    EXPECT_TRUE(memory_is_mem());
+    EXPECT_EQ(read_file("plain"), "a regular file\n");
+    // The header still shows unsaved changes.
+    pheader(1);
+    EXPECT_EQ(screen_attr_at(1, 3), 15);
+    // Once the places can be written, the exit routine writes memory there.
+    unlink("plain");
+    ASSERT_EQ(mkdir("plain", 0755), 0);
+    ASSERT_EQ(mkdir("nodir", 0755), 0);
+    EXPECT_THROW(pexit(0), ExitCalled);
+    EXPECT_TRUE(names_hold("plain/stnmfile", "MEM"));
+    EXPECT_TRUE(keps_hold("nodir/kepfile", 5000));
+}
+
+TEST_F(FileCmd, OneFailedWriteLeavesTheOtherFileWritten) {
+    std::strcpy(sf.name, "nodir/stnmfile");
+    sf.chflag = kf.chflag = 1;
+    ScriptConsole con;
+    con.type("22").type("x");
+    run(con);
+    EXPECT_EQ(screen_line(9), "Cannot write file: nodir/stnmfile (No such file or directory)");
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 0);
+    EXPECT_TRUE(keps_hold("kepfile", 5000));
+}
+
+// ---- DELETE ----
+
+TEST_F(FileCmd, DeleteRemovesBothZenoraFilesAndTheNextLoadShowsPlaceholders) {
+    sf.chflag = kf.chflag = 1;
+    sf.chan = std::fopen("stnmfile", "rb");
+    ScriptConsole con;
+    con.type("32");
+    run(con);
+    EXPECT_FALSE(file_exists("stnmfile"));
+    EXPECT_FALSE(file_exists("kepfile"));
+    EXPECT_TRUE(file_exists("bulletin.txt"));
+    EXPECT_TRUE(file_exists("kepdata.dmp"));
+    EXPECT_STREQ(sf.name, "stnmfile");
+    EXPECT_STREQ(kf.name, "kepfile");
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    EXPECT_EQ(sf.chan, nullptr);
+    // The slots stay in memory until the next load.
+    EXPECT_TRUE(memory_is_mem());
+    EXPECT_EQ(loadzn(1), 1);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_TRUE(name_is_placeholder(znsn[i], i));
+        EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
+    }
+}
+
+TEST_F(FileCmd, DeleteOfBulletinOrListFileRemovesOnlyIt) {
+    for (int type : {1, 3}) {
+        SCOPED_TRACE(type);
+        write_file("bulletin.txt", "bulletin text\n");
+        write_file("kepdata.dmp", "list text\n");
+        ifile& f = type == 1 ? df : lf;
+        f.chan = std::fopen(f.name, "r");
+        ScriptConsole con;
+        con.type("3").type(std::to_string(type));
+        run(con);
+        EXPECT_EQ(f.chan, nullptr);
+        EXPECT_EQ(file_exists("bulletin.txt"), type != 1);
+        EXPECT_EQ(file_exists("kepdata.dmp"), type != 3);
+        EXPECT_TRUE(file_exists("stnmfile"));
+        EXPECT_TRUE(file_exists("kepfile"));
+    }
+}
+
+TEST_F(FileCmd, DeleteOfMissingFilesIsSilent) {
+    unlink("stnmfile");
+    unlink("kepfile");
+    ScriptConsole con;
+    con.type("32");
+    run(con);
+    EXPECT_EQ(screen_line(9), "");
+    EXPECT_EQ(con.bells, 0);
+}
+
+TEST_F(FileCmd, FailedDeleteIsShown) {
+    unlink("stnmfile");
+    ASSERT_EQ(mkdir("stnmfile", 0755), 0);
+    ScriptConsole con;
+    con.type("32").type("x");
+    run(con);
+    EXPECT_EQ(screen_line(9), "Cannot delete file: stnmfile (Is a directory)");
+    struct stat st;
+    EXPECT_EQ(stat("stnmfile", &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_FALSE(file_exists("kepfile"));
+}
+
+// ---- ABANDON ----
+
+TEST_F(FileCmd, AbandonAfterClearReadsTheFilesAgain) {
+    {
+        ScriptConsole con;
+        con.type("\b\b\b\b3-4\rk");
+        doclear();
+        ASSERT_EQ(sf.chflag, 1);
+        ASSERT_TRUE(name_is_placeholder(znsn[3], 3));
+    }
+    ScriptConsole con;
+    con.type("52");
+    run(con);
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    // Nothing was written.
+    EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+    EXPECT_TRUE(keps_hold("kepfile", 1000));
+    EXPECT_EQ(loadzn(1), 0);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_TRUE(name_is(znsn[i], "FILE", i));
+        EXPECT_TRUE(kep_is_distinct(znkep[i], i));
+    }
+}
+
+TEST_F(FileCmd, AbandonOfBulletinOrListFileClosesItAndClearsItsFlag) {
+    for (int type : {1, 3}) {
+        SCOPED_TRACE(type);
+        ifile& f = type == 1 ? df : lf;
+        f.chan = std::fopen(f.name, "r");
+        f.chflag = 1;
+        sf.chflag = kf.chflag = 1;
+        ScriptConsole con;
+        con.type("5").type(std::to_string(type));
+        run(con);
+        EXPECT_EQ(f.chan, nullptr);
+        EXPECT_EQ(f.chflag, 0);
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_EQ(kf.chflag, 1);
+        EXPECT_TRUE(file_exists(f.name));
+    }
+}
+
+// ---- VIEW ----
+
+TEST_F(FileCmd, ViewOfBulletinOrListFileReturnsAtOnce) {
+    for (int type : {1, 3}) {
+        SCOPED_TRACE(type);
+        ScriptConsole con;
+        con.type("4").type(std::to_string(type));
+        run(con);
+        // Nothing was loaded.
+        EXPECT_TRUE(memory_is_mem());
+    }
+}
+
+}  // namespace
