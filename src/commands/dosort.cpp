@@ -1,4 +1,66 @@
-#include "commands/commands.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 
-// Not built yet: returns to the main menu.
-void dosort() {}
+#include "commands/commands.h"
+#include "commands/sortzn.h"
+#include "platform/console.h"
+#include "readers/blkstp.h"
+#include "shell/getrange.h"
+#include "shell/ifile.h"
+#include "shell/menu.h"
+#include "store/grid.h"
+#include "store/loadzn.h"
+#include "store/pdone.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+namespace {
+
+// A range text whose last character, after trailing white space, is r or R
+// asks for the reverse order.
+int reverse_asked(char* text) {
+    blkstp(text);
+    size_t n = std::strlen(text);
+    if (n == 0) return 0;
+    text[n - 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[n - 1])));
+    return text[n - 1] == 'r';
+}
+
+}  // namespace
+
+// SORT: puts a range of slots in order of name or of catalogue id. The sort
+// runs on a copy in the scratch tables, which then goes back to the working set.
+void dosort() {
+    int smin, smax;
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    if (getrange("Sort", "End range with r to reverse sort", buf, 7, &smin, &smax)) return;
+    int rflag = reverse_asked(buf);
+
+    clrscr();
+    int type = mselect(&stmenu);
+    if (type == 0) return;
+    loadzn(0);
+
+    clrscr();
+    gotoxy(1, 22);
+    highvideo();
+    cputs("Sorting....");
+    int lo = std::max(std::min(smin, smax), 0);
+    int hi = std::min(std::max(smin, smax), NSLOTS - 1);
+    zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
+    sortzn(tznsn, tznkep, lo, hi, type, rflag);
+
+    for (auto& m : update) m = 7;
+    gridzn(tznsn, 1);
+
+    for (int i = lo; i <= hi; i++) dataflg[i] = 0xFFFF;
+    if (markzn(tznsn, lo, hi) > 0) {
+        sf.chflag = 1;
+        kf.chflag = 1;
+    }
+    zncpy(znsn, znkep, 0, NSLOTS - 1, tznsn, tznkep, 0);
+    gridzn(znsn, 1);
+    pdone();
+}
