@@ -28,6 +28,12 @@ int reverse_asked(char* text) {
     return text[n - 1] == 'r';
 }
 
+// The slots that a range covers: lo > hi when it lies wholly above them.
+void slot_range(int a, int b, int* lo, int* hi) {
+    *lo = std::max(std::min(a, b), 0);
+    *hi = std::min(std::max(a, b), NSLOTS - 1);
+}
+
 }  // namespace
 
 // SORT: puts a range of slots in order of name or of catalogue id. The sort
@@ -47,16 +53,16 @@ void dosort() {
     gotoxy(1, 22);
     highvideo();
     cputs("Sorting....");
-    int lo = std::max(std::min(smin, smax), 0);
-    int hi = std::min(std::max(smin, smax), NSLOTS - 1);
     zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
-    sortzn(tznsn, tznkep, lo, hi, type, rflag);
+    sortzn(tznsn, tznkep, smin, smax, type, rflag);
 
     for (auto& m : update) m = 7;
     gridzn(tznsn, 1);
 
+    int lo, hi;
+    slot_range(smin, smax, &lo, &hi);
     for (int i = lo; i <= hi; i++) dataflg[i] = 0xFFFF;
-    if (markzn(tznsn, lo, hi) > 0) {
+    if (markzn(tznsn, smin, smax) > 0) {
         sf.chflag = 1;
         kf.chflag = 1;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,28 @@ TEST_F(SortZn, EqualNamesKeepTheirOrderAndTheirElements) {
         EXPECT_EQ(markzn(tznsn, 0, 3), 4);
         for (int i = 0; i < 4; i++) EXPECT_EQ(update[i], c.seeds[i] == 2 ? 15 : 143) << i;
         outside_untouched(0, 3);
+    }
+}
+
+// Over a range long enough that an unstable sort would show: slots of equal
+// names keep their order, and the reversal reverses it.
+TEST_F(SortZn, WholeTableSortIsStable) {
+    for (int rflag : {0, 1}) {
+        SCOPED_TRACE(rflag);
+        SetUp();
+        const char* keys[] = {"b", "A", "B", "a"};  // two keys, each in two cases
+        for (int i = 0; i < NSLOTS; i++) sort_slot(tznsn, tznkep, i, keys[(i * 7) % 4], "", i);
+        sortzn(tznsn, tznkep, 0, 99, SORT_NAME, rflag);
+        for (int i = 0; i < NSLOTS; i++) {
+            int k = rflag ? 99 - i : i;
+            EXPECT_EQ(std::toupper(static_cast<unsigned char>(tznsn[i].name[0])), k < 50 ? 'A' : 'B') << i;
+            int seed = tznkep[i].erev / 1000;
+            EXPECT_EQ(tznsn[i].name[0], keys[(seed * 7) % 4][0]) << i;  // each name with its own elements
+            if (k > 0 && k != 50) {
+                int prev = tznkep[rflag ? i + 1 : i - 1].erev / 1000;
+                EXPECT_LT(prev, seed) << i;
+            }
+        }
     }
 }
 
