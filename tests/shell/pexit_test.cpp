@@ -134,3 +134,13 @@ TEST_F(Exit, HeaderShowsNamesAndIntensities) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Exit, HeaderNeverLetsANameMoveTheCursor) {
+    std::strcpy(df.name, "a\r\nb\x07");
+    pheader(1);
+    EXPECT_EQ(screen_line(2), "Using a??b? as Keplerian Data file");
+    EXPECT_EQ(con.bells, 0);
+    EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
+}
+}  // namespace
