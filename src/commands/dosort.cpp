@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -24,8 +23,9 @@ int reverse_asked(char* text) {
     blkstp(text);
     size_t n = std::strlen(text);
     if (n == 0) return 0;
-    text[n - 1] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[n - 1])));
-    return text[n - 1] == 'r';
+    char& last = text[n - 1];
+    if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
+    return last == 'r';
 }
 
 // The slots that a range covers: lo > hi when it lies wholly above them.
