@@ -1,4 +1,37 @@
-#include "commands/commands.h"
+#include <algorithm>
+#include <cstdio>
 
-// Not built yet: returns to the main menu.
-void doclear() {}
+#include "commands/commands.h"
+#include "platform/console.h"
+#include "shell/getrange.h"
+#include "shell/ifile.h"
+#include "store/grid.h"
+#include "store/loadzn.h"
+#include "store/pdone.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+// CLEAR: resets a range of slots of the working set to placeholders.
+void doclear() {
+    int cmin, cmax;
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    if (getrange("Clear", "", buf, 6, &cmin, &cmax)) return;
+
+    clrscr();
+    gotoxy(1, 22);
+    highvideo();
+    cputs("Clearing...");
+    loadzn(1);
+    gridzn(znsn, 0);
+
+    int lo = std::min(cmin, cmax);
+    int hi = std::max(cmin, cmax);
+    if (clrzn(znsn, znkep, lo, hi)) {
+        sf.chflag = 1;
+        kf.chflag = 1;
+    }
+    // Show the placeholders just written, bright.
+    textcolor(15);
+    for (int i = std::max(lo, 0); i <= std::min(hi, NSLOTS - 1); i++) putslot(znsn, i);
+    pdone();
+}

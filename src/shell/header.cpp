@@ -1,6 +1,9 @@
 #include "shell/header.h"
 
+#include <cstdio>
+
 #include "platform/console.h"
+#include "platform/shown.h"
 #include "shell/ifile.h"
 
 #ifndef ORBMEND_VERSION
@@ -8,7 +11,17 @@
 #endif
 
 namespace {
-const char* shown(const char* name) { return name[0] ? name : "<No File>"; }
+// A name as the header shows it: typed or given text never moves the cursor.
+struct Shown {
+    char text[65];
+    explicit Shown(const char* name) {
+        if (name[0]) {
+            shown_text(text, name, sizeof text - 1);
+        } else {
+            std::snprintf(text, sizeof text, "%s", "<No File>");
+        }
+    }
+};
 
 void intensity(bool high) {
     if (high) {
@@ -30,11 +43,11 @@ void pheader(int cflag) {
     cprintf("Orbmend %s - orbital element files for Zenora - December 2026\r\n", ORBMEND_VERSION);
     intensity(df.chflag);
     clreol();
-    cprintf("Using %s as Keplerian Data file\r\n", shown(df.name));
+    cprintf("Using %s as Keplerian Data file\r\n", Shown(df.name).text);
     intensity(kf.chflag || sf.chflag);
     clreol();
-    cprintf("Using %s and %s as Zenora files\r\n", shown(sf.name), shown(kf.name));
+    cprintf("Using %s and %s as Zenora files\r\n", Shown(sf.name).text, Shown(kf.name).text);
     intensity(lf.chflag);
     clreol();
-    cprintf("Using %s as List file\r\n", shown(lf.name));
+    cprintf("Using %s as List file\r\n", Shown(lf.name).text);
 }

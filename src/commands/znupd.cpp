@@ -1,0 +1,118 @@
+#include "commands/znupd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "readers/blkstp.h"
+#include "store/tables.h"
+
+namespace {
+
+// A text field as far as its terminator or, without one, its whole width.
+std::string_view field(const char* f, size_t width) { return std::string_view(f, strnlen(f, width)); }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Letters compared without regard to case, every other byte as it is.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); k++) {
+        if (lower(a[k]) != lower(b[k])) return false;
+    }
+    return true;
+}
+
+// The catalogue number at the head of a sid, as "%ld" reads it; 0 when the
+// text holds no number. The field may lack a terminator, so it is copied first.
+int sid_number(const char (&sid)[20], long* id) {
+    char text[sizeof sid + 1];
+    std::memcpy(text, sid, sizeof sid);
+    text[sizeof sid] = '\0';
+    char* end;
+    *id = std::strtol(text, &end, 10);
+    return end != text;
+}
+
+// Strips the trailing white space of a name in its slot; a name that fills
+// its field without a terminator is stripped within the field.
+void strip_name(char (&name)[16]) {
+    char text[sizeof name + 1];
+    std::memcpy(text, name, sizeof name);
+    text[sizeof name] = '\0';
+    blkstp(text);
+    std::memcpy(name, text, sizeof name);
+}
+
+// The fields of one source entry that its mask says it carries.
+void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile& fk, uint16_t m) {
+    if (m & 0x0002) std::memcpy(tsn.sid, fsn.sid, sizeof tsn.sid);
+    if ((m & 0xFFFC) == 0xFFFC) {
+        tk = fk;
+        return;
+    }
+    // Mean motion and decay travel with the leading block; they have no copy of their own.
+    if ((m & 0x04FC) == 0x04FC) {
+        tk.etime = fk.etime;
+        tk.inc = fk.inc;
+        tk.raan = fk.raan;
+        tk.ecc = fk.ecc;
+        tk.ap = fk.ap;
+        tk.ma = fk.ma;
+        tk.mm = fk.mm;
+        tk.decay = fk.decay;
+        tk.erev = fk.erev;
+    }
+    if (m & 0x0800) {
+        tk.blat = fk.blat;
+        tk.blon = fk.blon;
+    }
+    if (m & 0x1000) std::strncpy(tk.mode, fk.mode, sizeof tk.mode);
+    if (m & 0x2000) std::strncpy(tk.freq, fk.freq, sizeof tk.freq);
+    if (m & 0x4000) tk.stype = fk.stype;
+    if (m & 0x8000) tk.mtype = fk.mtype;
+}
+
+}  // namespace
+
+int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst,
+          int fend) {
+    if (tst < 0) tst = 0;
+    if (tend > NSLOTS - 1) tend = NSLOTS - 1;
+    if (fst < 0) fst = 0;
+    if (fend > NSLOTS - 1) fend = NSLOTS - 1;
+    int mflag = 0;
+    for (int i = tst; i <= tend; i++) {
+        strip_name(tsn[i].name);
+        std::string_view name = field(tsn[i].name, sizeof tsn[i].name);
+        // A slot that still holds its own placeholder has nothing to be matched by.
+        char placeholder[30];
+        std::snprintf(placeholder, sizeof placeholder, "Sat%02d", i);
+        if (name.empty() || name[0] == '.' || name == placeholder) continue;
+        long l;
+        if (!sid_number(tsn[i].sid, &l)) l = -1;
+        int nidx = -1;
+        int ididx = -1;
+        for (int j = fst; j <= fend; j++) {
+            bool cflag = false;
+            if (same_name(name, field(fsn[j].name, sizeof fsn[j].name))) {
+                cflag = true;
+                update[i] = (nidx == -1 && ididx == -1 && update[i] == 7) ? 15 : 143;
+                nidx = j;
+            }
+            long id;
+            if (l > 0 && sid_number(fsn[j].sid, &id) && id == l) {
+                cflag = true;
+                bool first = ((nidx == -1 && update[i] == 7) || nidx == j) && ididx == -1 && update[i] != 143;
+                update[i] = first ? 15 : 143;
+                ididx = j;
+            }
+            if (cflag) {
+                copy_fields(tsn[i], tk[i], fsn[j], fk[j], dataflg[j]);
+                mflag++;
+            }
+        }
+    }
+    return mflag;
+}

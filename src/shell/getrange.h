@@ -1,0 +1,9 @@
+#pragma once
+
+// The range prompt of the slot commands: shows "Range to <tstr>. ..." under
+// the header, edits the range text in buf (edit size len) and reads one or
+// two numbers from it. Returns 0 with *rmin and *rmax set (both the first
+// number when the text holds one), or -1 after Esc or when the text does not
+// begin with a number; then neither is written. The numbers are neither
+// ordered nor clamped to the slots; one above 32767 counts as 32767.
+int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, int* rmax);

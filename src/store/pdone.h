@@ -1,0 +1,6 @@
+#pragma once
+
+// The closing pause of a command: "Done...   Any key to continue" on row 22,
+// one key, then every key already waiting is thrown away, so nothing typed
+// ahead reaches the next screen.
+void pdone();

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/cmdline.h"
+#include "support/harness.h"
+
+namespace {
+
+struct CmdRun {
+    int exit_code = -1;  // -1: cmdline returned normally
+    std::string err;
+};
+
+CmdRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "orbmend");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    CmdRun r;
+    testing::internal::CaptureStderr();
+    try {
+        cmdline(static_cast<int>(args.size()), argv.data());
+    } catch (const ExitCalled& e) {
+        r.exit_code = e.code;
+    }
+    r.err = testing::internal::GetCapturedStderr();
+    return r;
+}
+
+class Cmdline : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+};
+
+TEST_F(Cmdline, PositionalNames) {
+    const struct {
+        std::vector<std::string> args;
+        const char *d, *s, *k, *l;
+        int xflag;
+    } cases[] = {
+        {{}, "bulletin.txt", "stnmfile", "kepfile", "kepdata.dmp", 1},
+        {{"a.txt"}, "a.txt", "stnmfile", "kepfile", "kepdata.dmp", 1},
+        {{"a.txt", "b"}, "a.txt", "stnmfile", "kepfile", "kepdata.dmp", 1},
+        {{"a.txt", "n", "k"}, "a.txt", "n", "k", "kepdata.dmp", 1},
+        {{"a.txt", "n", "k", "d.dmp", "extra"}, "a.txt", "n", "k", "d.dmp", 1},
+        {{"a.txt", "-x"}, "a.txt", "stnmfile", "kepfile", "kepdata.dmp", 1},
+        {{"-x"}, "bulletin.txt", "stnmfile", "kepfile", "kepdata.dmp", 0},
+        {{"-xq", "-x", "b.txt"}, "b.txt", "stnmfile", "kepfile", "kepdata.dmp", 0},
+        {{"-x", "a", "-n", "-k"}, "a", "-n", "-k", "kepdata.dmp", 0},
+    };
+    for (auto& c : cases) {
+        reset_program_state();
+        CmdRun r = run(c.args);
+        EXPECT_EQ(r.exit_code, -1);
+        EXPECT_STREQ(df.name, c.d);
+        EXPECT_STREQ(sf.name, c.s);
+        EXPECT_STREQ(kf.name, c.k);
+        EXPECT_STREQ(lf.name, c.l);
+        EXPECT_EQ(xflag, c.xflag);
+        for (ifile* f : {&df, &sf, &kf, &lf}) EXPECT_STREQ(f->dname, f->name);
+    }
+}
+
+TEST_F(Cmdline, BadOptionsGiveUsage) {
+    for (const char* opt : {"-q", "-", "-X"}) {
+        CmdRun r = run({opt, "a.txt"});
+        EXPECT_EQ(r.exit_code, 1) << opt;
+        EXPECT_EQ(r.err,
+                  "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
+                  "       -x = exit after one operation\n\n");
+    }
+}
+
+TEST_F(Cmdline, LongNameIsRefusedNotCut) {
+    std::string n64(64, 'a'), n65(65, 'b');
+    CmdRun ok = run({n64});
+    EXPECT_EQ(ok.exit_code, -1);
+    EXPECT_EQ(std::string(df.name), n64);
+    reset_program_state();
+    CmdRun bad = run({"a", "n", n65});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.err.find(n65), std::string::npos);
+    EXPECT_STREQ(kf.name, "kepfile");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/script_console.h"
+#include "shell/header.h"
+#include "shell/pexit.h"
+#include "store/records.h"
+#include "store/slots.h"
+#include "support/harness.h"
+
+namespace {
+
+class Exit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        clrzn(znsn, znkep, 0, 99);
+        std::strcpy(znsn[3].name, "AO-10");
+        znkep[3].erev = 4242;
+    }
+    int exit_code() {
+        try {
+            pexit(0);
+        } catch (const ExitCalled& e) {
+            return e.code;
+        }
+        return -1;
+    }
+    TempDir dir;
+    ScriptConsole con;
+};
+
+TEST_F(Exit, WritesOnlyFlaggedFiles) {
+    const struct {
+        int sflag, kflag;
+        bool names, keps;
+    } cases[] = {{0, 0, false, false}, {1, 1, true, true}, {1, 0, true, false}, {0, 1, false, true}};
+    for (auto& c : cases) {
+        unlink("stnmfile");
+        unlink("kepfile");
+        sf.chflag = static_cast<int16_t>(c.sflag);
+        kf.chflag = static_cast<int16_t>(c.kflag);
+        EXPECT_EQ(exit_code(), 0);
+        EXPECT_EQ(file_exists("stnmfile"), c.names);
+        EXPECT_EQ(file_exists("kepfile"), c.keps);
+        if (c.names) {
+            std::string s = read_file("stnmfile");
+            ASSERT_EQ(s.size(), 3600u);
+            EXPECT_EQ(s.substr(3 * 36, 6), std::string("AO-10\0", 6));
+        }
+        if (c.keps) {
+            std::string k = read_file("kepfile");
+            ASSERT_EQ(k.size(), 17800u);
+            kepfile rec;
+            decode_kepfile(reinterpret_cast<const uint8_t*>(k.data()) + 3 * 178, rec);
+            EXPECT_EQ(rec.erev, 4242);
+        }
+    }
+}
+
+TEST_F(Exit, NameFileIsWrittenBeforeKepFile) {
+    sf.chflag = kf.chflag = 1;
+    EXPECT_EQ(exit_code(), 0);
+    struct stat s, k;
+    ASSERT_EQ(stat("stnmfile", &s), 0);
+    ASSERT_EQ(stat("kepfile", &k), 0);
+    EXPECT_LE(s.st_mtim.tv_sec * 1000000000LL + s.st_mtim.tv_nsec, k.st_mtim.tv_sec * 1000000000LL + k.st_mtim.tv_nsec);
+}
+
+TEST_F(Exit, RestoresScreenAndClosesStreams) {
+    write_file("bulletin.txt", "x");
+    df.chan = std::fopen("bulletin.txt", "r");
+    lf.chan = std::fopen("list", "a");
+    textattr(112);
+    setcursortype(CURSOR_HIDDEN);
+    cputs("something");
+    EXPECT_EQ(exit_code(), 0);
+    EXPECT_EQ(df.chan, nullptr);
+    EXPECT_EQ(lf.chan, nullptr);
+    EXPECT_EQ(screen().attr, 7);
+    EXPECT_EQ(screen().cursor, CURSOR_NORMAL);
+    EXPECT_EQ(screen_line(1), "");
+}
+
+TEST_F(Exit, UnwritableFileIsReportedAndTheOtherStillWritten) {
+    write_file("plain", "x");
+    std::strcpy(sf.name, "plain/stnmfile");
+    write_file("kepfile", "old kep");
+    sf.chflag = kf.chflag = 1;
+    testing::internal::CaptureStderr();
+    int code = exit_code();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("orbmend: cannot write plain/stnmfile: "), std::string::npos) << err;
+    EXPECT_EQ(read_file("kepfile").size(), 17800u);
+
+    // A failed Kep file write leaves the old file whole.
+    std::strcpy(sf.name, "stnmfile");
+    std::strcpy(kf.name, "nodir/kepfile");
+    testing::internal::CaptureStderr();
+    code = exit_code();
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("nodir/kepfile"), std::string::npos);
+    EXPECT_EQ(read_file("stnmfile").size(), 3600u);
+}
+
+TEST_F(Exit, HeaderShowsNamesAndIntensities) {
+    std::strcpy(df.name, "a.txt");
+    std::strcpy(sf.name, "n");
+    std::strcpy(kf.name, "k");
+    lf.name[0] = '\0';
+    kf.chflag = 1;
+    pheader(1);
+    EXPECT_EQ(screen_line(2), "Using a.txt as Keplerian Data file");
+    EXPECT_EQ(screen_line(3), "Using n and k as Zenora files");
+    EXPECT_EQ(screen_line(4), "Using <No File> as List file");
+    EXPECT_NE(screen_line(1).find("Orbmend"), std::string::npos);
+    EXPECT_EQ(screen_attr_at(1, 1), 7);
+    EXPECT_EQ(screen_attr_at(1, 2), 7);
+    EXPECT_EQ(screen_attr_at(1, 3), 15);
+    EXPECT_EQ(screen_attr_at(1, 4), 7);
+    EXPECT_EQ(screen().cx, 1);
+    EXPECT_EQ(screen().cy, 5);
+
+    // Without clearing, only the header rows are redrawn.
+    gotoxy(1, 10);
+    cputs("kept");
+    kf.chflag = 0;
+    lf.chflag = 1;
+    pheader(0);
+    EXPECT_EQ(screen_line(10), "kept");
+    EXPECT_EQ(screen_attr_at(1, 3), 7);
+    EXPECT_EQ(screen_attr_at(1, 4), 15);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Exit, HeaderNeverLetsANameMoveTheCursor) {
+    std::strcpy(df.name, "a\r\nb\x07");
+    pheader(1);
+    EXPECT_EQ(screen_line(2), "Using a??b? as Keplerian Data file");
+    EXPECT_EQ(con.bells, 0);
+    EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
+}
+}  // namespace
