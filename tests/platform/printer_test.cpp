@@ -1,0 +1,129 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/harness.h"
+
+namespace {
+
+// Puts a test `lp` (a shell script) first on PATH for the duration of a test.
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        const char* p = std::getenv("PATH");
+        old_path_ = p ? p : "/usr/bin:/bin";
+        bindir_ = dir_.file("bin");
+        ASSERT_EQ(mkdir(bindir_.c_str(), 0755), 0);
+        setenv("PATH", (bindir_ + ":" + old_path_).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
+
+    void fake_lp(const std::string& body) {
+        std::string path = bindir_ + "/lp";
+        write_file(path, "#!/bin/sh\n" + body);
+        ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    }
+
+    TempDir dir_;
+    std::string bindir_;
+    std::string old_path_;
+    char why_[128] = "";
+};
+
+bool sigpipe_ignored() {
+    struct sigaction now {};
+    sigaction(SIGPIPE, nullptr, &now);
+    return now.sa_handler == SIG_IGN;
+}
+
+TEST_F(PrinterTest, HandsTheTextToLpAsWrittenAndDiscardsItsOutput) {
+    fake_lp(
+        "echo \"$@\" > args\n"
+        "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
+        "echo \"$out\" > fd1; echo \"$err\" > fd2\n"
+        "cat > job\n"
+        "echo chatter; echo complaint >&2\n");
+    FILE* f = prn_open(why_, sizeof why_);
+    ASSERT_NE(f, nullptr) << why_;
+    std::fputs("\nSat #0  Name: X\nline two\n", f);
+    EXPECT_EQ(prn_flush(why_, sizeof why_), 0) << why_;
+    EXPECT_EQ(read_file(dir_.file("job")), "\nSat #0  Name: X\nline two\n");
+    EXPECT_EQ(read_file(dir_.file("args")), "-s\n");
+    EXPECT_EQ(read_file(dir_.file("fd1")), "/dev/null\n");
+    EXPECT_EQ(read_file(dir_.file("fd2")), "/dev/null\n");
+}
+
+TEST_F(PrinterTest, LpRunsWithTheDefaultBrokenPipeAction) {
+    fake_lp("grep SigIgn /proc/$$/status > sigign\ncat > /dev/null\n");
+    FILE* f = prn_open(why_, sizeof why_);
+    ASSERT_NE(f, nullptr) << why_;
+    EXPECT_TRUE(sigpipe_ignored());
+    ASSERT_EQ(prn_flush(why_, sizeof why_), 0) << why_;
+    std::string line = read_file(dir_.file("sigign"));
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line;
+    EXPECT_FALSE(sigpipe_ignored());
+}
+
+struct FailCase {
+    const char* name;
+    const char* body;
+    const char* why;
+};
+
+class PrinterFailTest : public PrinterTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(PrinterFailTest, FlushReportsTheReason) {
+    fake_lp(GetParam().body);
+    FILE* f = prn_open(why_, sizeof why_);
+    ASSERT_NE(f, nullptr) << why_;
+    std::fputs("Sat #1\n", f);
+    EXPECT_EQ(prn_flush(why_, sizeof why_), -1);
+    EXPECT_STREQ(why_, GetParam().why);
+    EXPECT_FALSE(sigpipe_ignored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lp, PrinterFailTest,
+                         ::testing::Values(FailCase{"Status", "cat > /dev/null; exit 3\n", "lp ended with status 3"},
+                                           FailCase{"Signal", "kill -9 $$\n", "lp ended by signal 9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrinterTest, LpThatStopsReadingDoesNotEndTheProgram) {
+    fake_lp("exit 0\n");
+    FILE* f = prn_open(why_, sizeof why_);
+    ASSERT_NE(f, nullptr) << why_;
+    // Far more than a pipe holds, so writes meet the closed pipe.
+    std::string block(4096, 'x');
+    for (int i = 0; i < 256; i++) std::fputs(block.c_str(), f);
+    EXPECT_EQ(prn_flush(why_, sizeof why_), -1);
+    EXPECT_STREQ(why_, "lp did not take the whole listing");
+    EXPECT_FALSE(sigpipe_ignored());
+}
+
+TEST_F(PrinterTest, MissingLpIsReportedAtOnce) {
+    setenv("PATH", bindir_.c_str(), 1);
+    EXPECT_EQ(prn_open(why_, sizeof why_), nullptr);
+    EXPECT_STREQ(why_, "lp: No such file or directory");
+    EXPECT_FALSE(sigpipe_ignored());
+    EXPECT_EQ(prn_flush(why_, sizeof why_), 0);
+}
+
+TEST_F(PrinterTest, EachFlushEndsOneJob) {
+    fake_lp("cat >> jobs; echo --- >> jobs\n");
+    for (const char* text : {"first\n", "second\n"}) {
+        FILE* f = prn_open(why_, sizeof why_);
+        ASSERT_NE(f, nullptr) << why_;
+        std::fputs(text, f);
+        ASSERT_EQ(prn_flush(why_, sizeof why_), 0) << why_;
+    }
+    EXPECT_EQ(read_file(dir_.file("jobs")), "first\n---\nsecond\n---\n");
+}
+
+}  // namespace
