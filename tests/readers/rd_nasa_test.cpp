@@ -1,0 +1,231 @@
+#include "readers/rd_nasa.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "readers/daynum.h"
+#include "readers/textfile.h"
+#include "store/slots.h"
+#include "support/harness.h"
+
+namespace {
+
+class RdNasa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        clrzn(tznsn, tznkep, 0, 99);
+        std::memset(dataflg, 0xAB, sizeof dataflg);
+    }
+    int read(const std::string& text, int off) {
+        TextFile f(text);
+        return rd_nasa(f.chan(), tznsn, tznkep, off);
+    }
+    static int filled() {
+        int n = 0;
+        for (int k = 0; k < NSLOTS; k++) n += dataflg[k] != 0;
+        return n;
+    }
+};
+
+TEST_F(RdNasa, EmptyFileClearsTheMasks) {
+    EXPECT_EQ(read("", 0), 0);
+    EXPECT_EQ(filled(), 0);
+}
+
+TEST_F(RdNasa, AFirstLineTwoIsRefusedAtAnyOffset) {
+    for (int off : {0, 100, 5000}) {
+        EXPECT_EQ(read(nasa_line2(5) + nasa_line1(5) + nasa_line2(5), off), -1) << off;
+    }
+}
+
+TEST_F(RdNasa, TwoLineSetsCarryNoName) {
+    EXPECT_EQ(read(nasa_sets(3, false), 0), 0);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(dataflg[k], 0x07FE);
+        EXPECT_STREQ(tznsn[k].name, "?????");
+    }
+    for (int k = 3; k < NSLOTS; k++) EXPECT_EQ(dataflg[k], 0);
+    EXPECT_STREQ(tznsn[3].name, "Sat03");
+}
+
+TEST_F(RdNasa, FieldsOfACompleteSet) {
+    EXPECT_EQ(read(nasa_sets(1, true), 0), 0);
+    EXPECT_EQ(dataflg[0], 0x07FF);
+    EXPECT_STREQ(tznsn[0].name, "SAT-0");
+    for (size_t i = 5; i < sizeof tznsn[0].name; i++) EXPECT_EQ(tznsn[0].name[i], '\0');
+    EXPECT_STREQ(tznsn[0].sid, "00000 Ele Set 999");
+    double epoch;
+    epochdate("18020.92263222", &epoch);
+    const kepfile& k = tznkep[0];
+    EXPECT_DOUBLE_EQ(k.etime, epoch);
+    EXPECT_DOUBLE_EQ(k.decay, 0.00002489);
+    EXPECT_DOUBLE_EQ(k.inc, 97.4368);
+    EXPECT_DOUBLE_EQ(k.raan, 87.1954);
+    EXPECT_DOUBLE_EQ(k.ecc, 0.0011425);
+    EXPECT_DOUBLE_EQ(k.ap, 46.9108);
+    EXPECT_DOUBLE_EQ(k.ma, 313.3084);
+    EXPECT_DOUBLE_EQ(k.mm, 15.23813118);
+    EXPECT_EQ(k.erev, 8781);
+    // Fields no NASA set gives keep the placeholders.
+    EXPECT_DOUBLE_EQ(k.blat, 0.0);
+    EXPECT_DOUBLE_EQ(k.blon, 180.0);
+    EXPECT_EQ(k.stype, 1);
+    EXPECT_EQ(k.mtype, 1);
+}
+
+TEST_F(RdNasa, Windows) {
+    const struct {
+        int sets;
+        int off;
+        int result;
+        int filled;
+    } cases[] = {
+        {150, 0, 1, 100}, {150, 100, 0, 50}, {150, 200, 0, 0}, {100, 0, 0, 100},
+        {101, 0, 1, 100}, {101, 100, 0, 1},  {0, 0, 0, 0},     {250, 200, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sets << " sets at " << c.off);
+        SetUp();
+        EXPECT_EQ(read(nasa_sets(c.sets, true), c.off), c.result);
+        EXPECT_EQ(filled(), c.filled);
+        for (int k = 0; k < c.filled; k++) {
+            ASSERT_EQ(dataflg[k], 0x07FF);
+            ASSERT_EQ(std::string(tznsn[k].name), "SAT-" + std::to_string(c.off + k));
+            ASSERT_EQ(std::atoi(tznsn[k].sid), c.off + k);
+        }
+        if (c.filled < NSLOTS) {
+            EXPECT_EQ(std::string(tznsn[c.filled].name, 3), "Sat");
+        }
+    }
+}
+
+TEST_F(RdNasa, FormatErrorsInTheWindowEndTheCall) {
+    const std::string l1 = nasa_line1(7), l2 = nasa_line2(7);
+    const struct {
+        const char* what;
+        std::string text;
+        int result;
+        uint16_t mask;  // of the failing entry, slot 1
+    } cases[] = {
+        {"line 1 without 1", nasa_sets(1, true) + "NAME\n" + "3" + l1.substr(1) + l2, -1, 0x0001},
+        {"line 2 without 2", nasa_sets(1, true) + "NAME\n" + l1 + "3" + l2.substr(1), -2, 0x0207},
+        {"catalogue numbers differ", nasa_sets(1, true) + "NAME\n" + l1 + nasa_line2(8), -3, 0x0207},
+        {"two-line, line 1", nasa_sets(1, false) + "x" + l1 + l2, -1, 0x0000},
+        {"two-line, line 2", nasa_sets(1, false) + l1 + l1, -2, 0x0206},
+        {"1 without its blank", nasa_sets(1, true) + "N\n1" + l1.substr(2) + l2, -1, 0x0001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_EQ(read(c.text, 0), c.result);
+        EXPECT_EQ(dataflg[0], c.text.rfind("SAT-0", 0) == 0 ? 0x07FF : 0x07FE);
+        EXPECT_EQ(dataflg[1], c.mask);
+        for (int k = 2; k < NSLOTS; k++) ASSERT_EQ(dataflg[k], 0);
+    }
+}
+
+TEST_F(RdNasa, FormatErrorsOutsideTheWindowAreNotSeen) {
+    std::string bad = "NAME\n" + nasa_line1(3) + nasa_line2(4);  // -3 if read
+    EXPECT_EQ(read(bad + nasa_sets(5, true), 1), 0);
+    EXPECT_EQ(filled(), 5);
+    EXPECT_EQ(read(nasa_sets(100, true) + bad, 0), 1);
+    EXPECT_EQ(filled(), 100);
+    EXPECT_EQ(read(nasa_sets(100, true) + bad, 100), -3);
+}
+
+TEST_F(RdNasa, FailingEntryKeepsWhatWasStored) {
+    EXPECT_EQ(read("OSCAR\n" + nasa_line1(42) + nasa_line2(43), 0), -3);
+    EXPECT_STREQ(tznsn[0].name, "OSCAR");
+    EXPECT_STREQ(tznsn[0].sid, "00042 Ele Set 999");
+    EXPECT_DOUBLE_EQ(tznkep[0].decay, 0.00002489);
+    EXPECT_DOUBLE_EQ(tznkep[0].inc, 102.0);  // placeholder, line 2 refused
+    EXPECT_EQ(dataflg[0], 0x0207);
+}
+
+TEST_F(RdNasa, CatalogueNumberAndElementSetColumns) {
+    std::string l1 = nasa_line1(0), l2 = nasa_line2(0);
+    l1.replace(2, 5, "   42");
+    l2.replace(2, 5, "00042");
+    EXPECT_EQ(read(l1 + l2, 0), 0);
+    EXPECT_STREQ(tznsn[0].sid, "00042 Ele Set 999");
+    EXPECT_EQ(dataflg[0], 0x07FE);
+
+    l1.replace(64, 4, "    ");
+    EXPECT_EQ(read(l1 + l2, 0), 0);
+    EXPECT_STREQ(tznsn[0].sid, "00042 Ele Set 0");
+
+    // A line 1 cut before its element set reads it as 0 too.
+    EXPECT_EQ(read(l1.substr(0, 50) + "\n" + l2, 0), 0);
+    EXPECT_STREQ(tznsn[0].sid, "00042 Ele Set 0");
+    for (size_t i = std::strlen(tznsn[0].sid); i < sizeof tznsn[0].sid; i++) EXPECT_EQ(tznsn[0].sid[i], '\0');
+}
+
+TEST_F(RdNasa, NumberColumns) {
+    std::string l1 = nasa_line1(1), l2 = nasa_line2(1);
+    l1.replace(33, 10, " .00001234");
+    l2.replace(25, 8, " 0012345");
+    l2.replace(52, 11, "14.23456789");
+    EXPECT_EQ(read("A\n" + l1 + l2, 0), 0);
+    EXPECT_DOUBLE_EQ(tznkep[0].decay, 0.00001234);
+    EXPECT_DOUBLE_EQ(tznkep[0].ecc, 0.0012345);
+    EXPECT_DOUBLE_EQ(tznkep[0].mm, 14.23456789);
+    EXPECT_DOUBLE_EQ(tznkep[0].ap, 46.9108);
+}
+
+TEST_F(RdNasa, ShortLineTwoReadsBlankColumnsAsZero) {
+    // The long line 2 of the first set must not show through the short one.
+    std::string shortl2 = nasa_line2(1).substr(0, 40) + "\n";
+    EXPECT_EQ(read(nasa_sets(1, true) + "B\n" + nasa_line1(1) + shortl2, 0), 0);
+    EXPECT_EQ(dataflg[1], 0x07FF);
+    EXPECT_DOUBLE_EQ(tznkep[1].ap, 46.91);  // columns 35-40
+    EXPECT_DOUBLE_EQ(tznkep[1].ma, 0.0);
+    EXPECT_DOUBLE_EQ(tznkep[1].mm, 0.0);
+    EXPECT_EQ(tznkep[1].erev, 0);
+
+    // A line 2 that stops before its eccentricity.
+    EXPECT_EQ(read("C\n" + nasa_line1(1) + nasa_line2(1).substr(0, 25), 0), 0);
+    EXPECT_DOUBLE_EQ(tznkep[0].raan, 87.1954);
+    EXPECT_DOUBLE_EQ(tznkep[0].ecc, 0.0);
+    EXPECT_EQ(dataflg[0], 0x07FF);
+}
+
+TEST_F(RdNasa, TrailingBlankLines) {
+    // Three-line: one more entry with an empty name.
+    EXPECT_EQ(read(nasa_sets(2, true) + "\n", 0), 0);
+    EXPECT_EQ(dataflg[2], 0x0001);
+    EXPECT_STREQ(tznsn[2].name, "");
+    // Two-line: the blank is a line 1.
+    EXPECT_EQ(read(nasa_sets(2, false) + "\n", 0), -1);
+    EXPECT_EQ(read(nasa_sets(100, false) + "\n", 0), 1);
+    EXPECT_EQ(read(nasa_sets(100, false) + "\n", 100), -1);
+}
+
+TEST_F(RdNasa, TitleLineMakesTheBulletinThreeLine) {
+    EXPECT_EQ(read("Element sets of today\n" + nasa_sets(2, true), 0), -1);
+    EXPECT_EQ(read("Element sets of today\n" + nasa_sets(2, false), 0), -1);
+    EXPECT_STREQ(tznsn[0].name, "Element sets of");
+    EXPECT_EQ(dataflg[0], 0x07FF);
+}
+
+TEST_F(RdNasa, EndOfFileInsideASet) {
+    EXPECT_EQ(read(nasa_sets(1, true) + "LONE\n", 0), 0);
+    EXPECT_EQ(dataflg[1], 0x0001);
+    EXPECT_STREQ(tznsn[1].name, "LONE");
+    EXPECT_EQ(read(nasa_sets(1, true) + "HALF\n" + nasa_line1(3), 0), 0);
+    EXPECT_EQ(dataflg[1], 0x0207);
+}
+
+TEST_F(RdNasa, NameLines) {
+    // Cut to 15 characters, stripped, carriage return and all.
+    EXPECT_EQ(read("A VERY LONG SATELLITE NAME\r\n" + nasa_line1(1) + nasa_line2(1), 0), 0);
+    EXPECT_STREQ(tznsn[0].name, "A VERY LONG SAT");
+    EXPECT_EQ(read("AO-10  \r\n" + nasa_line1(1) + nasa_line2(1), 0), 0);
+    EXPECT_STREQ(tznsn[0].name, "AO-10");
+    // A name line of more than 80 characters goes on as the next line.
+    EXPECT_EQ(read(std::string(100, 'N') + "\n" + nasa_line1(1) + nasa_line2(1), 0), -1);
+}
+
+}  // namespace
