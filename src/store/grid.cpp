@@ -9,9 +9,7 @@ void putslot(const sat_name* sn, int i) {
     gotoxy((i % 5) * 16 + 1, i / 5 + 1);
     // A name read from a file may fill its field without a terminator.
     char cell[sizeof sn[i].name + 1];
-    size_t n = 0;
-    for (; n < sizeof sn[i].name && sn[i].name[n]; n++) cell[n] = shown_char(sn[i].name[n]);
-    cell[n] = '\0';
+    shown_text(cell, sn[i].name, sizeof sn[i].name);
     cprintf("%-16s", cell);
 }
 
