@@ -2,37 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "support/fake_lp.h"
 #include "support/harness.h"
 
 namespace {
 
-// Puts a test `lp` (a shell script) first on PATH for the duration of a test.
 class PrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_program_state();
-        const char* p = std::getenv("PATH");
-        old_path_ = p ? p : "/usr/bin:/bin";
-        bindir_ = dir_.file("bin");
-        ASSERT_EQ(mkdir(bindir_.c_str(), 0755), 0);
-        setenv("PATH", (bindir_ + ":" + old_path_).c_str(), 1);
-    }
-    void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
-
-    void fake_lp(const std::string& body) {
-        std::string path = bindir_ + "/lp";
-        write_file(path, "#!/bin/sh\n" + body);
-        ASSERT_EQ(chmod(path.c_str(), 0755), 0);
-    }
+    void SetUp() override { reset_program_state(); }
+    void fake_lp(const std::string& body) { ASSERT_TRUE(lp_.install(body)); }
 
     TempDir dir_;
-    std::string bindir_;
-    std::string old_path_;
+    FakeLp lp_{dir_.path()};
     char why_[128] = "";
 };
 
@@ -108,7 +93,7 @@ TEST_F(PrinterTest, LpThatStopsReadingDoesNotEndTheProgram) {
 }
 
 TEST_F(PrinterTest, MissingLpIsReportedAtOnce) {
-    setenv("PATH", bindir_.c_str(), 1);
+    lp_.remove_from_path();
     EXPECT_EQ(prn_open(why_, sizeof why_), nullptr);
     EXPECT_STREQ(why_, "lp: No such file or directory");
     EXPECT_FALSE(sigpipe_ignored());
