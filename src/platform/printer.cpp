@@ -18,7 +18,8 @@ pid_t job_pid = -1;
 struct sigaction saved_pipe;
 
 // Child side of the spawn: the pipe on standard input, /dev/null for the
-// rest, and the default SIGPIPE action (an ignored signal survives exec).
+// rest, and the default SIGPIPE action even when ours was ignored when the
+// program started (an ignored signal survives exec).
 int spawn_lp(int readfd, pid_t* pid) {
     posix_spawn_file_actions_t fa;
     posix_spawnattr_t attr;

@@ -44,16 +44,37 @@ TEST_F(PrinterTest, HandsTheTextToLpAsWrittenAndDiscardsItsOutput) {
     EXPECT_EQ(read_file(dir_.file("fd2")), "/dev/null\n");
 }
 
+// A mask line of /proc/<pid>/status ("SigIgn:", "SigBlk:") as a number.
+unsigned long long mask_of(const std::string& status, const std::string& key) {
+    size_t at = status.find(key);
+    if (at == std::string::npos) return ~0ull;
+    return std::strtoull(status.c_str() + at + key.size(), nullptr, 16);
+}
+
+// A program started with SIGPIPE ignored still runs lp with the default
+// action, and gets its own setting back after the job.
 TEST_F(PrinterTest, LpRunsWithTheDefaultBrokenPipeAction) {
-    fake_lp("grep SigIgn /proc/$$/status > sigign\ncat > /dev/null\n");
+    fake_lp("cat /proc/$$/status > status\ncat > /dev/null\n");
+    struct sigaction ign {}, old {};
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ign, &old);
+    FILE* f = prn_open(why_, sizeof why_);
+    EXPECT_NE(f, nullptr) << why_;
+    int rc = f ? prn_flush(why_, sizeof why_) : -1;
+    bool ignored_after = sigpipe_ignored();
+    sigaction(SIGPIPE, &old, nullptr);
+    ASSERT_EQ(rc, 0) << why_;
+    std::string status = read_file(dir_.file("status"));
+    EXPECT_EQ(mask_of(status, "SigIgn:") & (1ull << (SIGPIPE - 1)), 0u) << status;
+    EXPECT_TRUE(ignored_after);
+}
+
+TEST_F(PrinterTest, BrokenPipeIsIgnoredOnlyWhileAJobIsOpen) {
+    fake_lp("cat > /dev/null\n");
     FILE* f = prn_open(why_, sizeof why_);
     ASSERT_NE(f, nullptr) << why_;
     EXPECT_TRUE(sigpipe_ignored());
     ASSERT_EQ(prn_flush(why_, sizeof why_), 0) << why_;
-    std::string line = read_file(dir_.file("sigign"));
-    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
-    unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-    EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line;
     EXPECT_FALSE(sigpipe_ignored());
 }
 
