@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "e2e/tmux.h"
+#include "store/records.h"
+#include "store/slots.h"
+#include "store/znfiles.h"
 #include "support/harness.h"
 
 namespace {
@@ -312,6 +315,79 @@ TEST_F(ShellE2E, TermAndHupEndThroughTheExitRoutine) {
         expect_restored(t);
     }
     EXPECT_TRUE(entries(dir.path()).empty());
+}
+
+// The terminal cursor shows only while a line is edited, on the cell where
+// the editor stands.
+TEST_F(ShellE2E, CursorShownOnlyWhileEditing) {
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    EXPECT_FALSE(t.cursor_visible());
+    t.type("6");
+    ASSERT_TRUE(t.wait_for("Range to Clear")) << t.dump();
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor_visible(); })) << t.dump();
+    EXPECT_EQ(t.row(7), "0-99");
+    EXPECT_EQ(t.cursor_row(), 7);
+    EXPECT_EQ(t.cursor_col(), 5);
+    t.keys({"Left", "Left"});
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor_col() == 3; })) << t.cursor_col();
+    EXPECT_EQ(t.cursor_row(), 7);
+    t.key("Escape");
+    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    EXPECT_TRUE(t.wait_until([&] { return !t.cursor_visible(); }));
+}
+
+// The bytes the exit routine writes for tables of placeholders only.
+void placeholder_files(std::string* names, std::string* keps) {
+    static sat_name sn[NSLOTS];
+    static kepfile k[NSLOTS];
+    clrzn(sn, k, 0, NSLOTS - 1);
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(wr_znsf(f, sn), 100u);
+    long nsize = std::ftell(f);
+    ASSERT_EQ(wr_znkf(f, k), 100u);
+    long total = std::ftell(f);
+    std::string all(static_cast<size_t>(total), '\0');
+    std::rewind(f);
+    ASSERT_EQ(std::fread(all.data(), 1, all.size(), f), all.size());
+    std::fclose(f);
+    *names = all.substr(0, static_cast<size_t>(nsize));
+    *keps = all.substr(static_cast<size_t>(nsize));
+}
+
+// A signal after a command changed slots still writes them: at the main menu
+// and in the middle of a screen that waits for a key.
+TEST_F(ShellE2E, SignalWritesChangedFiles) {
+    std::string want_names, want_keps;
+    placeholder_files(&want_names, &want_keps);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        int sig;
+        bool at_pause;
+    };
+    for (Case c : {Case{SIGTERM, false}, Case{SIGHUP, true}, Case{SIGTERM, true}}) {
+        TempDir d;
+        e2e::Tmux t(d.path());
+        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        t.type("6");
+        ASSERT_TRUE(t.wait_for("Range to Clear")) << t.dump();
+        t.key("Enter");
+        ASSERT_TRUE(t.wait_for_row(22, "Done...   Any key to continue")) << t.dump();
+        if (!c.at_pause) {
+            t.type("x");
+            ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+            ASSERT_TRUE(t.wait_attr(1, 3, 42, 15)) << "header line 3 is not bright" << t.dump();
+        }
+        EXPECT_TRUE(entries(d.path()).empty());
+        ASSERT_EQ(kill(t.program_pid(), c.sig), 0);
+        ASSERT_TRUE(t.wait_exit()) << t.dump();
+        EXPECT_EQ(t.exit_status(), 0);
+        expect_restored(t);
+        EXPECT_EQ(read_file(d.file("stnmfile")), want_names) << c.sig << " " << c.at_pause;
+        EXPECT_EQ(read_file(d.file("kepfile")), want_keps) << c.sig << " " << c.at_pause;
+        EXPECT_EQ(entries(d.path()).size(), 2u);
+    }
 }
 
 // With -x the program ends after the first command. Every key list leaves a
