@@ -72,7 +72,8 @@ void dolist() {
 
     textcolor(15);
     for (int i = std::max(lo, 0); i <= std::min(hi, NSLOTS - 1); i++) putslot(znsn, i);
-    // Failures stand below the redrawn names, so the pause does not pass for success.
+    // Failures go over the grid after the redraw, so no name covers them and
+    // the pause does not pass for success.
     gotoxy(1, 9);
     if (filed != DUMP_OK) {
         char name[sizeof lf.name];
