@@ -19,6 +19,7 @@ void dofile() {
         switch (action) {
             case 2: fileclose(type); break;
             case 3: filedelete(type); break;
+            case 4: fileview(type); break;
             case 5: fileabandon(type); break;
             default: break;
         }

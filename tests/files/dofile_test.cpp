@@ -403,3 +403,59 @@ TEST_F(FileCmd, ViewOfBulletinOrListFileReturnsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCmd, ViewShowsTheWorkingSetLoadedByTheLoadRule) {
+    const struct {
+        const char* what;
+        int flags;
+        bool files;
+        const char* slot0;  // name shown for slot 0
+    } cases[] = {
+        {"files read", 0, true, "FILE00"},
+        {"memory newer", 1, true, "MEM00"},
+        {"no files", 0, false, "Sat00"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill_distinct(znsn, znkep, "MEM");
+        if (c.files) {
+            write_names("stnmfile", file_sn);
+            write_keps("kepfile", file_kep);
+        } else {
+            unlink("stnmfile");
+            unlink("kepfile");
+        }
+        sf.chflag = kf.chflag = static_cast<int16_t>(c.flags);
+        {
+            ScriptConsole con;
+            con.type("42");
+            EXPECT_THROW(dofile(), ScriptExhausted);
+            EXPECT_EQ(screen_line(2), "Sat  : 0");
+            EXPECT_EQ(screen_line(3), std::string("Name : ") + c.slot0);
+            EXPECT_EQ(screen_line(22), "Cursor Keys to position, 0 to Exit");
+        }
+        // The viewer runs over all 100 slots: End reaches slot 99.
+        ScriptConsole con;
+        con.type("42").ext(SC_END);
+        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_EQ(screen_line(2), "Sat  : 99");
+        EXPECT_EQ(sf.chflag, c.flags);
+        EXPECT_EQ(kf.chflag, c.flags);
+        EXPECT_EQ(sf.chan, nullptr);
+        EXPECT_EQ(kf.chan, nullptr);
+    }
+}
+
+TEST_F(FileCmd, ViewEndsWithTheViewer) {
+    ScriptConsole con;
+    con.type("42").ext(SC_DOWN).type("0");
+    run(con);
+    EXPECT_TRUE(name_is(znsn[1], "FILE", 1));
+    // The viewer cleared the screen on its way out.
+    EXPECT_EQ(screen_line(2), "");
+    EXPECT_EQ(screen_line(22), "");
+}
+
+}  // namespace
