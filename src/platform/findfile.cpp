@@ -37,15 +37,6 @@ bool match(const char* p, size_t plen, const char* n) {
     return pi == plen;
 }
 
-struct tm local_in_range(int64_t seconds, bool* low, bool* high) {
-    time_t t = static_cast<time_t>(seconds);
-    struct tm tm {};
-    if (!localtime_r(&t, &tm)) tm.tm_year = 80;
-    *low = tm.tm_year < 80;
-    *high = tm.tm_year > 207;
-    return tm;
-}
-
 }  // namespace
 
 int wcmatch(const char* pattern, const char* name) {
@@ -55,20 +46,19 @@ int wcmatch(const char* pattern, const char* name) {
     return dot_star && !std::strchr(name, '.') && match(pattern, plen - 2, name);
 }
 
-uint16_t dos_date(int64_t seconds) {
-    bool low, high;
-    struct tm tm = local_in_range(seconds, &low, &high);
-    if (low) return (0 << 9) | (1 << 5) | 1;
-    if (high) return static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
-    return static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-}
-
-uint16_t dos_time(int64_t seconds) {
-    bool low, high;
-    struct tm tm = local_in_range(seconds, &low, &high);
-    if (low) return 0;
-    if (high) return static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
-    return static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+void dos_stamp(int64_t seconds, uint16_t* date, uint16_t* time) {
+    time_t t = static_cast<time_t>(seconds);
+    struct tm tm {};
+    if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
+        *date = (1 << 5) | 1;
+        *time = 0;
+    } else if (tm.tm_year > 207) {
+        *date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+        *time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+    } else {
+        *date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+        *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    }
 }
 
 int findfirst(const char* path, ffblk* fb, int attrib) {
@@ -112,8 +102,7 @@ int findnext(ffblk* fb) {
         if (hidden) a |= FA_HIDDEN;
         if (faccessat(dirfd(d), n, W_OK, AT_EACCESS) != 0) a |= FA_RDONLY;
         fb->ff_attrib = static_cast<signed char>(a);
-        fb->ff_ftime = dos_time(st.st_mtime);
-        fb->ff_fdate = dos_date(st.st_mtime);
+        dos_stamp(st.st_mtime, &fb->ff_fdate, &fb->ff_ftime);
         fb->ff_fsize = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
         std::snprintf(fb->ff_name, sizeof fb->ff_name, "%s", n);
         return 0;

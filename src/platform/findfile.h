@@ -9,12 +9,10 @@
 // without regard to ASCII case; a pattern ending in ".*" also matches names
 // without a dot, so "*.*" matches every name.
 
-// Attribute bits of an entry.
+// Attribute bits of an entry (0x04 system and 0x08 volume label never occur here).
 enum : int {
     FA_RDONLY = 0x01,
     FA_HIDDEN = 0x02,
-    FA_SYSTEM = 0x04,
-    FA_LABEL = 0x08,
     FA_DIREC = 0x10,
     FA_ARCH = 0x20,
 };
@@ -54,5 +52,4 @@ int wcmatch(const char* pattern, const char* name);
 
 // The DOS packed date and time of a moment (local time; moments outside
 // 1980 to 2107 are held at the nearest end).
-uint16_t dos_date(int64_t seconds);
-uint16_t dos_time(int64_t seconds);
+void dos_stamp(int64_t seconds, uint16_t* date, uint16_t* time);

@@ -19,7 +19,6 @@ enum : int {
     FN_EXTENSION = 0x02,
     FN_FILENAME = 0x04,   // the last component is not empty
     FN_DIRECTORY = 0x08,
-    FN_DRIVE = 0x10,
 };
 
 // Splits `path` (leading blanks skipped) and returns the FN_ flags, or -1

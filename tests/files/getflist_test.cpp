@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -186,13 +187,32 @@ TEST_F(Listing, SizeClampedTo32Bits) {
     EXPECT_EQ(flist.files[0].ff_fsize, INT32_MAX);
 }
 
+// Permission bits do not stop root, so the search runs in a child process
+// that has become an ordinary user.
 TEST_F(Listing, FileTheUserCannotWriteIsReadOnly) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     touch("ro.txt");
+    touch("rw.txt");
     ASSERT_EQ(chmod("ro.txt", 0444), 0);
-    getflist(&flist, "ro.txt", 0);
-    ASSERT_EQ(flist.count, 1);
-    EXPECT_EQ(flist.files[0].fi_attrib, 0x21);
+    ASSERT_EQ(chmod("rw.txt", 0666), 0);
+    ASSERT_EQ(chmod(".", 0755), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        ffblk b{};
+        int code = 0;
+        if (findfirst("ro.txt", &b, 0) != 0 || b.ff_attrib != 0x21) code |= 1;
+        findclose(&b);
+        if (findfirst("rw.txt", &b, 0) != 0 || b.ff_attrib != 0x20) code |= 2;
+        findclose(&b);
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a file the user cannot write is not marked read-only";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "a writable file is marked read-only";
 }
 
 TEST_F(Listing, FiltersOfTheOptionWord) {

@@ -53,16 +53,25 @@ TEST(DosTime, PackedForms) {
     tm.tm_min = 59;
     tm.tm_sec = 59;
     tm.tm_isdst = -1;
-    int64_t t = mktime(&tm);
-    EXPECT_EQ(dos_date(t), (46 << 9) | (12 << 5) | 31);
-    EXPECT_EQ(dos_time(t), (23 << 11) | (59 << 5) | 29);
+    uint16_t date = 0, time = 0;
+    dos_stamp(mktime(&tm), &date, &time);
+    EXPECT_EQ(date, (46 << 9) | (12 << 5) | 31);
+    EXPECT_EQ(time, (23 << 11) | (59 << 5) | 29);
     tm = {};
     tm.tm_year = 1975 - 1900;
     tm.tm_mday = 10;
     tm.tm_isdst = -1;
-    t = mktime(&tm);
-    EXPECT_EQ(dos_date(t), (0 << 9) | (1 << 5) | 1) << "before 1980 held at its first day";
-    EXPECT_EQ(dos_time(t), 0);
+    dos_stamp(mktime(&tm), &date, &time);
+    EXPECT_EQ(date, (0 << 9) | (1 << 5) | 1) << "before 1980 held at its first day";
+    EXPECT_EQ(time, 0);
+    tm = {};
+    tm.tm_year = 2150 - 1900;
+    tm.tm_mon = 5;
+    tm.tm_mday = 1;
+    tm.tm_isdst = -1;
+    dos_stamp(mktime(&tm), &date, &time);
+    EXPECT_EQ(date, (127 << 9) | (12 << 5) | 31) << "after 2107 held at its last day";
+    EXPECT_EQ(time, (23 << 11) | (59 << 5) | 29);
 }
 
 class FindFile : public ::testing::Test {
