@@ -17,11 +17,11 @@ void dofile() {
         int type = mselect(&ftmenu);
         if (type == 0) continue;
         switch (action) {
+            case 1: fileopen(type); break;
             case 2: fileclose(type); break;
             case 3: filedelete(type); break;
             case 4: fileview(type); break;
             case 5: fileabandon(type); break;
-            default: break;
         }
         return;
     }

@@ -68,8 +68,7 @@ class FileCmd : public ::testing::Test {
         fill_distinct(file_sn, file_kep, "FILE");
         write_names("stnmfile", file_sn);
         write_keps("kepfile", file_kep);
-        fill_distinct(znsn, znkep, "MEM");
-        for (int i = 0; i < NSLOTS; i++) znkep[i].erev = 5000 + i;
+        fill_memory();
         write_file("bulletin.txt", "bulletin text\n");
         write_file("kepdata.dmp", "list text\n");
     }
@@ -77,6 +76,10 @@ class FileCmd : public ::testing::Test {
     static void run(ScriptConsole& con) {
         dofile();
         EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
+    }
+    static void fill_memory() {
+        fill_distinct(znsn, znkep, "MEM");
+        for (int i = 0; i < NSLOTS; i++) znkep[i].erev = 5000 + i;
     }
     static bool memory_is_mem() {
         for (int i = 0; i < NSLOTS; i++)
@@ -456,6 +459,223 @@ TEST_F(FileCmd, ViewEndsWithTheViewer) {
     // The viewer cleared the screen on its way out.
     EXPECT_EQ(screen_line(2), "");
     EXPECT_EQ(screen_line(22), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Erases the default `old` at a name prompt, types `name` and Enter.
+void retype(ScriptConsole& con, const std::string& old, const std::string& name) {
+    con.type(std::string(old.size(), '\b')).type(name).type("\r");
+}
+
+TEST_F(FileCmd, OpenPromptsForTheNameFileThenTheKepFile) {
+    {
+        ScriptConsole con;
+        con.type("12");
+        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
+        EXPECT_EQ(screen_line(6), "Enter ZN Satellite Name file name:  <Esc to abort>");
+        EXPECT_EQ(screen_line(7), "stnmfile");
+        EXPECT_EQ(screen_line(11), "");  // the type menu is gone
+    }
+    ScriptConsole con;
+    con.type("12");
+    retype(con, "stnmfile", "new_sn");
+    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_EQ(screen_line(6), "Enter ZN Kep file name:  <Esc to abort>");
+    EXPECT_EQ(screen_line(7), "kepfile");
+    EXPECT_STREQ(bufa, "kepfile");
+}
+
+TEST_F(FileCmd, OpenOfZenoraFilesWritesTheOldFilesAndTakesTheNewNames) {
+    sf.chflag = kf.chflag = 1;
+    ScriptConsole con;
+    con.type("12");
+    retype(con, "stnmfile", "new_sn");
+    retype(con, "kepfile", "new_kep");
+    run(con);
+    EXPECT_TRUE(names_hold("stnmfile", "MEM"));
+    EXPECT_TRUE(keps_hold("kepfile", 5000));
+    long long s = mtime_ns("stnmfile"), k = mtime_ns("kepfile");
+    ASSERT_GT(s, 0);
+    ASSERT_GT(k, 0);
+    EXPECT_LE(k, s);  // the Kep file first
+    EXPECT_STREQ(sf.name, "new_sn");
+    EXPECT_STREQ(kf.name, "new_kep");
+    EXPECT_STREQ(sf.dname, "new_sn");
+    EXPECT_STREQ(kf.dname, "new_kep");
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    EXPECT_EQ(sf.chan, nullptr);
+    EXPECT_EQ(kf.chan, nullptr);
+    // OPEN opens and creates nothing.
+    EXPECT_FALSE(file_exists("new_sn"));
+    EXPECT_FALSE(file_exists("new_kep"));
+
+    // The next command works on the new files.
+    sat_name other_sn[NSLOTS];
+    kepfile other_kep[NSLOTS];
+    fill_distinct(other_sn, other_kep, "NEW");
+    write_names("new_sn", other_sn);
+    write_keps("new_kep", other_kep);
+    ScriptConsole con2;
+    con2.type("\b\b\b\b5\rk");
+    doclear();
+    EXPECT_TRUE(name_is(znsn[4], "NEW", 4));
+    EXPECT_TRUE(kep_is_distinct(znkep[4], 4));
+    EXPECT_TRUE(name_is_placeholder(znsn[5], 5));
+    // The exit routine writes them under the new names only.
+    EXPECT_THROW(pexit(0), ExitCalled);
+    EXPECT_TRUE(names_hold("stnmfile", "MEM"));
+    FILE* f = std::fopen("new_sn", "rb");
+    ASSERT_NE(f, nullptr);
+    static sat_name back[NSLOTS];
+    EXPECT_EQ(rd_znsf(f, back), 100u);
+    std::fclose(f);
+    EXPECT_TRUE(name_is(back[4], "NEW", 4));
+    EXPECT_TRUE(name_is_placeholder(back[5], 5));
+}
+
+TEST_F(FileCmd, OpenWithClearFlagsWritesNothing) {
+    unlink("stnmfile");
+    unlink("kepfile");
+    ScriptConsole con;
+    con.type("12");
+    retype(con, "stnmfile", "new_sn");
+    retype(con, "kepfile", "new_kep");
+    run(con);
+    EXPECT_FALSE(file_exists("stnmfile"));
+    EXPECT_FALSE(file_exists("kepfile"));
+    EXPECT_STREQ(sf.name, "new_sn");
+    EXPECT_STREQ(kf.name, "new_kep");
+}
+
+TEST_F(FileCmd, EscAtAnOpenPromptWritesAndRenamesNothing) {
+    const struct {
+        const char* what;
+        bool second;      // Esc at the "ZN Kep" prompt, else at the first
+        const char* sdn;  // sf.dname afterwards
+    } cases[] = {{"first prompt", false, "stnmfile"}, {"ZN Kep prompt", true, "new_sn"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        sf.chflag = kf.chflag = 1;
+        ScriptConsole con;
+        con.type("12");
+        if (c.second) {
+            retype(con, "stnmfile", "new_sn");
+            con.type("other").key(K_ESC);
+        } else {
+            con.type("\b\bxx").key(K_ESC);
+        }
+        run(con);
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+        EXPECT_TRUE(keps_hold("kepfile", 1000));
+        EXPECT_STREQ(sf.name, "stnmfile");
+        EXPECT_STREQ(kf.name, "kepfile");
+        EXPECT_STREQ(sf.dname, c.sdn);
+        EXPECT_STREQ(kf.dname, "kepfile");
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_EQ(kf.chflag, 1);
+    }
+}
+
+TEST_F(FileCmd, OpenOfBulletinOrListFileOnlyTakesTheNewName) {
+    const struct {
+        int type;
+        const char* kind;
+        const char* old;
+    } cases[] = {{1, "Keplerian Data", "bulletin.txt"}, {3, "List", "kepdata.dmp"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        reset_program_state();
+        ifile& f = c.type == 1 ? df : lf;
+        f.chan = std::fopen(c.old, "r");
+        ASSERT_NE(f.chan, nullptr);
+        f.chflag = 1;
+        sf.chflag = kf.chflag = 1;
+        {
+            ScriptConsole con;
+            con.type("1").type(std::to_string(c.type));
+            EXPECT_THROW(dofile(), ScriptExhausted);
+            EXPECT_EQ(screen_line(6), std::string("Enter ") + c.kind + " file name:  <Esc to abort>");
+            EXPECT_EQ(screen_line(7), c.old);
+        }
+        ScriptConsole con;
+        con.type("1").type(std::to_string(c.type));
+        retype(con, c.old, "other.txt");
+        run(con);
+        EXPECT_STREQ(f.name, "other.txt");
+        EXPECT_STREQ(f.dname, "other.txt");
+        EXPECT_EQ(f.chan, nullptr);
+        EXPECT_EQ(f.chflag, 0);
+        EXPECT_FALSE(file_exists("other.txt"));
+        EXPECT_EQ(read_file("bulletin.txt"), "bulletin text\n");
+        EXPECT_EQ(read_file("kepdata.dmp"), "list text\n");
+        // Neither Zenora file is written or renamed.
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+        EXPECT_TRUE(keps_hold("kepfile", 1000));
+        EXPECT_STREQ(sf.name, "stnmfile");
+        EXPECT_EQ(sf.chflag, 1);
+    }
+}
+
+// Old files that cannot be written keep their names, so the changes in
+// memory are not left behind for other files.
+TEST_F(FileCmd, OpenOverUnwritableOldFilesChangesNoName) {
+    write_file("plain", "a regular file\n");
+    const struct {
+        const char* sname;
+        const char* kname;
+        int sflag, kflag;  // afterwards
+        const char* last;  // the message left on row 9
+    } cases[] = {
+        {"plain/stnmfile", "kepfile", 1, 0, "Cannot write file: plain/stnmfile (Not a directory)"},
+        {"stnmfile", "nodir/kepfile", 0, 1, "Cannot write file: nodir/kepfile (No such file or directory)"},
+        {"nodir/stnmfile", "plain/kepfile", 1, 1, "Cannot write file: nodir/stnmfile (No such file or directory)"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        reset_program_state();
+        fill_memory();
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(sf.dname, c.sname);
+        std::strcpy(kf.name, c.kname);
+        std::strcpy(kf.dname, c.kname);
+        sf.chflag = kf.chflag = 1;
+        ScriptConsole con;
+        con.type("12");
+        retype(con, c.sname, "new_sn");
+        retype(con, c.kname, "new_kep");
+        con.type(std::string(static_cast<size_t>(c.sflag + c.kflag), 'x'));  // a key for each message
+        run(con);
+        EXPECT_EQ(screen_line(9), c.last);
+        EXPECT_STREQ(sf.name, c.sname);
+        EXPECT_STREQ(kf.name, c.kname);
+        EXPECT_EQ(sf.chflag, c.sflag);
+        EXPECT_EQ(kf.chflag, c.kflag);
+        // The file that could be written was.
+        EXPECT_TRUE(names_hold("stnmfile", c.sflag ? "FILE" : "MEM"));
+        EXPECT_TRUE(keps_hold("kepfile", c.kflag ? 1000 : 5000));
+        EXPECT_TRUE(memory_is_mem());
+        EXPECT_EQ(read_file("plain"), "a regular file\n");
+    }
+}
+
+TEST_F(FileCmd, OpenShowsTheKepFilesFailureFirst) {
+    std::strcpy(sf.name, "nodir/stnmfile");
+    std::strcpy(kf.name, "nodir/kepfile");
+    sf.chflag = kf.chflag = 1;
+    ScriptConsole con;
+    con.type("12");
+    retype(con, "stnmfile", "new_sn");
+    retype(con, "kepfile", "new_kep");
+    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_EQ(screen_line(9), "Cannot write file: nodir/kepfile (No such file or directory)");
 }
 
 }  // namespace
