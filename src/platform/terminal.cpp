@@ -1,4 +1,314 @@
+// The ncurses backend: shows the screen model on the real terminal and turns
+// the terminal's keys into PC key codes. Nothing else in the program sees
+// curses; its macros (clear, move, refresh, ...) stay in this file.
 #include "platform/terminal.h"
 
-bool terminal_start(void (*)()) { return false; }
-void terminal_stop() {}
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/process.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr const char* TOO_SMALL = "Orbmend needs an 80x25 terminal";
+constexpr int ESC_DELAY_MS = 25;
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) as curses colours.
+constexpr short PC_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Curses key codes and the PC scan codes they stand for.
+struct ScanKey {
+    int curses_key;
+    int scan;
+};
+const ScanKey SCAN_KEYS[] = {
+    {KEY_HOME, SC_HOME},   {KEY_A1, SC_HOME},      {KEY_FIND, SC_HOME},     {KEY_UP, SC_UP},
+    {KEY_PPAGE, SC_PGUP},  {KEY_A3, SC_PGUP},      {KEY_LEFT, SC_LEFT},     {KEY_RIGHT, SC_RIGHT},
+    {KEY_END, SC_END},     {KEY_C1, SC_END},       {KEY_SELECT, SC_END},    {KEY_DOWN, SC_DOWN},
+    {KEY_NPAGE, SC_PGDN},  {KEY_C3, SC_PGDN},      {KEY_IC, SC_INS},        {KEY_DC, SC_DEL},
+    {KEY_F(11), 133},      {KEY_F(12), 134},
+};
+
+struct Terminal : ConsoleBackend {
+    int pending[2];      // translated codes not yet read (a scan code after its 0)
+    int npending = 0;
+    bool too_small = false;
+
+    int read_key() override;
+    bool key_waiting() override;
+    void bell() override { beep(); }
+    void present(const ScreenModel& m) override;
+};
+
+Terminal term;
+bool started = false;
+void (*quit_fn)() = nullptr;
+chtype attr_map[256];  // PC attribute byte -> curses attributes, built once at start
+
+volatile sig_atomic_t quit_signal = 0;
+struct termios saved_tios;
+bool have_saved_tios = false;
+// Escape strings that undo the terminal modes, looked up at start so a crash
+// handler can write them without calling into curses.
+char restore_seq[256];
+size_t restore_len = 0;
+
+void on_quit_signal(int) { quit_signal = 1; }
+
+// Last resort for a crash: put the terminal back the async-signal-safe way,
+// then die of the same signal.
+void on_fatal_signal(int sig) {
+    if (have_saved_tios) tcsetattr(STDIN_FILENO, TCSANOW, &saved_tios);
+    size_t done = 0;
+    while (done < restore_len) {
+        ssize_t n = write(STDOUT_FILENO, restore_seq + done, restore_len - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void append_cap(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    size_t n = std::strlen(s);
+    if (restore_len + n >= sizeof restore_seq) return;
+    std::memcpy(restore_seq + restore_len, s, n);
+    restore_len += n;
+}
+
+void build_restore_seq() {
+    restore_len = 0;
+    for (const char* cap : {"sgr0", "cnorm", "clear", "rmkx", "rmcup"}) append_cap(cap);
+}
+
+void set_handler(int sig, void (*fn)(int), bool only_if_default) {
+    struct sigaction old;
+    if (only_if_default && (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)) return;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = fn;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: the key reader must be woken
+    sigaction(sig, &sa, nullptr);
+}
+
+void build_attr_map() {
+    bool colour = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
+    // Pair 0 cannot be redefined; with 65 pairs or more every combination gets
+    // its own pair, else grey on black (the normal attribute) takes pair 0.
+    bool spare = COLOR_PAIRS > 64;
+    auto pair_of = [spare](int fg, int bg) { return spare ? bg * 8 + fg + 1 : (bg * 8 + fg) ^ 7; };
+    if (colour) {
+        for (int bg = 0; bg < 8; bg++) {
+            for (int fg = 0; fg < 8; fg++) {
+                int pair = pair_of(fg, bg);
+                if (pair != 0) init_pair(static_cast<short>(pair), PC_COLOUR[fg], PC_COLOUR[bg]);
+            }
+        }
+    }
+    for (int a = 0; a < 256; a++) {
+        int fg = a & 7;
+        int bg = (a >> 4) & 7;
+        chtype at = A_NORMAL;
+        if (colour) {
+            at |= COLOR_PAIR(pair_of(fg, bg));
+        } else if (bg != 0) {
+            at |= A_REVERSE;  // 112, the menu highlight, without colours
+        }
+        if (a & 0x08) at |= A_BOLD;
+        if (a & 0x80) at |= A_BLINK;
+        attr_map[a] = at;
+    }
+}
+
+void draw_too_small() {
+    erase();
+    mvaddnstr(0, 0, TOO_SMALL, COLS);
+    curs_set(0);
+    refresh();
+}
+
+void Terminal::present(const ScreenModel& m) {
+    if (LINES < SCR_ROWS || COLS < SCR_COLS) {
+        too_small = true;
+        draw_too_small();
+        return;
+    }
+    if (too_small) {
+        too_small = false;
+        erase();
+    }
+    chtype row[SCR_COLS];
+    for (int r = 0; r < SCR_ROWS; r++) {
+        for (int c = 0; c < SCR_COLS; c++) {
+            const Cell& cell = m.cells[r][c];
+            row[c] = static_cast<chtype>(cell.ch) | attr_map[cell.attr];
+        }
+        mvaddchnstr(r, 0, row, SCR_COLS);
+    }
+    if (m.cursor == CURSOR_NORMAL) {
+        move(m.cy - 1, m.cx - 1);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    refresh();
+}
+
+// Turns one curses key into PC codes in term.pending; false when the key
+// stands for nothing the program knows.
+bool translate(int ch) {
+    switch (ch) {
+        case '\r':
+        case '\n':
+        case KEY_ENTER: ch = K_ENTER; break;
+        case KEY_BACKSPACE: ch = K_BS; break;
+        case 0: return false;  // a NUL byte would read as the start of an extended key
+        default: break;
+    }
+    if (ch > 0 && ch < 256) {
+        term.pending[0] = ch;
+        term.npending = 1;
+        return true;
+    }
+    int scan = 0;
+    if (ch >= KEY_F(1) && ch <= KEY_F(10)) scan = SC_F1 + (ch - KEY_F(1));
+    for (const ScanKey& k : SCAN_KEYS) {
+        if (k.curses_key == ch) scan = k.scan;
+    }
+    if (scan == 0) return false;
+    term.pending[0] = K_EXT;
+    term.pending[1] = scan;
+    term.npending = 2;
+    return true;
+}
+
+int take_pending() {
+    int k = term.pending[0];
+    term.pending[0] = term.pending[1];
+    term.npending--;
+    return k;
+}
+
+enum { POLL_NONE, POLL_CONSUMED, POLL_KEY };
+
+// Reads what the terminal has without waiting: POLL_KEY when a key was
+// queued, POLL_CONSUMED when only input that means nothing (or a resize) was
+// read, POLL_NONE when there was no input at all. Handles a resize on the way.
+int poll_key() {
+    int result = POLL_NONE;
+    for (;;) {
+        int ch = getch();
+        if (ch == ERR) return result;
+        result = POLL_CONSUMED;
+        if (ch == KEY_RESIZE) {
+            term.present(screen());
+            continue;
+        }
+        // While the terminal is too small nobody can see what a key would do.
+        if (term.too_small) continue;
+        if (translate(ch)) return POLL_KEY;
+    }
+}
+
+[[noreturn]] void check_quit() {
+    quit_signal = 0;
+    if (quit_fn) quit_fn();
+    // The exit routine does not come back; were it to, end here rather than
+    // wait for keys from a terminal that may be gone.
+    terminal_stop();
+    proc_exit(0);
+}
+
+int Terminal::read_key() {
+    if (npending > 0) return take_pending();
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTERM);
+    sigaddset(&block, SIGHUP);
+    sigaddset(&block, SIGWINCH);
+    bool readable = false;
+    for (;;) {
+        // The signals stay blocked between the last look at the flag and the
+        // wait, so one that comes in between still wakes the wait.
+        sigprocmask(SIG_BLOCK, &block, &old);
+        int got = quit_signal ? POLL_NONE : poll_key();
+        // Readable but nothing to read is the end of input: the terminal has gone.
+        bool gone = readable && got == POLL_NONE;
+        if (quit_signal || gone || got == POLL_KEY) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            if (got == POLL_KEY) return take_pending();
+            check_quit();
+        }
+        struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};
+        int n = ppoll(&pfd, 1, nullptr, &old);
+        int err = errno;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        readable = n > 0;
+        // A terminal that hangs up or fails ends the program as SIGHUP does.
+        if ((n < 0 && err != EINTR) || (n > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))) check_quit();
+    }
+}
+
+bool Terminal::key_waiting() {
+    if (npending > 0 || quit_signal) return true;
+    return poll_key() == POLL_KEY;
+}
+
+void stop_at_exit() { terminal_stop(); }
+
+}  // namespace
+
+bool terminal_start(void (*quit)()) {
+    if (started) return true;
+    quit_fn = quit;
+    have_saved_tios = tcgetattr(STDIN_FILENO, &saved_tios) == 0;
+    // Installed before curses starts, so curses leaves these signals to us.
+    set_handler(SIGTERM, on_quit_signal, false);
+    set_handler(SIGHUP, on_quit_signal, false);
+    if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+    started = true;
+    static bool registered = false;
+    if (!registered) registered = std::atexit(stop_at_exit) == 0;
+    build_restore_seq();
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) set_handler(sig, on_fatal_signal, true);
+    set_escdelay(ESC_DELAY_MS);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    // Keypad Enter in application mode; some terminal descriptions (tmux's
+    // among them) do not name it.
+    if (key_defined("\033OM") == 0) define_key("\033OM", KEY_ENTER);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    build_attr_map();
+    console_set_backend(&term);
+    return true;
+}
+
+void terminal_stop() {
+    if (!started) return;
+    started = false;
+    if (console_backend() == &term) console_set_backend(nullptr);
+    term.npending = 0;
+    attrset(A_NORMAL);
+    erase();
+    curs_set(1);
+    refresh();
+    endwin();
+}

@@ -1,0 +1,98 @@
+// The real bulletins: the same satellites in the three-line, two-line and
+// AMSAT formats read to the same elements.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "readers/rd_list.h"
+#include "readers/rd_nasa.h"
+#include "store/slots.h"
+#include "support/harness.h"
+
+namespace {
+
+struct Window {
+    sat_name sn[NSLOTS];
+    kepfile kp[NSLOTS];
+    uint16_t mask[NSLOTS];
+    int result;
+};
+
+class RealData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        igflag = 0;
+    }
+    // Reads one window of a sample file as UPDATE does: rewind, placeholders, read.
+    static bool read(const char* file, bool nasa, int off, Window& w) {
+        std::string path = std::string(ORBMEND_DATA_DIR) + "/" + file;
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (!f) return false;
+        std::rewind(f);
+        clrzn(w.sn, w.kp, 0, 99);
+        w.result = nasa ? rd_nasa(f, w.sn, w.kp, off) : rd_list(f, w.sn, w.kp, off);
+        std::memcpy(w.mask, dataflg, sizeof w.mask);
+        std::fclose(f);
+        return true;
+    }
+};
+
+int count(const Window& w, uint16_t mask) {
+    int n = 0;
+    for (uint16_t m : w.mask) n += m == mask;
+    return n;
+}
+
+TEST_F(RealData, ThreeLineSetsGiveTwoWindows) {
+    static Window w0, w1;
+    ASSERT_TRUE(read("sample-150.tle", true, 0, w0));
+    ASSERT_TRUE(read("sample-150.tle", true, 100, w1));
+    EXPECT_EQ(w0.result, 1);
+    EXPECT_EQ(w1.result, 0);
+    EXPECT_EQ(count(w0, 0x07FF), 100);
+    EXPECT_EQ(count(w1, 0x07FF), 50);
+    EXPECT_EQ(count(w1, 0), 50);
+    EXPECT_STREQ(w0.sn[0].name, "FLOCK 2P-1");
+    EXPECT_STREQ(w0.sn[0].sid, "41617 Ele Set 999");
+}
+
+TEST_F(RealData, TheFormatsAgree) {
+    static Window three, two, amsat;
+    ASSERT_TRUE(read("sample-150.tle", true, 0, three));
+    ASSERT_TRUE(read("sample-2line-20.tle", true, 0, two));
+    ASSERT_TRUE(read("sample-amsat-30.txt", false, 0, amsat));
+    EXPECT_EQ(two.result, 0);
+    EXPECT_EQ(amsat.result, 0);
+    EXPECT_EQ(count(two, 0x07FE), 20);
+    EXPECT_EQ(count(amsat, 0x07FF), 30);
+    for (int k = 0; k < 30; k++) {
+        SCOPED_TRACE(k);
+        const kepfile &n = three.kp[k], &a = amsat.kp[k];
+        EXPECT_STREQ(three.sn[k].name, amsat.sn[k].name);
+        EXPECT_STREQ(three.sn[k].sid, amsat.sn[k].sid);
+        EXPECT_EQ(std::strtol(three.sn[k].sid, nullptr, 10), std::strtol(amsat.sn[k].sid, nullptr, 10));
+        EXPECT_DOUBLE_EQ(n.etime, a.etime);
+        EXPECT_NEAR(n.inc, a.inc, 5e-5);
+        EXPECT_NEAR(n.raan, a.raan, 5e-5);
+        EXPECT_NEAR(n.ecc, a.ecc, 5e-8);
+        EXPECT_NEAR(n.ap, a.ap, 5e-5);
+        EXPECT_NEAR(n.ma, a.ma, 5e-5);
+        EXPECT_NEAR(n.mm, a.mm, 5e-9);
+        EXPECT_EQ(n.erev, a.erev);
+        // The AMSAT bulletin prints the decay with three significant digits.
+        EXPECT_NEAR(n.decay, a.decay, std::fabs(n.decay) * 5e-3 + 1e-12);
+        if (k < 20) {
+            const kepfile& t = two.kp[k];
+            EXPECT_STREQ(two.sn[k].name, "?????");
+            EXPECT_STREQ(three.sn[k].sid, two.sn[k].sid);
+            EXPECT_EQ(std::memcmp(&n, &t, offsetof(kepfile, blat)), 0);
+            EXPECT_EQ(n.erev, t.erev);
+        }
+    }
+}
+
+}  // namespace
