@@ -1,4 +1,91 @@
-#include "commands/commands.h"
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 
-// Not built yet: returns to the main menu.
-void dolist() {}
+#include "commands/commands.h"
+#include "commands/listzn.h"
+#include "commands/viewzn.h"
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "platform/shown.h"
+#include "shell/getrange.h"
+#include "shell/ifile.h"
+#include "store/grid.h"
+#include "store/loadzn.h"
+#include "store/pdone.h"
+#include "store/tables.h"
+
+namespace {
+
+enum { DUMP_OK = 0, DUMP_NOOPEN = -1, DUMP_NOWRITE = -2 };
+
+// Appends the dump to the list file, which is open only meanwhile.
+int file_dump(int lo, int hi) {
+    if (!lf.chan) lf.chan = std::fopen(lf.name, "a");
+    if (!lf.chan) return DUMP_NOOPEN;
+    if (listzn(znsn, znkep, lo, hi, lf.chan)) lf.chflag = 1;
+    bool written = !std::ferror(lf.chan);
+    if (std::fclose(lf.chan) != 0) written = false;
+    lf.chan = nullptr;
+    return written ? DUMP_OK : DUMP_NOWRITE;
+}
+
+// Prints the dump as one lp job. Returns 0, or -1 with the reason in why.
+// A range with no slot in 0..99 prints nothing and starts no job.
+int print_dump(int lo, int hi, char* why, size_t whylen) {
+    if (std::max(lo, 0) > std::min(hi, NSLOTS - 1)) return 0;
+    FILE* prn = prn_open(why, whylen);
+    if (!prn) return -1;
+    listzn(znsn, znkep, lo, hi, prn);
+    return prn_flush(why, whylen);
+}
+
+}  // namespace
+
+// LIST: the range to the list file (f), to the printer (p), or, with neither
+// letter, into the element viewer.
+void dolist() {
+    int lmin, lmax;
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    if (getrange("List", "Enter f for file dump, p for printer", buf, 6, &lmin, &lmax)) return;
+
+    clrscr();
+    gotoxy(1, 22);
+    highvideo();
+    for (char* p = buf; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    bool fflag = std::strchr(buf, 'f') != nullptr;
+    bool pflag = std::strchr(buf, 'p') != nullptr;
+    cputs("Listing...");
+    loadzn(1);
+    gridzn(znsn, 0);
+
+    int lo = std::min(lmin, lmax);
+    int hi = std::max(lmin, lmax);
+    int filed = fflag ? file_dump(lo, hi) : DUMP_OK;
+    char why[128] = "";
+    bool print_failed = pflag && print_dump(lo, hi, why, sizeof why) != 0;
+    if (!fflag && !pflag) {
+        viewzn(znsn, znkep, lo, hi);
+        return;
+    }
+
+    textcolor(15);
+    for (int i = std::max(lo, 0); i <= std::min(hi, NSLOTS - 1); i++) putslot(znsn, i);
+    // Failures go over the grid after the redraw, so no name covers them and
+    // the pause does not pass for success.
+    gotoxy(1, 9);
+    if (filed != DUMP_OK) {
+        char name[sizeof lf.name];
+        shown_text(name, lf.name, sizeof lf.name);
+        clreol();
+        cprintf(filed == DUMP_NOOPEN ? "Cannot Open file: %s\r\n" : "Cannot write file: %s\r\n", name);
+    }
+    if (print_failed) {
+        char reason[sizeof why];
+        shown_text(reason, why, sizeof why);
+        clreol();
+        cprintf("Cannot print: %s\r\n", reason);
+    }
+    pdone();
+}

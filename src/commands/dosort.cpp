@@ -1,4 +1,72 @@
-#include "commands/commands.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
-// Not built yet: returns to the main menu.
-void dosort() {}
+#include "commands/commands.h"
+#include "commands/sortzn.h"
+#include "platform/console.h"
+#include "readers/blkstp.h"
+#include "shell/getrange.h"
+#include "shell/ifile.h"
+#include "shell/menu.h"
+#include "store/grid.h"
+#include "store/loadzn.h"
+#include "store/pdone.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+namespace {
+
+// A range text whose last character, after trailing white space, is r or R
+// asks for the reverse order.
+int reverse_asked(char* text) {
+    blkstp(text);
+    size_t n = std::strlen(text);
+    if (n == 0) return 0;
+    char& last = text[n - 1];
+    if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
+    return last == 'r';
+}
+
+// The slots that a range covers: lo > hi when it lies wholly above them.
+void slot_range(int a, int b, int* lo, int* hi) {
+    *lo = std::max(std::min(a, b), 0);
+    *hi = std::min(std::max(a, b), NSLOTS - 1);
+}
+
+}  // namespace
+
+// SORT: puts a range of slots in order of name or of catalogue id. The sort
+// runs on a copy in the scratch tables, which then goes back to the working set.
+void dosort() {
+    int smin, smax;
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    if (getrange("Sort", "End range with r to reverse sort", buf, 7, &smin, &smax)) return;
+    int rflag = reverse_asked(buf);
+
+    clrscr();
+    int type = mselect(&stmenu);
+    if (type == 0) return;
+    loadzn(0);
+
+    clrscr();
+    gotoxy(1, 22);
+    highvideo();
+    cputs("Sorting....");
+    zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
+    sortzn(tznsn, tznkep, smin, smax, type, rflag);
+
+    for (auto& m : update) m = 7;
+    gridzn(tznsn, 1);
+
+    int lo, hi;
+    slot_range(smin, smax, &lo, &hi);
+    for (int i = lo; i <= hi; i++) dataflg[i] = 0xFFFF;
+    if (markzn(tznsn, smin, smax) > 0) {
+        sf.chflag = 1;
+        kf.chflag = 1;
+    }
+    zncpy(znsn, znkep, 0, NSLOTS - 1, tznsn, tznkep, 0);
+    gridzn(znsn, 1);
+    pdone();
+}

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
-void blkstp(char* str) {
-    for (size_t n = std::strlen(str); n > 0 && is_white(str[n - 1]); n--) str[n - 1] = '\0';
+void blkstp(char* str) { blkstpn(str, std::strlen(str)); }
+
+size_t blkstpn(char* str, size_t len) {
+    for (; len > 0 && is_white(str[len - 1]); len--) str[len - 1] = '\0';
+    return len;
 }

@@ -217,9 +217,9 @@ int rd_list(FILE* chan, sat_name* sat, kepfile* kep, int off) {
     int result = 0;
     int last = -1;
     while (std::fgets(line, sizeof line, chan)) {
-        if (char* nl = std::strchr(line, '\n')) *nl = '\0';
-        blkstp(line);
-        if (!line[0]) continue;
+        // A line read holds at most one line feed, at its end, which the
+        // strip removes with the other trailing white space.
+        if (!blkstpn(line, std::strlen(line))) continue;
         char* p = line;
         if (is_header(line)) {
             header_seen = true;
@@ -245,6 +245,9 @@ int rd_list(FILE* chan, sat_name* sat, kepfile* kep, int off) {
         if (k < 0) continue;
         if (k >= NSLOTS) {
             result = 1;
+            // Numbered in file order, no later line can come back into the
+            // window.
+            if (igflag) break;
             continue;
         }
         last = static_cast<int>(k);

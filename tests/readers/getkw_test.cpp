@@ -179,6 +179,12 @@ TEST_F(Getkw, BlkstpStripsInPlace) {
     char m[] = "  a b \r\n";
     blkstp(m);
     EXPECT_STREQ(m, "  a b");
+    char n[] = "x \t\n";
+    EXPECT_EQ(blkstpn(n, 4), 1u);
+    EXPECT_EQ(std::memcmp(n, "x\0\0\0", 4), 0);
+    char w[] = "   ";
+    EXPECT_EQ(blkstpn(w, 3), 0u);
+    EXPECT_EQ(blkstpn(w, 0), 0u);
 }
 
 }  // namespace

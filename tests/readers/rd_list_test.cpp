@@ -354,9 +354,16 @@ TEST_F(RdList, IncompleteEntriesLoseTheSuffix) {
     EXPECT_EQ(read(std::string(ALPHA) + incomplete, 0), 0);
     EXPECT_STREQ(tznsn[0].sid, "12345 Ele Set 678");
     EXPECT_STREQ(tznsn[1].sid, "12345");
-    // The entry before a header past the window.
-    EXPECT_EQ(read(headers(99) + incomplete + incomplete, 0), 1);
-    EXPECT_STREQ(tznsn[99].sid, "12345");
+    // The entry before a header past the window, also when reading stops
+    // there because the entries are numbered in file order.
+    for (int ig : {0, 1}) {
+        SetUp();
+        igflag = ig;
+        EXPECT_EQ(read(headers(99) + incomplete + incomplete, 0), 1);
+        EXPECT_STREQ(tznsn[99].sid, "12345");
+        EXPECT_STREQ(tznsn[99].name, "A");
+        EXPECT_EQ(filled(), 100);
+    }
 }
 
 TEST_F(RdList, TextValues) {

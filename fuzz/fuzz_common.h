@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the fuzz targets: a read-only stream over the input bytes, and
+// the checks that every reader must leave the scratch tables sound.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "store/records.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+struct FuzzStream {
+    std::vector<char> bytes;
+    FILE* f = nullptr;
+    FuzzStream(const uint8_t* data, size_t size) : bytes(data, data + size) {
+        // A stream needs at least one byte of buffer; an empty input is an
+        // empty file.
+        if (bytes.empty()) bytes.push_back('\0');
+        f = fmemopen(bytes.data(), size ? size : 1, "r");
+        if (f && !size) std::fgetc(f);
+    }
+    ~FuzzStream() {
+        if (f) std::fclose(f);
+    }
+    FuzzStream(const FuzzStream&) = delete;
+    FuzzStream& operator=(const FuzzStream&) = delete;
+};
+
+// The window offset a caller might pass, from the first input bytes.
+inline int fuzz_offset(const uint8_t*& data, size_t& size) {
+    if (size < 2) return 0;
+    int off = (data[0] & 0x7F) * 100 + (data[1] & 0x80 ? data[1] & 0x7F : 0);
+    data += 2;
+    size -= 2;
+    return off;
+}
+
+inline void fuzz_check_tables() {
+    for (int k = 0; k < NSLOTS; k++) {
+        if (strnlen(tznsn[k].name, sizeof tznsn[k].name) >= sizeof tznsn[k].name) std::abort();
+        if (strnlen(tznsn[k].sid, sizeof tznsn[k].sid) >= sizeof tznsn[k].sid) std::abort();
+        if (strnlen(tznkep[k].mode, sizeof tznkep[k].mode) >= sizeof tznkep[k].mode) std::abort();
+        if (strnlen(tznkep[k].freq, sizeof tznkep[k].freq) >= sizeof tznkep[k].freq) std::abort();
+    }
+}

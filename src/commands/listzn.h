@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdio>
+
+#include "store/records.h"
+
+// Writes the text dump of slots st..end (clamped to 0..99) of the name table
+// snbase and the Kep table kbase to chan, one block of lines a slot. A null
+// kbase writes only each slot's number and name; a null snbase writes nothing.
+// Returns the number of slots written.
+int listzn(const sat_name* snbase, const kepfile* kbase, int st, int end, FILE* chan);

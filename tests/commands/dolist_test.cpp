@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/listzn.h"
+#include "platform/keys.h"
+#include "platform/script_console.h"
+#include "shell/header.h"
+#include "store/tables.h"
+#include "support/fake_lp.h"
+#include "support/harness.h"
+#include "support/slotdata.h"
+
+namespace {
+
+sat_name file_sn[NSLOTS];
+kepfile file_kep[NSLOTS];
+
+int cell_col(int i) { return (i % 5) * 16 + 1; }
+int cell_row(int i) { return i / 5 + 1; }
+
+// The dump of slots st..end of the tables the files hold.
+std::string expected_dump(int st, int end) {
+    char* text = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&text, &len);
+    listzn(file_sn, file_kep, st, end, f);
+    std::fclose(f);
+    std::string out(text, len);
+    std::free(text);
+    return out;
+}
+
+class List : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        setcursortype(CURSOR_HIDDEN);
+        clock_set_fixed(1700000000);
+        fill_distinct(file_sn, file_kep, "FILE");
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+    }
+    // Replaces the default range text with `range` and presses Enter.
+    static void type_range(ScriptConsole& con, const char* range) { con.type("\b\b\b\b").type(range).type("\r"); }
+
+    // The grid after a dump: the range bright, the rest in colour 7, all names from the files.
+    static void expect_grid(int lo, int hi) {
+        for (int i = 0; i < NSLOTS; i++) {
+            char cell[17];
+            std::snprintf(cell, sizeof cell, "%-16s", file_sn[i].name);
+            if (cell_row(i) == 9 && screen_line(9).rfind("Cannot", 0) == 0) continue;
+            EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), cell) << i;
+            EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), i >= lo && i <= hi ? 15 : 7) << i;
+        }
+    }
+    TempDir dir;
+};
+
+TEST_F(List, FileDumpAppendsTheRange) {
+    const struct {
+        const char* range;
+        int lo, hi;
+    } cases[] = {{"0-99f", 0, 99}, {"3-1f", 1, 3}, {"0-9F", 0, 9}, {"5f", 5, 5}, {"99-0f", 0, 99}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        write_file("kepdata.dmp", "kept\n");
+        lf.chflag = 0;
+        ScriptConsole con;
+        type_range(con, c.range);
+        con.type("k");
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(read_file("kepdata.dmp"), "kept\n" + expected_dump(c.lo, c.hi));
+        EXPECT_EQ(lf.chflag, 1);
+        EXPECT_EQ(lf.chan, nullptr);
+        expect_grid(c.lo, c.hi);
+        EXPECT_EQ(screen_line(9).substr(0, 6), "FILE40");
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(screen().attr, 7);
+        EXPECT_EQ(con.bells, 0);
+    }
+    // LIST changes no slot.
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    pheader(1);
+    EXPECT_EQ(screen_attr_at(1, 4), 15) << "header line 4 shows the appended list file";
+    EXPECT_EQ(screen_attr_at(1, 3), 7);
+}
+
+TEST_F(List, MissingFilesListPlaceholders) {
+    unlink("stnmfile");
+    unlink("kepfile");
+    ScriptConsole con;
+    type_range(con, "0-1f");
+    con.type("k");
+    dolist();
+    std::string text = read_file("kepdata.dmp");
+    EXPECT_EQ(text.rfind("\nSat #0  Name: Sat00             Id: IDSAT00             \n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nSat #1  Name: Sat01 "), std::string::npos);
+    EXPECT_FALSE(file_exists("stnmfile"));
+    EXPECT_EQ(sf.chflag, 0);
+}
+
+TEST_F(List, RangeAboveTheSlotsWritesNothing) {
+    FakeLp lp(dir.path());
+    ASSERT_TRUE(lp.install("cat > job\n"));
+    ScriptConsole con;
+    type_range(con, "150pf");
+    con.type("k");
+    dolist();
+    EXPECT_EQ(read_file("kepdata.dmp"), "");
+    EXPECT_EQ(lf.chflag, 0);
+    EXPECT_FALSE(file_exists("job")) << "a print job was started for nothing";
+    expect_grid(1, 0);
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+}
+
+TEST_F(List, ListFileThatCannotBeOpenedIsReported) {
+    write_file("plain", "x");
+    for (const char* name : {"nodir/kepdata.dmp", "plain/kepdata.dmp"}) {
+        SCOPED_TRACE(name);
+        std::snprintf(lf.name, sizeof lf.name, "%s", name);
+        ScriptConsole con;
+        type_range(con, "0-9f");
+        con.type("k");
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(screen_line(9), std::string("Cannot Open file: ") + name);
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(lf.chflag, 0);
+        EXPECT_EQ(lf.chan, nullptr);
+        expect_grid(0, 9);
+    }
+}
+
+TEST_F(List, ListFileThatCannotBeWrittenIsReported) {
+    if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full to make writes fail";
+    std::snprintf(lf.name, sizeof lf.name, "%s", "/dev/full");
+    ScriptConsole con;
+    type_range(con, "0-9f");
+    con.type("k");
+    dolist();
+    EXPECT_EQ(screen_line(9), "Cannot write file: /dev/full");
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    EXPECT_EQ(lf.chan, nullptr);
+}
+
+TEST_F(List, FileNameIsShownWithStandIns) {
+    std::snprintf(lf.name, sizeof lf.name, "%s", "nodir/a\r\nb\x07");
+    ScriptConsole con;
+    type_range(con, "0f");
+    con.type("k");
+    dolist();
+    EXPECT_EQ(screen_line(9), "Cannot Open file: nodir/a??b?");
+    EXPECT_EQ(con.bells, 0);
+}
+
+TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
+    FakeLp lp(dir.path());
+    ASSERT_TRUE(lp.install("echo \"$@\" >> args; cat >> job\n"));
+    const struct {
+        const char* range;
+        int lo, hi;
+        bool file;
+    } cases[] = {{"0-9pf", 0, 9, true}, {"0-9P", 0, 9, false}, {"7-4p", 4, 7, false}, {"98-9p", 9, 98, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        unlink("job");
+        unlink("args");
+        unlink("kepdata.dmp");
+        ScriptConsole con;
+        type_range(con, c.range);
+        con.type("k");
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(read_file("job"), expected_dump(c.lo, c.hi));
+        EXPECT_EQ(read_file("args"), "-s\n") << "one job, started as lp -s";
+        EXPECT_EQ(file_exists("kepdata.dmp"), c.file);
+        if (c.file) {
+            EXPECT_EQ(read_file("kepdata.dmp"), read_file("job"));
+        }
+        EXPECT_EQ(screen_line(9).substr(0, 6), "FILE40");
+        expect_grid(c.lo, c.hi);
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    }
+}
+
+TEST_F(List, PrinterFailureIsReported) {
+    FakeLp lp(dir.path());
+    const struct {
+        const char* what;
+        const char* body;  // null: no lp on PATH
+        const char* line;
+    } cases[] = {
+        {"missing", nullptr, "Cannot print: lp: No such file or directory"},
+        {"status", "cat > /dev/null; echo 'lp: no default destination' >&2; exit 1\n",
+         "Cannot print: lp ended with status 1"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.body) {
+            ASSERT_TRUE(lp.install(c.body));
+        } else {
+            lp.remove_from_path();
+        }
+        ScriptConsole con;
+        type_range(con, "0-9p");
+        con.type("k");
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(screen_line(9), c.line);
+        EXPECT_EQ(screen_line(10).substr(0, 6), "FILE45");
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(lf.chflag, 0);
+    }
+}
+
+TEST_F(List, BothFailuresStandOneBelowTheOther) {
+    FakeLp lp(dir.path());
+    lp.remove_from_path();
+    std::snprintf(lf.name, sizeof lf.name, "%s", "nodir/x");
+    ScriptConsole con;
+    type_range(con, "0-9pf");
+    con.type("k");
+    dolist();
+    EXPECT_EQ(screen_line(9), "Cannot Open file: nodir/x");
+    EXPECT_EQ(screen_line(10), "Cannot print: lp: No such file or directory");
+}
+
+TEST_F(List, WithoutLettersTheViewerRuns) {
+    const struct {
+        const char* range;
+        std::vector<int> keys;  // after the range; the last one leaves the viewer
+        int shown;              // slot on the screen when the last key is read
+    } cases[] = {
+        {"0-99", {K_ESC}, 0},
+        {"5", {0, SC_DOWN, 0, SC_PGDN, K_ENTER}, 5},
+        {"20-10", {0, SC_END, '0'}, 20},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        struct Capture : ScriptConsole {
+            std::string line2, line3;
+            int read_key() override {
+                line2 = screen_line(2);
+                line3 = screen_line(3);
+                return ScriptConsole::read_key();
+            }
+        } con;
+        type_range(con, c.range);
+        for (int k : c.keys) con.key(k);
+        dolist();  // no pause follows: a read past the script would throw
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(con.line2, "Sat  : " + std::to_string(c.shown));
+        char name[32];
+        std::snprintf(name, sizeof name, "Name : FILE%02d", c.shown);
+        EXPECT_EQ(con.line3, name);
+        for (int r = 1; r <= SCR_ROWS; r++) EXPECT_EQ(screen_line(r), "") << "row " << r;
+        EXPECT_FALSE(file_exists("kepdata.dmp"));
+        EXPECT_EQ(lf.chflag, 0);
+    }
+}
+
+TEST_F(List, PromptAndCancel) {
+    {
+        ScriptConsole con;
+        EXPECT_THROW(dolist(), ScriptExhausted);
+        EXPECT_EQ(screen_line(6), "Range to List. Enter a <esc> to cancel. Enter f for file dump, p for printer");
+        EXPECT_EQ(screen_line(7), "0-99");
+    }
+    for (std::vector<int> keys : {std::vector<int>{'f', K_ESC}, std::vector<int>{8, 8, 8, 8, 'f', K_ENTER}}) {
+        ScriptConsole con;
+        for (int k : keys) con.key(k);
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(znsn[0].name[0], '\0') << "nothing loaded";
+        EXPECT_FALSE(file_exists("kepdata.dmp"));
+        EXPECT_EQ(screen_line(22), "");
+    }
+}
+
+}  // namespace

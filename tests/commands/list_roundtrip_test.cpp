@@ -1,0 +1,123 @@
+// A listing written by LIST read back with the TEXT/AMSAT reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands/commands.h"
+#include "platform/script_console.h"
+#include "readers/rd_list.h"
+#include "readers/rd_nasa.h"
+#include "store/slots.h"
+#include "store/tables.h"
+#include "support/harness.h"
+
+namespace {
+
+sat_name want_sn[NSLOTS];
+kepfile want_kep[NSLOTS];
+
+class ListRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        igflag = 0;
+        clock_set_fixed(1516492800);  // 2018-01-21 00:00 UTC, the sample's week
+        std::string path = std::string(ORBMEND_DATA_DIR) + "/sample-150.tle";
+        FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr) << path;
+        clrzn(tznsn, tznkep, 0, 99);
+        int rc = rd_nasa(f, tznsn, tznkep, 0);
+        std::fclose(f);
+        ASSERT_EQ(rc, 1);
+        ASSERT_EQ(zncpy(znsn, znkep, 0, 99, tznsn, tznkep, 0), 100);
+        // Give the fields a NASA set lacks values of their own, so they travel too.
+        for (int i = 0; i < NSLOTS; i++) {
+            znkep[i].blat = -12.5 + i;
+            znkep[i].blon = 0.125 * i;
+            std::snprintf(znkep[i].mode, sizeof znkep[i].mode, "Mode %c", 'A' + i % 26);
+            std::snprintf(znkep[i].freq, sizeof znkep[i].freq, "%d.%03d MHz", 145 + i % 3, i);
+            znkep[i].stype = static_cast<int16_t>(i - 50);
+            znkep[i].mtype = static_cast<int16_t>(i % 7);
+        }
+        std::memcpy(want_sn, znsn, sizeof znsn);
+        std::memcpy(want_kep, znkep, sizeof znkep);
+        // Memory is the newer copy: LIST lists these tables as they are.
+        sf.chflag = kf.chflag = 1;
+    }
+
+    static void list_range(const char* range) {
+        ScriptConsole con;
+        con.type("\b\b\b\b").type(range).type("\rk");
+        dolist();
+        ASSERT_TRUE(con.keys.empty());
+    }
+
+    // Reads the list file back into fresh scratch tables.
+    static int read_back() {
+        FILE* f = std::fopen("kepdata.dmp", "r");
+        if (!f) return -1;
+        clrzn(tznsn, tznkep, 0, 99);
+        int rc = rd_list(f, tznsn, tznkep, 0);
+        std::fclose(f);
+        return rc;
+    }
+
+    // Slot `got` of the scratch tables holds slot `from` of the listed tables, to the printed precision.
+    static void expect_slot(int got, int from) {
+        SCOPED_TRACE(testing::Message() << "scratch " << got << " from slot " << from);
+        const sat_name& gs = tznsn[got];
+        const kepfile& g = tznkep[got];
+        const kepfile& w = want_kep[from];
+        EXPECT_EQ(dataflg[got], 0xFFFF);
+        EXPECT_STREQ(gs.name, want_sn[from].name);
+        EXPECT_STREQ(gs.sid, want_sn[from].sid);
+        EXPECT_NEAR(g.etime, w.etime, 0.5e-8);
+        EXPECT_NEAR(g.inc, w.inc, 0.5e-4);
+        EXPECT_NEAR(g.raan, w.raan, 0.5e-4);
+        EXPECT_NEAR(g.ecc, w.ecc, 0.5e-7);
+        EXPECT_NEAR(g.ap, w.ap, 0.5e-4);
+        EXPECT_NEAR(g.ma, w.ma, 0.5e-4);
+        EXPECT_NEAR(g.mm, w.mm, 0.5e-8);
+        EXPECT_NEAR(g.decay, w.decay, std::fabs(w.decay) * 0.5e-6);
+        EXPECT_NEAR(g.blat, w.blat, 0.5e-6);
+        EXPECT_NEAR(g.blon, w.blon, 0.5e-6);
+        EXPECT_EQ(g.erev, w.erev);
+        EXPECT_STREQ(g.mode, w.mode);
+        EXPECT_STREQ(g.freq, w.freq);
+        EXPECT_EQ(g.stype, w.stype);
+        EXPECT_EQ(g.mtype, w.mtype);
+    }
+    TempDir dir;
+};
+
+TEST_F(ListRoundTrip, EverySlotReturnsToItsNumber) {
+    list_range("0-99f");
+    ASSERT_EQ(read_back(), 0);
+    for (int i = 0; i < NSLOTS; i++) expect_slot(i, i);
+    // The sample is real: the slots differ from each other and from placeholders.
+    EXPECT_STREQ(tznsn[0].name, "FLOCK 2P-1");
+    EXPECT_STREQ(tznsn[0].sid, "41617 Ele Set 999");
+    EXPECT_NE(tznkep[0].mm, tznkep[1].mm);
+}
+
+TEST_F(ListRoundTrip, WithIgnoredNumbersInFileOrder) {
+    list_range("5-14f");
+    igflag = 1;
+    ASSERT_EQ(read_back(), 0);
+    for (int k = 0; k < 10; k++) expect_slot(k, 5 + k);
+    for (int k = 10; k < NSLOTS; k++) EXPECT_EQ(dataflg[k], 0) << k;
+    igflag = 0;
+    ASSERT_EQ(read_back(), 0);
+    for (int k = 0; k < NSLOTS; k++) {
+        if (k >= 5 && k <= 14) {
+            expect_slot(k, k);
+        } else {
+            EXPECT_EQ(dataflg[k], 0) << k;
+        }
+    }
+}
+
+}  // namespace

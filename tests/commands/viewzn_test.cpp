@@ -1,0 +1,208 @@
+#include "commands/viewzn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/script_console.h"
+#include "store/slots.h"
+#include "support/harness.h"
+
+namespace {
+
+// Notes which slot the viewer shows each time it waits for a key, then
+// scribbles over that line, so a screen that is not drawn again shows up.
+struct RecordingConsole : ScriptConsole {
+    std::vector<int> shown;
+    bool second_byte = false;
+
+    int read_key() override {
+        if (!second_byte) {
+            std::string line = screen_line(2);
+            shown.push_back(line.rfind("Sat  : ", 0) == 0 ? std::atoi(line.c_str() + 7) : -1);
+            gotoxy(1, 2);
+            cputs("scribble");
+        }
+        int k = ScriptConsole::read_key();
+        second_byte = !second_byte && k == K_EXT;
+        return k;
+    }
+};
+
+class ViewznTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        clrzn(sn, kep, 0, 99);
+        // 1988-01-01 00:00 plus 40.5 days.
+        clock_set_fixed(static_cast<int64_t>((11323.0 + 40.5 - 4749.0) * 86400.0));
+    }
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+};
+
+TEST_F(ViewznTest, OneFieldALine) {
+    struct Capture : ScriptConsole {
+        std::vector<std::string> rows;
+        std::vector<int> attr22;
+        int attr = 0;
+        int read_key() override {
+            for (int r = 1; r <= SCR_ROWS; r++) rows.push_back(screen_line(r));
+            for (int c = 1; c <= 34; c++) attr22.push_back(screen_attr_at(c, 22));
+            attr = screen().attr;
+            return ScriptConsole::read_key();
+        }
+    } cap;
+    cap.key(K_ESC);
+    EXPECT_EQ(viewzn(sn, kep, 0, 99), 0);
+    const std::vector<std::string> expected = {
+        "",
+        "Sat  : 0",
+        "Name : Sat00",
+        "Id   : IDSAT00",
+        "Epoch: 01Jan1988 000000 (11323.00000000) 40 Days ***OLD***",
+        "Inc  : 102.0000",
+        "Raan : 180.0000",
+        "Ecc  : 0.0003300",
+        "AP   : 270.0000",
+        "MA   : 0.0000",
+        "MM   : 12.00000000",
+        "Decay: 1.000000e-06",
+        "ERev : 33000",
+        "Blat : 0.000000",
+        "Blon : 180.000000",
+        "Mode :",
+        "Freq :",
+        "Stype: 1",
+        "Mtype: 1",
+        "",
+        "",
+        "Cursor Keys to position, 0 to Exit",
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(cap.rows, expected);
+    EXPECT_EQ(cap.attr22, std::vector<int>(34, 15));
+    EXPECT_EQ(cap.attr, 7) << "the next screen is drawn in colour 7";
+    // Leaving clears the screen.
+    for (int r = 1; r <= SCR_ROWS; r++) EXPECT_EQ(screen_line(r), "") << "row " << r;
+    EXPECT_EQ(cap.bells, 0);
+}
+
+struct KeyCase {
+    const char* name;
+    int st, end;
+    std::vector<int> keys;   // a key below 256 is a character, 256 + scan an extended key
+    std::vector<int> shown;  // the slot on screen at each key read
+    int bells;
+};
+
+constexpr int X = 256;
+
+class ViewznKeys : public ViewznTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ViewznKeys, MovesAndRedraws) {
+    const KeyCase& c = GetParam();
+    RecordingConsole con;
+    for (int k : c.keys) {
+        if (k >= X) {
+            con.ext(k - X);
+        } else {
+            con.key(k);
+        }
+    }
+    EXPECT_EQ(viewzn(sn, kep, c.st, c.end), 0);
+    EXPECT_EQ(con.shown, c.shown);
+    EXPECT_EQ(con.bells, c.bells);
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(screen_line(2), "");
+}
+
+std::vector<int> repeat(std::vector<int> v, int key, int n) {
+    v.insert(v.end(), n, key);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ViewznKeys,
+    ::testing::Values(
+        KeyCase{"DownRightUpLeft", 0, 99, {X + SC_DOWN, X + SC_DOWN, X + SC_RIGHT, X + SC_UP, X + SC_LEFT, K_ESC},
+                {0, 1, 2, 3, 2, 1}, 0},
+        KeyCase{"PgDnStopsAtTheEnd", 0, 99,
+                repeat(repeat(repeat(repeat({}, X + SC_PGDN, 9), X + SC_RIGHT, 5), X + SC_PGDN, 2), K_ENTER, 1),
+                {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 91, 92, 93, 94, 95, 99, 99}, 0},
+        KeyCase{"PgUpStopsAtTheStart", 0, 99, {X + SC_DOWN, X + SC_DOWN, X + SC_DOWN, X + SC_DOWN, X + SC_PGUP, '0'},
+                {0, 1, 2, 3, 4, 0}, 0},
+        KeyCase{"UpOnTheFirstSlotStays", 10, 20, {X + SC_UP, X + SC_LEFT, X + SC_PGUP, K_ESC}, {10, 10, 10, 10}, 0},
+        KeyCase{"HomeAndEnd", 10, 20, {X + SC_END, X + SC_DOWN, X + SC_PGDN, X + SC_HOME, X + SC_END, K_ESC},
+                {10, 20, 20, 20, 10, 20}, 0},
+        KeyCase{"OtherKeysRingAndRedraw", 0, 99,
+                {X + SC_DOWN, 'q', X + SC_F1, X + SC_INS, X + SC_DEL, ' ', '1', K_BS, K_ESC},
+                {0, 1, 1, 1, 1, 1, 1, 1, 1}, 7},
+        KeyCase{"SingleSlot", 5, 5,
+                {X + SC_UP, X + SC_DOWN, X + SC_LEFT, X + SC_RIGHT, X + SC_PGUP, X + SC_PGDN, X + SC_HOME, X + SC_END,
+                 'q', K_ENTER},
+                {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 1},
+        KeyCase{"RangeClampedToTheSlots", -5, 150, {X + SC_UP, X + SC_END, X + SC_DOWN, K_ESC}, {0, 0, 99, 99}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewznTest, NothingToShowReturnsAtOnce) {
+    const struct {
+        int st, end;
+        bool names;
+    } cases[] = {{150, 150, true}, {100, 200, true}, {0, 99, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.st);
+        ScriptConsole con;  // no keys: any read fails the test
+        cputs("untouched");
+        EXPECT_EQ(viewzn(c.names ? sn : nullptr, kep, c.st, c.end), 0);
+        EXPECT_EQ(screen_line(1), "untouched");
+        EXPECT_EQ(con.reads, 0);
+    }
+}
+
+TEST_F(ViewznTest, WithoutKepTableOnlyNumberAndName) {
+    struct Capture : ScriptConsole {
+        std::vector<std::string> rows;
+        int read_key() override {
+            for (int r = 1; r <= 22; r++) rows.push_back(screen_line(r));
+            return ScriptConsole::read_key();
+        }
+    } cap;
+    cap.key(K_ESC);
+    viewzn(sn, nullptr, 7, 9);
+    std::vector<std::string> expected(22, "");
+    expected[1] = "Sat  : 7";
+    expected[2] = "Name : Sat07";
+    expected[21] = "Cursor Keys to position, 0 to Exit";
+    EXPECT_EQ(cap.rows, expected);
+}
+
+TEST_F(ViewznTest, TextFieldsCannotMoveTheCursorOrRing) {
+    std::memcpy(sn[2].name, "A\nB\x07\r\x1b[2J1234567", 16);  // fills the field, no terminator
+    std::snprintf(sn[2].sid, sizeof sn[2].sid, "%s", "1\b2\t3");
+    std::snprintf(kep[2].mode, sizeof kep[2].mode, "%s", "\x1b]0;x\x07");
+    std::memset(kep[2].freq, 'F', sizeof kep[2].freq);  // no terminator
+    struct Capture : ScriptConsole {
+        std::vector<std::string> rows;
+        int read_key() override {
+            for (int r = 1; r <= 19; r++) rows.push_back(screen_line(r));
+            return ScriptConsole::read_key();
+        }
+    } cap;
+    cap.key(K_ESC);
+    viewzn(sn, kep, 2, 2);
+    ASSERT_EQ(cap.rows.size(), 19u);
+    EXPECT_EQ(cap.rows[2], "Name : A?B???[2J1234567");
+    EXPECT_EQ(cap.rows[3], "Id   : 1?2?3");
+    EXPECT_EQ(cap.rows[15], "Mode : ?]0;x?");
+    EXPECT_EQ(cap.rows[16], "Freq : " + std::string(50, 'F'));
+    EXPECT_EQ(cap.rows[17], "Stype: 1");
+    EXPECT_EQ(cap.bells, 0);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// SORT driven through the real binary in tmux, on Zenora files made from the
+// first 100 sets of a real NASA bulletin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "e2e/tmux.h"
+#include "readers/rd_nasa.h"
+#include "store/records.h"
+#include "store/znfiles.h"
+#include "support/harness.h"
+
+namespace {
+
+unsigned char up(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 32) : u;
+}
+
+// The name as the sort sees it: trailing blanks gone, letter case ignored.
+std::string key_of(const sat_name& s) {
+    std::string k(s.name, strnlen(s.name, sizeof s.name));
+    while (!k.empty() && (k.back() == ' ' || k.back() == '\t')) k.pop_back();
+    for (char& c : k) c = static_cast<char>(up(c));
+    return k;
+}
+
+// The record as it is to come back: the same bytes, the name's trailing blanks zeroed.
+sat_name stripped(sat_name s) {
+    for (size_t n = strnlen(s.name, sizeof s.name); n > 0 && (s.name[n - 1] == ' ' || s.name[n - 1] == '\t'); n--)
+        s.name[n - 1] = '\0';
+    return s;
+}
+
+template <typename Rec, size_t N>
+std::string bytes(const Rec& r, void (*enc)(const Rec&, uint8_t*)) {
+    uint8_t b[N];
+    enc(r, b);
+    return std::string(reinterpret_cast<char*>(b), N);
+}
+
+sat_name in_sn[NSLOTS];
+kepfile in_kep[NSLOTS];
+
+TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
+    TempDir dir;
+    FILE* bulletin = std::fopen(ORBMEND_DATA_DIR "/sample-150.tle", "r");
+    ASSERT_NE(bulletin, nullptr) << ORBMEND_DATA_DIR "/sample-150.tle";
+    std::memset(in_sn, 0, sizeof in_sn);
+    std::memset(in_kep, 0, sizeof in_kep);
+    ASSERT_EQ(rd_nasa(bulletin, in_sn, in_kep, 0), 1);  // 150 sets: more follow the first 100
+    std::fclose(bulletin);
+    ASSERT_EQ(znsave_sf(dir.file("stnmfile").c_str(), in_sn), 0);
+    ASSERT_EQ(znsave_kf(dir.file("kepfile").c_str(), in_kep), 0);
+
+    // What is to come back: the same records in name order, equal names in their old order.
+    int order[NSLOTS];
+    for (int i = 0; i < NSLOTS; i++) order[i] = i;
+    std::stable_sort(order, order + NSLOTS, [](int a, int b) { return key_of(in_sn[a]) < key_of(in_sn[b]); });
+    int shared = 0;
+    bool twice[NSLOTS] = {};
+    for (int i = 0; i < NSLOTS; i++)
+        for (int j = 0; j < NSLOTS; j++)
+            if (i != j && key_of(in_sn[order[i]]) == key_of(in_sn[order[j]])) twice[i] = true;
+    for (bool b : twice) shared += b;
+    ASSERT_GT(shared, 1) << "the bulletin's first 100 sets hold no name twice";
+
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    t.type("4");
+    ASSERT_TRUE(t.wait_for("Range to Sort. Enter a <esc> to cancel. End range with r to reverse sort")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for("Select Field to sort or 0 to exit")) << t.dump();
+    t.type("1");
+    ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+
+    // The grid: the names in their new order, bright, blinking where a name occurs twice.
+    for (int i = 0; i < NSLOTS; i++) {
+        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        std::string name = stripped(in_sn[order[i]]).name;
+        EXPECT_EQ(t.row(row).substr(col - 1, name.size()), name) << "slot " << i << "\n" << t.dump();
+        EXPECT_EQ(t.attr_at(col, row), twice[i] ? 143 : 15) << "slot " << i << " " << name;
+    }
+
+    t.type("x");
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    t.type("0");
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_EQ(t.exit_status(), 0);
+
+    std::string names = read_file(dir.file("stnmfile"));
+    std::string keps = read_file(dir.file("kepfile"));
+    ASSERT_EQ(names.size(), NSLOTS * SN_RECSIZE);
+    ASSERT_EQ(keps.size(), NSLOTS * KEP_RECSIZE);
+    for (int i = 0; i < NSLOTS; i++) {
+        std::string want_sn = bytes<sat_name, SN_RECSIZE>(stripped(in_sn[order[i]]), encode_sat_name);
+        std::string want_kep = bytes<kepfile, KEP_RECSIZE>(in_kep[order[i]], encode_kepfile);
+        EXPECT_EQ(names.substr(i * SN_RECSIZE, SN_RECSIZE), want_sn) << "slot " << i;
+        EXPECT_EQ(keps.substr(i * KEP_RECSIZE, KEP_RECSIZE), want_kep) << "slot " << i << " " << in_sn[order[i]].name;
+    }
+}
+
+}  // namespace
