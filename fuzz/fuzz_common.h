@@ -15,11 +15,9 @@ struct FuzzStream {
     std::vector<char> bytes;
     FILE* f = nullptr;
     FuzzStream(const uint8_t* data, size_t size) : bytes(data, data + size) {
-        // A stream needs at least one byte of buffer; an empty input is an
-        // empty file.
-        if (bytes.empty()) bytes.push_back('\0');
-        f = fmemopen(bytes.data(), size ? size : 1, "r");
-        if (f && !size) std::fgetc(f);
+        // One byte more, so that an empty input still has a buffer.
+        bytes.push_back('\0');
+        f = fmemopen(bytes.data(), size, "r");
     }
     ~FuzzStream() {
         if (f) std::fclose(f);

@@ -197,7 +197,7 @@ TEST_F(RdList, Windows) {
         for (int k = 0; k < c.count; k++) {
             int slot = c.first_slot + k;
             ASSERT_NE(dataflg[slot], 0);
-            ASSERT_EQ(std::string(tznsn[slot].name), "S" + std::to_string(c.first_entry + k));
+            ASSERT_EQ(tznsn[slot].name, numbered("S", c.first_entry + k));
         }
     }
 }
@@ -276,7 +276,7 @@ TEST_F(RdList, MoreEntriesThanSixteenBitsCount) {
     for (int off : {0, 32700, 32800, 32900}) {
         SCOPED_TRACE(off);
         EXPECT_EQ(read(text, off), off + 100 < n ? 1 : 0);
-        for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(std::string(tznsn[k].name), "S" + std::to_string(off + k));
+        for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(tznsn[k].name, numbered("S", off + k));
     }
     // Numbering counts on past the highest "#" number.
     EXPECT_EQ(read("Sat #32767\n" + headers(300), 33000), 0);

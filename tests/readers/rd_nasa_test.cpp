@@ -93,7 +93,7 @@ TEST_F(RdNasa, Windows) {
         EXPECT_EQ(filled(), c.filled);
         for (int k = 0; k < c.filled; k++) {
             ASSERT_EQ(dataflg[k], 0x07FF);
-            ASSERT_EQ(std::string(tznsn[k].name), "SAT-" + std::to_string(c.off + k));
+            ASSERT_EQ(tznsn[k].name, numbered("SAT-", c.off + k));
             ASSERT_EQ(std::atoi(tznsn[k].sid), c.off + k);
         }
         if (c.filled < NSLOTS) {

@@ -42,6 +42,12 @@ inline std::string nasa_line2(int cat) {
     l.replace(2, 5, c);
     return l + "\n";
 }
+// "S12" style names.
+inline std::string numbered(const char* prefix, int i) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%s%d", prefix, i);
+    return s;
+}
 inline std::string nasa_name(int i) { return "SAT-" + std::to_string(i) + "             \n"; }
 inline std::string nasa_sets(int n, bool named, int first = 0) {
     std::string s;

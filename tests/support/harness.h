@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "readers/rd_list.h"
 #include "shell/ifile.h"
 #include "store/tables.h"
 
@@ -78,7 +79,7 @@ inline void write_file(const std::string& path, const std::string& data) {
 inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // Everything a run of the program starts with: zero tables, the default
-// descriptors, xflag set, empty line buffers, the exit trapped, the system clock.
+// descriptors, xflag set, igflag clear, empty line buffers, the exit trapped, the system clock.
 inline void reset_program_state() {
     std::memset(znsn, 0, sizeof znsn);
     std::memset(znkep, 0, sizeof znkep);
@@ -89,6 +90,7 @@ inline void reset_program_state() {
     ifile_reset();
     for (ifile* f : {&df, &sf, &kf, &lf}) std::strcpy(f->dname, f->name);
     xflag = 1;
+    igflag = 0;
     std::memset(buf, 0, sizeof buf);
     std::memset(bufa, 0, sizeof bufa);
     proc_set_exit_hook(throwing_exit);

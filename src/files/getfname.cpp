@@ -1,0 +1,102 @@
+#include "files/getfname.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/flist.h"
+#include "files/fselect.h"
+#include "files/qsdir.h"
+#include "platform/console.h"
+#include "platform/fnpath.h"
+#include "platform/shown.h"
+#include "readers/blkstp.h"
+#include "shell/editline.h"
+#include "shell/header.h"
+
+namespace {
+
+// Room for a directory of a typed text joined with the longest listed name.
+constexpr int MERGED = FNAME_MAX + FF_NAMELEN + 2;
+
+void message_row() {
+    gotoxy(1, 9);
+    clreol();
+}
+
+// A refused name, shown on one row: a name wider than the row shows its
+// first characters and '~'.
+void too_long(const char* name) {
+    constexpr int room = 60;
+    char shown[room + 2];
+    shown_text(shown, name, room + 1);
+    if (std::strlen(shown) > room) {
+        shown[room - 1] = '~';
+        shown[room] = '\0';
+    }
+    message_row();
+    cprintf("File name too long: %s\r\n", shown);
+}
+
+// Takes a merged name into buf when it fits the descriptor's name and buf;
+// otherwise says so and leaves buf as it is.
+bool take(char* buf, int len, const char* merged, int n) {
+    if (n < 0 || n > FNAME_MAX || n >= len) {
+        too_long(merged);
+        return false;
+    }
+    std::memcpy(buf, merged, static_cast<size_t>(n) + 1);
+    return true;
+}
+
+}  // namespace
+
+int getfname(const char* tstr, char* wcstr, char* buf, int len) {
+    for (;;) {
+        pheader(0);
+        gotoxy(1, 6);
+        clreol();
+        if (!buf[0]) std::snprintf(buf, static_cast<size_t>(len), "*.*");
+        cprintf("Enter %s file name:  <Esc to abort> \r\n", tstr);
+        clreol();
+        if (editline(buf, len)) return -1;
+        blkstp(buf);
+        fnparts typed;
+        int flags = std::strlen(buf) > FNAME_MAX ? -1 : fnsplit(buf, &typed);
+        if (flags < 0) {
+            too_long(buf);
+            continue;
+        }
+        if (wcstr) std::snprintf(wcstr, FNAME_MAX + 1, "%s", buf);
+        if ((flags & FN_FILENAME) && !(flags & FN_WILDCARDS)) return 0;
+
+        getflist(&flist, buf, 0);
+        qsdir(&flist);
+        int k = fselect(&flist);
+        char merged[MERGED];
+        if (k == -1) {
+            freefl(&flist);
+            return -1;
+        }
+        if (k == -2) {
+            freefl(&flist);
+            message_row();
+            cprintf("No matching files in directory\r\n");
+            int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, "*", ".*");
+            take(buf, len, merged, n);
+            continue;
+        }
+        struct flist* c = &flist;
+        while (c && k >= c->count) {
+            k -= c->count;
+            c = c->next;
+        }
+        if (!c) {
+            freefl(&flist);
+            return -2;
+        }
+        // A listed name holds no directory: it is the whole file part.
+        int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, c->files[k].ff_name, "");
+        freefl(&flist);
+        if (take(buf, len, merged, n)) return 0;
+    }
+}

@@ -1,0 +1,29 @@
+#include "files/znfopen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "files/getfname.h"
+#include "platform/console.h"
+#include "platform/regfile.h"
+#include "platform/shown.h"
+
+int znfopen(ifile* fptr, const char* mode, const char* str) {
+    std::snprintf(buf, sizeof buf, "%s", fptr->dname);
+    for (;;) {
+        if (getfname(str, fptr->dname, buf, sizeof fptr->name) != 0) return -1;
+        // getfname never returns a name longer than the descriptor holds.
+        std::snprintf(fptr->name, sizeof fptr->name, "%.*s", FNAME_MAX, buf);
+        fptr->chan = fopen_regular(fptr->name, mode);
+        if (fptr->chan) return 0;
+        char shown[sizeof fptr->name];
+        shown_text(shown, fptr->name, sizeof shown - 1);
+        gotoxy(1, 9);
+        clreol();
+        cprintf("Cannot Open file: %s\r\n", shown);
+        // A name typed as it stands was wrong: offer the whole directory. A
+        // pick from a listing keeps the pattern that was typed.
+        if (std::strcmp(fptr->name, fptr->dname) == 0) std::snprintf(fptr->dname, sizeof fptr->dname, "*.*");
+        std::snprintf(buf, sizeof buf, "%s", fptr->dname);
+    }
+}

@@ -1,0 +1,134 @@
+#include "files/znfopen.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "chooser_support.h"
+#include "listing_support.h"
+#include "platform/keys.h"
+
+namespace {
+
+// A script console that runs an action just before a given key read.
+struct ActConsole : SnapConsole {
+    int at = -1;
+    std::function<void()> act;
+    int read_key() override {
+        if (reads == at && act) act();
+        return SnapConsole::read_key();
+    }
+};
+
+class Open : public ListingTest {
+   protected:
+    void SetUp() override {
+        ListingTest::SetUp();
+        std::strcpy(df.dname, "bulletin.txt");
+        std::strcpy(df.name, "bulletin.txt");
+        df.chan = nullptr;
+    }
+    void TearDown() override {
+        if (df.chan) std::fclose(df.chan);
+        df.chan = nullptr;
+        ListingTest::TearDown();
+    }
+    void erase(size_t n) {
+        for (size_t i = 0; i < n; i++) con.key(K_BS);
+    }
+    static std::string trimmed(std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+    ActConsole con;
+};
+
+TEST_F(Open, TypedNameOpened) {
+    touch("bulletin.txt", "DATA\n");
+    con.key(K_ENTER);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
+    EXPECT_STREQ(df.name, "bulletin.txt");
+    EXPECT_STREQ(df.dname, "bulletin.txt");
+    ASSERT_NE(df.chan, nullptr);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, df.chan), nullptr);
+    EXPECT_STREQ(line, "DATA\n");
+}
+
+TEST_F(Open, MissingNameReportedAndStarDotStarOffered) {
+    erase(12);
+    con.type("NOSUCH.TXT").key(K_ENTER).key(K_ESC);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
+    const ScreenModel& again = con.snaps.back();
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: NOSUCH.TXT");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "*.*");
+    EXPECT_STREQ(df.name, "NOSUCH.TXT");
+    EXPECT_STREQ(df.dname, "*.*");
+    EXPECT_EQ(df.chan, nullptr);
+}
+
+TEST_F(Open, DirectoryIsNotOpened) {
+    ASSERT_EQ(mkdir("adir", 0755), 0);
+    touch("real.txt", "x");
+    erase(12);
+    // "adir" fails like a missing file; the listing of *.* then holds only the file.
+    con.type("adir").key(K_ENTER).key(K_ENTER).key(K_ENTER);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
+    const ScreenModel& again = con.snaps.at(17);
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: adir");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "*.*");
+    EXPECT_STREQ(df.name, "real.txt");
+    EXPECT_STREQ(df.dname, "*.*");
+    EXPECT_NE(df.chan, nullptr);
+}
+
+TEST_F(Open, PipeIsNotOpenedAndNothingWaits) {
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);
+    erase(12);
+    con.type("pipe.txt").key(K_ENTER).key(K_ESC);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
+    EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 9, 80)), "Cannot Open file: pipe.txt");
+    EXPECT_EQ(df.chan, nullptr);
+}
+
+TEST_F(Open, PickThatCannotBeOpenedKeepsThePattern) {
+    touch("gone.txt");
+    touch("stays.txt", "ok");
+    erase(12);
+    con.type("*.txt").key(K_ENTER);
+    // The first pick vanishes before it is opened.
+    con.at = static_cast<int>(con.keys.size());
+    con.act = [] { unlink("gone.txt"); };
+    con.key(K_ENTER).key(K_ENTER).key(K_ENTER);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
+    const ScreenModel& again = con.snaps.at(19);
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: gone.txt");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "*.txt");
+    EXPECT_STREQ(df.dname, "*.txt");
+    EXPECT_STREQ(df.name, "stays.txt");
+    EXPECT_NE(df.chan, nullptr);
+}
+
+TEST_F(Open, EmptyDisplayNameOffersStarDotStar) {
+    df.dname[0] = '\0';
+    touch("one.txt");
+    con.key(K_ENTER).key(K_ENTER);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
+    EXPECT_EQ(trimmed(snap_text(con.snaps.at(0), 1, 7, 70)), "*.*");
+    EXPECT_STREQ(df.name, "one.txt");
+    EXPECT_STREQ(df.dname, "*.*");
+}
+
+TEST_F(Open, EscInTheChooser) {
+    touch("a.txt");
+    erase(12);
+    con.type("*.txt").key(K_ENTER).key(K_ESC);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
+    EXPECT_STREQ(df.dname, "*.txt");
+    EXPECT_STREQ(df.name, "bulletin.txt");
+    EXPECT_EQ(df.chan, nullptr);
+    EXPECT_EQ(flist.next, nullptr);
+}
+
+}  // namespace
