@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         reset_program_state();
         setcursortype(CURSOR_HIDDEN);
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
         sample = tle_sets(sample_path());
         ASSERT_EQ(sample.size(), 150u);
     }
@@ -130,6 +131,43 @@ TEST_F(Reload, LetterISetsTheIgnoreFlag) {
         std::fclose(df.chan);
         df.chan = nullptr;
         EXPECT_EQ(igflag, c.flag);
+    }
+}
+
+TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
+    write_file("bulletin.txt",
+               "Sat #3  Name: ALPHA-1\nInclination: 57.1 deg\nSat #1  Name: BETA-2\nInclination: 12.5 deg\n");
+    const struct {
+        const char* range;
+        int lo, hi;
+        int alpha, beta;  // slots that receive them
+    } cases[] = {{"0-99", 0, 99, 3, 1}, {"0-99i", 0, 99, 0, 1}, {"20-30", 20, 30, 23, 21}, {"20-9I", 9, 20, 9, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        tracking_files();
+        sf.chflag = kf.chflag = 0;
+        ScriptConsole con;
+        script_run(con, c.range, '2');
+        doreload();
+        std::fclose(df.chan);
+        df.chan = nullptr;
+        for (int i = c.lo; i <= c.hi; i++) {
+            SCOPED_TRACE(i);
+            if (i == c.alpha) {
+                EXPECT_EQ(cell_name(znsn[i]), "ALPHA-1");
+                EXPECT_EQ(znkep[i].inc, 57.1);
+            } else if (i == c.beta) {
+                EXPECT_EQ(cell_name(znsn[i]), "BETA-2");
+                EXPECT_EQ(znkep[i].inc, 12.5);
+            } else {
+                EXPECT_TRUE(name_is_placeholder(znsn[i], i - c.lo));
+            }
+        }
+        for (int i : {c.lo - 1, c.hi + 1}) {
+            if (i >= 0 && i < NSLOTS) {
+                EXPECT_TRUE(name_is(znsn[i], "FILE", i)) << i;
+            }
+        }
     }
 }
 

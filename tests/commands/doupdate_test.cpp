@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         reset_program_state();
         setcursortype(CURSOR_HIDDEN);
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
         sample = tle_sets(sample_path());
         newer = tle_sets(fixture_path("update-newer.tle"));
         ASSERT_EQ(sample.size(), 150u);
@@ -74,7 +75,9 @@ TEST_F(Update, NewerSetsMarkTheirSlotsAndTheLastPairingEntryWins) {
         EXPECT_EQ(update[i], mark);
         EXPECT_EQ(mark_on_screen(i), mark);
         EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 15).substr(0, sample[i].name.size()), sample[i].name);
-        if (mark == 7) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i]));
+        if (mark == 7) {
+            EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i]));
+        }
     }
     // Fixture order: BRITE-TORONTO, EOS-AM 1 (TERRA's id), IRIDIUM 50, FENGYUN 2D, COSMOS 2516,
     // FENGYUN 2D again, PHOENIX (not in the range), ICECUBE.
@@ -128,6 +131,17 @@ TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
     EXPECT_TRUE(slot_holds(znsn[2], znkep[2], sample[149]));
     EXPECT_EQ(update[3], 143);  // set 20 lies in the first and the second window
     for (int i = 4; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
+}
+
+TEST_F(Update, TextBulletinCopiesOnlyTheFieldsItGives) {
+    files_from_sample();
+    run("", "Satellite: jpss-1\nMode: B\nFreq: 435.100 MHz\n", '2');
+    EXPECT_EQ(update[1], 15);
+    EXPECT_STREQ(znkep[1].mode, "B");
+    EXPECT_STREQ(znkep[1].freq, "435.100 MHz");
+    EXPECT_TRUE(slot_holds(znsn[1], znkep[1], sample[1]));  // elements and id as they were
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i == 1 ? 15 : 7) << i;
+    EXPECT_EQ(sf.chflag, 1);
 }
 
 TEST_F(Update, EmptyBulletinChangesNothing) {
