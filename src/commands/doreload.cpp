@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +22,7 @@ void doreload() {
     int rmin, rmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
     if (getrange("Reload", "Enter i to ignore Sat #", buf, 6, &rmin, &rmax)) return;
-    for (char* p = buf; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    rangelower(buf);
     igflag = std::strchr(buf, 'i') != nullptr;
     clrzn(tznsn, tznkep, 0, NSLOTS - 1);
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return;
@@ -39,19 +38,16 @@ void doreload() {
     }
 
     clrscr();
-    gotoxy(1, 22);
-    highvideo();
-    cputs("Reloading...");
+    statusword("Reloading...");
     loadzn(1);
     gridzn(znsn, 0);
 
-    int lo = std::max(std::min(rmin, rmax), 0);
-    int hi = std::min(std::max(rmin, rmax), NSLOTS - 1);
+    int lo = std::min(rmin, rmax);
+    int hi = std::max(rmin, rmax);
     if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, tznsn, tznkep, 0) > 0) {
         sf.chflag = 1;
         kf.chflag = 1;
     }
-    textcolor(15);
-    for (int i = lo; i <= hi; i++) putslot(znsn, i);
+    putrange(znsn, lo, hi);
     pdone();
 }

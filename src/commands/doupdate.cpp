@@ -13,6 +13,7 @@
 #include "store/grid.h"
 #include "store/loadzn.h"
 #include "store/pdone.h"
+#include "store/slots.h"
 #include "store/tables.h"
 
 // UPDATE: refreshes the slots of a range from every bulletin entry of the
@@ -30,12 +31,10 @@ void doupdate() {
     int seed = loadzn(0);
     for (int i = 0; i < NSLOTS; i++) update[i] = 7;
     gridzn(znsn, 1);
-    gotoxy(1, 22);
-    highvideo();
-    cputs("Updating...");
+    statusword("Updating...");
 
-    int lo = std::max(std::min(umin, umax), 0);
-    int hi = std::min(std::max(umin, umax), NSLOTS - 1);
+    int lo, hi;
+    slot_range(umin, umax, &lo, &hi);
     int err = updwindows(type, lo, hi, seed);
     gridzn(znsn, 1);
     if (err < 0) nasafault(err);
