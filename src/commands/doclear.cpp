@@ -18,9 +18,7 @@ void doclear() {
     if (getrange("Clear", "", buf, 6, &cmin, &cmax)) return;
 
     clrscr();
-    gotoxy(1, 22);
-    highvideo();
-    cputs("Clearing...");
+    statusword("Clearing...");
     loadzn(1);
     gridzn(znsn, 0);
 
@@ -31,7 +29,6 @@ void doclear() {
         kf.chflag = 1;
     }
     // Show the placeholders just written, bright.
-    textcolor(15);
-    for (int i = std::max(lo, 0); i <= std::min(hi, NSLOTS - 1); i++) putslot(znsn, i);
+    putrange(znsn, lo, hi);
     pdone();
 }

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +13,7 @@
 #include "store/grid.h"
 #include "store/loadzn.h"
 #include "store/pdone.h"
+#include "store/slots.h"
 #include "store/tables.h"
 
 namespace {
@@ -34,7 +34,8 @@ int file_dump(int lo, int hi) {
 // Prints the dump as one lp job. Returns 0, or -1 with the reason in why.
 // A range with no slot in 0..99 prints nothing and starts no job.
 int print_dump(int lo, int hi, char* why, size_t whylen) {
-    if (std::max(lo, 0) > std::min(hi, NSLOTS - 1)) return 0;
+    int first, last;
+    if (!slot_range(lo, hi, &first, &last)) return 0;
     FILE* prn = prn_open(why, whylen);
     if (!prn) return -1;
     listzn(znsn, znkep, lo, hi, prn);
@@ -51,12 +52,10 @@ void dolist() {
     if (getrange("List", "Enter f for file dump, p for printer", buf, 6, &lmin, &lmax)) return;
 
     clrscr();
-    gotoxy(1, 22);
-    highvideo();
-    for (char* p = buf; *p; p++) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    rangelower(buf);
     bool fflag = std::strchr(buf, 'f') != nullptr;
     bool pflag = std::strchr(buf, 'p') != nullptr;
-    cputs("Listing...");
+    statusword("Listing...");
     loadzn(1);
     gridzn(znsn, 0);
 
@@ -70,8 +69,7 @@ void dolist() {
         return;
     }
 
-    textcolor(15);
-    for (int i = std::max(lo, 0); i <= std::min(hi, NSLOTS - 1); i++) putslot(znsn, i);
+    putrange(znsn, lo, hi);
     // Failures go over the grid after the redraw, so no name covers them and
     // the pause does not pass for success.
     gotoxy(1, 9);

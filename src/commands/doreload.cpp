@@ -1,4 +1,53 @@
-#include "commands/commands.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
-// Not built yet: returns to the main menu.
-void doreload() {}
+#include "commands/commands.h"
+#include "commands/rdwindow.h"
+#include "files/znfopen.h"
+#include "platform/console.h"
+#include "readers/rd_list.h"
+#include "shell/getrange.h"
+#include "shell/ifile.h"
+#include "shell/menu.h"
+#include "store/grid.h"
+#include "store/loadzn.h"
+#include "store/pdone.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+// RELOAD: replaces a range of slots, in order, with the first 100 bulletin
+// entries, whatever their names.
+void doreload() {
+    int rmin, rmax;
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    if (getrange("Reload", "Enter i to ignore Sat #", buf, 6, &rmin, &rmax)) return;
+    rangelower(buf);
+    igflag = std::strchr(buf, 'i') != nullptr;
+    clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+    if (znfopen(&df, "rt", "Keplerian Data") < 0) return;
+    clrscr();
+    int type = mselect(&dtmenu);
+    if (type == 0) return;
+    // Only the first window: entries from the 101st on are not used.
+    int err = rdwindow(type, 0);
+    if (err < 0) {
+        nasafault(err);
+        pdone();
+        return;
+    }
+
+    clrscr();
+    statusword("Reloading...");
+    loadzn(1);
+    gridzn(znsn, 0);
+
+    int lo = std::min(rmin, rmax);
+    int hi = std::max(rmin, rmax);
+    if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, tznsn, tznkep, 0) > 0) {
+        sf.chflag = 1;
+        kf.chflag = 1;
+    }
+    putrange(znsn, lo, hi);
+    pdone();
+}

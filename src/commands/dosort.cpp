@@ -28,12 +28,6 @@ int reverse_asked(char* text) {
     return last == 'r';
 }
 
-// The slots that a range covers: lo > hi when it lies wholly above them.
-void slot_range(int a, int b, int* lo, int* hi) {
-    *lo = std::max(std::min(a, b), 0);
-    *hi = std::min(std::max(a, b), NSLOTS - 1);
-}
-
 }  // namespace
 
 // SORT: puts a range of slots in order of name or of catalogue id. The sort
@@ -50,9 +44,7 @@ void dosort() {
     loadzn(0);
 
     clrscr();
-    gotoxy(1, 22);
-    highvideo();
-    cputs("Sorting....");
+    statusword("Sorting....");
     zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
     sortzn(tznsn, tznkep, smin, smax, type, rflag);
 

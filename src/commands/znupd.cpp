@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "readers/blkstp.h"
+#include "commands/slotkeys.h"
 #include "store/tables.h"
 
 namespace {
@@ -22,27 +22,6 @@ bool same_name(std::string_view a, std::string_view b) {
         if (lower(a[k]) != lower(b[k])) return false;
     }
     return true;
-}
-
-// The catalogue number at the head of a sid, as "%ld" reads it; 0 when the
-// text holds no number. The field may lack a terminator, so it is copied first.
-int sid_number(const char (&sid)[20], long* id) {
-    char text[sizeof sid + 1];
-    std::memcpy(text, sid, sizeof sid);
-    text[sizeof sid] = '\0';
-    char* end;
-    *id = std::strtol(text, &end, 10);
-    return end != text;
-}
-
-// Strips the trailing white space of a name in its slot; a name that fills
-// its field without a terminator is stripped within the field.
-void strip_name(char (&name)[16]) {
-    char text[sizeof name + 1];
-    std::memcpy(text, name, sizeof name);
-    text[sizeof name] = '\0';
-    blkstp(text);
-    std::memcpy(name, text, sizeof name);
 }
 
 // The fields of one source entry that its mask says it carries.
@@ -85,11 +64,9 @@ int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, co
     int mflag = 0;
     for (int i = tst; i <= tend; i++) {
         strip_name(tsn[i].name);
-        std::string_view name = field(tsn[i].name, sizeof tsn[i].name);
         // A slot that still holds its own placeholder has nothing to be matched by.
-        char placeholder[30];
-        std::snprintf(placeholder, sizeof placeholder, "Sat%02d", i);
-        if (name.empty() || name[0] == '.' || name == placeholder) continue;
+        if (!pairable(tsn[i], i)) continue;
+        std::string_view name = field(tsn[i].name, sizeof tsn[i].name);
         long l;
         if (!sid_number(tsn[i].sid, &l)) l = -1;
         int nidx = -1;

@@ -70,18 +70,29 @@ int line2(char* line, size_t len, const sat_name& sn, kepfile& kp, uint16_t& mas
 
 }  // namespace
 
+int nasa_errline;
+
 int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off) {
     std::memset(dataflg, 0, sizeof dataflg);
     char line[81];
     int entry = -1;
     int pos = SETDONE;
     Kind kind = UNDECIDED;
+    int lineno = 0;
+    bool linestart = true;
+    auto fail = [&](int err) {
+        nasa_errline = lineno;
+        return err;
+    };
     while (std::fgets(line, sizeof line, chan)) {
+        // A line longer than the buffer arrives in pieces; they share its number.
+        if (linestart) lineno++;
+        linestart = std::strchr(line, '\n') != nullptr;
         if (kind == UNDECIDED) {
             if (begins(line, '1')) {
                 kind = TWOLINE;
             } else if (begins(line, '2')) {
-                return -1;
+                return fail(-1);
             } else {
                 kind = THREELINE;
             }
@@ -105,12 +116,12 @@ int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off) {
             break;
         case LINE1:
             if (kind == TWOLINE) std::snprintf(sat[k].name, sizeof sat[k].name, "%s", "?????");
-            if (!begins(line, '1')) return -1;
+            if (!begins(line, '1')) return fail(-1);
             line1(line, len, sat[k], kep[k], dataflg[k]);
             break;
         default:
-            if (!begins(line, '2')) return -2;
-            if (int err = line2(line, len, sat[k], kep[k], dataflg[k])) return err;
+            if (!begins(line, '2')) return fail(-2);
+            if (int err = line2(line, len, sat[k], kep[k], dataflg[k])) return fail(err);
             break;
         }
         pos++;

@@ -11,3 +11,6 @@
 // a line 1, -2 when its line 2 is not a line 2, -3 when the two lines carry
 // different catalogue numbers.
 int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off);
+
+// After a format error: the bulletin line (from 1, counted by line feeds) that was refused.
+extern int nasa_errline;

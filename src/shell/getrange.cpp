@@ -44,3 +44,8 @@ int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, 
     *rmax = second;
     return 0;
 }
+
+void rangelower(char* text) {
+    for (; *text; text++)
+        if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
+}

@@ -7,3 +7,7 @@
 // begin with a number; then neither is written. The numbers are neither
 // ordered nor clamped to the slots; one above 32767 counts as 32767.
 int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, int* rmax);
+
+// Turns a range text into lower case in place (ASCII letters only), for the
+// commands that look for option letters after the numbers.
+void rangelower(char* text);

@@ -14,6 +14,13 @@ void init_one(ifile& f, const char* name) {
 }
 }  // namespace
 
+void close_chan(ifile& f) {
+    if (f.chan) {
+        std::fclose(f.chan);
+        f.chan = nullptr;
+    }
+}
+
 void ifile_reset() {
     init_one(df, "bulletin.txt");
     init_one(sf, "stnmfile");

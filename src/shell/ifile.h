@@ -25,5 +25,8 @@ extern int xflag;
 extern char buf[81];
 extern char bufa[81];
 
+// Closes the descriptor's stream, if one is open, and marks it closed.
+void close_chan(ifile& f);
+
 // Puts the four descriptors back to their start values (names, no streams, clear flags).
 void ifile_reset();

@@ -10,15 +10,6 @@
 #include "shell/menu.h"
 #include "shell/pexit.h"
 
-namespace {
-void close_chan(ifile& f) {
-    if (f.chan) {
-        std::fclose(f.chan);
-        f.chan = nullptr;
-    }
-}
-}  // namespace
-
 void mainloop() {
     setcursortype(CURSOR_HIDDEN);
     do {

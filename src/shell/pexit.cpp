@@ -12,12 +12,7 @@
 #include "store/znfiles.h"
 
 void pexit(int code) {
-    for (ifile* f : {&df, &sf, &kf, &lf}) {
-        if (f->chan) {
-            std::fclose(f->chan);
-            f->chan = nullptr;
-        }
-    }
+    for (ifile* f : {&df, &sf, &kf, &lf}) close_chan(*f);
     int sf_err = sf.chflag ? znsave_sf(sf.name, znsn) : 0;
     int kf_err = kf.chflag ? znsave_kf(kf.name, znkep) : 0;
 

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/shown.h"
+#include "store/slots.h"
 #include "store/tables.h"
 
 void putslot(const sat_name* sn, int i) {
@@ -19,4 +20,17 @@ void gridzn(const sat_name* sn, int marked) {
         if (marked) textcolor(update[i]);
         putslot(sn, i);
     }
+}
+
+void putrange(const sat_name* sn, int a, int b) {
+    int lo, hi;
+    textcolor(15);
+    if (!slot_range(a, b, &lo, &hi)) return;
+    for (int i = lo; i <= hi; i++) putslot(sn, i);
+}
+
+void statusword(const char* text) {
+    gotoxy(1, 22);
+    highvideo();
+    cputs(text);
 }

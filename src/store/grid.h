@@ -10,3 +10,11 @@ void putslot(const sat_name* sn, int i);
 // Draws all 100 names of sn: in colour 7 when marked is 0, else each slot in
 // the colour of its mark update[i].
 void gridzn(const sat_name* sn, int marked);
+
+// Redraws in colour 15 the names of the slots that a command's range a..b
+// covers (see slot_range): the slots it has just acted on.
+void putrange(const sat_name* sn, int a, int b);
+
+// A command's status word at column 1, row 22, in high intensity; it stays
+// until the pause covers it.
+void statusword(const char* text);

@@ -7,15 +7,6 @@
 #include "store/tables.h"
 #include "store/znfiles.h"
 
-namespace {
-void close_chan(ifile& f) {
-    if (f.chan) {
-        std::fclose(f.chan);
-        f.chan = nullptr;
-    }
-}
-}  // namespace
-
 int loadzn(int kboth) {
     int result = 0;
     if (!kf.chflag) {

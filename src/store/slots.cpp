@@ -1,5 +1,6 @@
 #include "store/slots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -52,4 +53,10 @@ int zncpy(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, co
         count++;
     }
     return count;
+}
+
+int slot_range(int a, int b, int* lo, int* hi) {
+    *lo = std::max(std::min(a, b), 0);
+    *hi = std::min(std::max(a, b), NSLOTS - 1);
+    return *lo <= *hi;
 }

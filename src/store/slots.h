@@ -10,3 +10,7 @@ int clrzn(sat_name* snptr, kepfile* kptr, int st, int end);
 // a target slot, stopping at target slot 99 or after source entry 99.
 // Returns the number of slots copied.
 int zncpy(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst);
+
+// The slots a command's range covers: the smaller to the larger of its two
+// numbers, within 0..99. Returns 0 when none (a range wholly above 99).
+int slot_range(int a, int b, int* lo, int* hi);

@@ -1,0 +1,10 @@
+#pragma once
+
+// Reads window off (bulletin entries off to off + 99) of the bulletin open on
+// df.chan into the scratch tables, from the stream's current position, in
+// format type: 1 NASA, 2 TEXT/AMSAT. Returns 1 when entries follow the
+// window, 0 when not, or the NASA reader's negative format error.
+int rdwindow(int type, int off);
+
+// Tells on row 9 which bulletin line the NASA reader refused, and why.
+void nasafault(int err);

@@ -1,0 +1,16 @@
+#pragma once
+#include "store/records.h"
+
+// What the merge and SORT read from a slot's name record. Names and ids read
+// from a file may fill their field without a terminator; these stay inside it.
+
+// Strips the trailing white space of a name within its field.
+void strip_name(char (&name)[16]);
+
+// The catalogue number at the head of a sid, as "%ld" reads it. Returns
+// false when the text holds no number.
+bool sid_number(const char (&sid)[20], long* id);
+
+// Whether slot i's (stripped) name is one the merge pairs: not empty, not
+// beginning with ".", and not the placeholder name of slot i itself.
+bool pairable(const sat_name& sn, int i);

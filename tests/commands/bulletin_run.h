@@ -1,0 +1,77 @@
+#pragma once
+// Helpers for the tests of the bulletin commands: bulletins made from the
+// real sample, key scripts, and checks of slots against bulletin sets.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/script_console.h"
+#include "shell/pexit.h"
+#include "store/records.h"
+#include "store/znfiles.h"
+#include "support/harness.h"
+#include "support/tle_sets.h"
+
+inline std::string sample_path() { return std::string(ORBMEND_DATA_DIR) + "/sample-150.tle"; }
+inline std::string fixture_path(const char* name) { return std::string(ORBMEND_FIXTURES) + "/" + name; }
+
+// Keys of one run: the range text typed over the default (empty: the default
+// kept), the bulletin name accepted, the format chosen, a key for the pause.
+inline void script_run(ScriptConsole& con, const char* range, char format = '1') {
+    if (*range) con.type("\b\b\b\b").type(range);
+    con.type("\r").type("\r").key(format).type(" ");
+}
+
+inline std::string cell_name(const sat_name& sn) { return std::string(sn.name, strnlen(sn.name, sizeof sn.name)); }
+inline std::string cell_sid(const sat_name& sn) { return std::string(sn.sid, strnlen(sn.sid, sizeof sn.sid)); }
+
+// A slot holds exactly what a NASA set gives, with the placeholder's values
+// for the fields that such a set lacks.
+inline ::testing::AssertionResult slot_holds(const sat_name& sn, const kepfile& k, const TleSet& s) {
+    std::string why;
+    if (cell_name(sn) != s.name) why += " name " + cell_name(sn) + " != " + s.name;
+    if (cell_sid(sn) != s.sid) why += " sid " + cell_sid(sn) + " != " + s.sid;
+    const double got[] = {k.etime, k.inc, k.raan, k.ecc, k.ap, k.ma, k.mm, k.decay};
+    const double want[] = {s.etime, s.inc, s.raan, s.ecc, s.ap, s.ma, s.mm, s.decay};
+    for (int f = 0; f < 8; f++) {
+        if (got[f] != want[f])
+            why += " leading field " + std::to_string(f) + " " + std::to_string(got[f]) + " != " +
+                   std::to_string(want[f]);
+    }
+    if (k.erev != s.erev) why += " erev " + std::to_string(k.erev) + " != " + std::to_string(s.erev);
+    if (why.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << s.name << ":" << why;
+}
+
+// The fields that no NASA set carries hold what a reset scratch slot holds.
+inline bool nasa_rest_is_placeholder(const kepfile& k) {
+    return k.blat == 0.0 && k.blon == 180.0 && k.mode[0] == '\0' && k.freq[0] == '\0' && k.stype == 1 &&
+           k.mtype == 1;
+}
+
+// Runs the exit routine (trapped) so that changed tables reach the files.
+inline int run_exit() {
+    try {
+        pexit(0);
+    } catch (const ExitCalled& e) {
+        return e.code;
+    }
+    return -1;
+}
+
+inline void read_back(sat_name* sn, kepfile* k) {
+    FILE* f = std::fopen("stnmfile", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(rd_znsf(f, sn), 100u);
+    std::fclose(f);
+    f = std::fopen("kepfile", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(rd_znkf(f, k), 100u);
+    std::fclose(f);
+}
+
+inline int cell_col(int i) { return (i % 5) * 16 + 1; }
+inline int cell_row(int i) { return i / 5 + 1; }

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/bulletin_run.h"
+#include "commands/commands.h"
+#include "readers/rd_list.h"
+#include "store/slots.h"
+#include "store/tables.h"
+#include "support/slotdata.h"
+
+namespace {
+
+sat_name file_sn[NSLOTS];
+kepfile file_kep[NSLOTS];
+
+class Reload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        setcursortype(CURSOR_HIDDEN);
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        sample = tle_sets(sample_path());
+        ASSERT_EQ(sample.size(), 150u);
+    }
+    void tracking_files() {
+        fill_distinct(file_sn, file_kep, "FILE");
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+    }
+    TempDir dir;
+    std::vector<TleSet> sample;
+};
+
+TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {
+    write_file("bulletin.txt", read_file(sample_path()));
+    ScriptConsole con;
+    script_run(con, "");
+    doreload();
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
+        EXPECT_TRUE(nasa_rest_is_placeholder(znkep[i])) << i;
+        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), (cell_name(znsn[i]) + std::string(16, ' ')).substr(0, 16));
+        EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), 15) << i;
+    }
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    EXPECT_NE(df.chan, nullptr);  // the main loop closes it
+
+    EXPECT_EQ(run_exit(), 0);
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    read_back(sn, k);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
+    EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
+}
+
+TEST_F(Reload, FewEntriesLeaveScratchPlaceholdersNumberedByEntry) {
+    tracking_files();
+    write_file("bulletin.txt", tle_text(sample, 0, 5));
+    ScriptConsole con;
+    script_run(con, "10-20");
+    doreload();
+    for (int i = 0; i < NSLOTS; i++) {
+        SCOPED_TRACE(i);
+        if (i >= 10 && i <= 14) {
+            EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i - 10]));
+        } else if (i >= 15 && i <= 20) {
+            EXPECT_TRUE(name_is_placeholder(znsn[i], i - 10));  // Sat05 .. Sat10
+            EXPECT_TRUE(kep_is_placeholder(znkep[i], i - 10));
+        } else {
+            EXPECT_TRUE(name_is(znsn[i], "FILE", i));
+            EXPECT_TRUE(kep_is_distinct(znkep[i], i));
+        }
+        EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), i >= 10 && i <= 20 ? 15 : 7);
+    }
+    EXPECT_EQ(screen_text(cell_col(15), cell_row(15), 6), "Sat05 ");
+    EXPECT_EQ(sf.chflag, 1);
+}
+
+TEST_F(Reload, RangeTextsAndClamping) {
+    const struct {
+        const char* range;
+        int lo, hi;  // slots replaced; lo > hi for none
+    } cases[] = {
+        {"5", 5, 5}, {"20-10", 10, 20}, {"9-150", 9, 99}, {"0-99i", 0, 99}, {"150", 1, 0}, {"99-99", 99, 99},
+    };
+    write_file("bulletin.txt", tle_text(sample, 0, 20));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        tracking_files();
+        sf.chflag = kf.chflag = 0;
+        ScriptConsole con;
+        script_run(con, c.range);
+        doreload();
+        std::fclose(df.chan);
+        df.chan = nullptr;
+        EXPECT_TRUE(con.keys.empty());
+        for (int i = 0; i < NSLOTS; i++) {
+            SCOPED_TRACE(i);
+            int k = i - c.lo;
+            if (i < c.lo || i > c.hi) {
+                EXPECT_TRUE(name_is(znsn[i], "FILE", i));
+            } else if (k < 20) {
+                EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[k]));
+            } else {
+                EXPECT_TRUE(name_is_placeholder(znsn[i], k));
+            }
+        }
+        EXPECT_EQ(sf.chflag, c.lo <= c.hi ? 1 : 0);
+        EXPECT_EQ(kf.chflag, sf.chflag);
+    }
+}
+
+TEST_F(Reload, LetterISetsTheIgnoreFlag) {
+    write_file("bulletin.txt", tle_text(sample, 0, 3));
+    const struct {
+        const char* range;
+        int flag;
+    } cases[] = {{"0-99i", 1}, {"0-99I", 1}, {"1i", 1}, {"0-99", 0}, {"0-99x", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        igflag = 1 - c.flag;
+        ScriptConsole con;
+        script_run(con, c.range);
+        doreload();
+        std::fclose(df.chan);
+        df.chan = nullptr;
+        EXPECT_EQ(igflag, c.flag);
+    }
+}
+
+TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
+    write_file("bulletin.txt",
+               "Sat #3  Name: ALPHA-1\nInclination: 57.1 deg\nSat #1  Name: BETA-2\nInclination: 12.5 deg\n");
+    const struct {
+        const char* range;
+        int lo, hi;
+        int alpha, beta;  // slots that receive them
+    } cases[] = {{"0-99", 0, 99, 3, 1}, {"0-99i", 0, 99, 0, 1}, {"20-30", 20, 30, 23, 21}, {"20-9I", 9, 20, 9, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        tracking_files();
+        sf.chflag = kf.chflag = 0;
+        ScriptConsole con;
+        script_run(con, c.range, '2');
+        doreload();
+        std::fclose(df.chan);
+        df.chan = nullptr;
+        for (int i = c.lo; i <= c.hi; i++) {
+            SCOPED_TRACE(i);
+            if (i == c.alpha) {
+                EXPECT_EQ(cell_name(znsn[i]), "ALPHA-1");
+                EXPECT_EQ(znkep[i].inc, 57.1);
+            } else if (i == c.beta) {
+                EXPECT_EQ(cell_name(znsn[i]), "BETA-2");
+                EXPECT_EQ(znkep[i].inc, 12.5);
+            } else {
+                EXPECT_TRUE(name_is_placeholder(znsn[i], i - c.lo));
+            }
+        }
+        for (int i : {c.lo - 1, c.hi + 1}) {
+            if (i >= 0 && i < NSLOTS) {
+                EXPECT_TRUE(name_is(znsn[i], "FILE", i)) << i;
+            }
+        }
+    }
+}
+
+TEST_F(Reload, RefusedOrCancelledChangesNothing) {
+    tracking_files();
+    write_file("bulletin.txt", tle_text(sample, 0, 3));
+    const struct {
+        const char* keys;
+        bool opened;
+    } cases[] = {
+        {"\b\b\b\bi0-99\r", false},  // a range must begin with a number
+        {"\x1b", false},             // Esc at the range
+        {"\r\x1b", false},           // Esc at the bulletin prompt
+        {"\r\r0", true},             // 0 in the format menu
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptConsole con;
+        con.type(c.keys);
+        doreload();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(df.chan != nullptr, c.opened);
+        if (df.chan) std::fclose(df.chan);
+        df.chan = nullptr;
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_EQ(kf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);  // not even loaded
+    }
+}
+
+TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
+    const struct {
+        const char* fixture;
+        const char* message;
+    } cases[] = {
+        {"nasa-no-line1.tle", "Bulletin line 5: line 1 of a set expected"},
+        {"nasa-id-differs.tle", "Bulletin line 6: catalogue numbers of line 1 and line 2 differ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        tracking_files();
+        write_file("bulletin.txt", read_file(fixture_path(c.fixture)));
+        ScriptConsole con;
+        script_run(con, "");
+        doreload();
+        std::fclose(df.chan);
+        df.chan = nullptr;
+        EXPECT_TRUE(con.keys.empty());  // the pause took its key
+        EXPECT_EQ(screen_line(9), c.message);
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(sf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/bulletin_run.h"
+#include "commands/commands.h"
+#include "readers/rd_list.h"
+#include "store/slots.h"
+#include "store/tables.h"
+#include "support/slotdata.h"
+
+namespace {
+
+// Slot numbers of the sample's sets that the fixture of newer sets renews:
+// each once, FENGYUN 2D (42) twice, TERRA (10) under another name.
+const int renewed[] = {3, 10, 18, 58, 99};
+const int twice = 42;
+
+class Update : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        setcursortype(CURSOR_HIDDEN);
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        sample = tle_sets(sample_path());
+        newer = tle_sets(fixture_path("update-newer.tle"));
+        ASSERT_EQ(sample.size(), 150u);
+        ASSERT_EQ(newer.size(), 8u);
+    }
+    // The tracking files as RELOAD of the sample's first 100 sets leaves them.
+    void files_from_sample() {
+        for (int i = 0; i < NSLOTS; i++) {
+            sat_name& sn = file_sn[i];
+            kepfile& k = file_kep[i];
+            std::memset(&sn, 0, sizeof sn);
+            std::memset(&k, 0, sizeof k);
+            clrzn(&sn - i, &k - i, i, i);
+            std::snprintf(sn.name, sizeof sn.name, "%s", sample[i].name.c_str());
+            std::snprintf(sn.sid, sizeof sn.sid, "%s", sample[i].sid.c_str());
+            const TleSet& s = sample[i];
+            k.etime = s.etime, k.inc = s.inc, k.raan = s.raan, k.ecc = s.ecc, k.ap = s.ap, k.ma = s.ma;
+            k.mm = s.mm, k.decay = s.decay, k.erev = static_cast<int32_t>(s.erev);
+        }
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+    }
+    void run(const char* range, const std::string& bulletin, char format = '1') {
+        write_file("bulletin.txt", bulletin);
+        ScriptConsole con;
+        script_run(con, range, format);
+        doupdate();
+        EXPECT_TRUE(con.keys.empty());
+        ASSERT_NE(df.chan, nullptr);
+        std::fclose(df.chan);
+        df.chan = nullptr;
+    }
+    int mark_on_screen(int i) { return screen_attr_at(cell_col(i), cell_row(i)); }
+
+    TempDir dir;
+    std::vector<TleSet> sample, newer;
+    sat_name file_sn[NSLOTS];
+    kepfile file_kep[NSLOTS];
+};
+
+TEST_F(Update, NewerSetsMarkTheirSlotsAndTheLastPairingEntryWins) {
+    files_from_sample();
+    run("", read_file(fixture_path("update-newer.tle")));
+    for (int i = 0; i < NSLOTS; i++) {
+        SCOPED_TRACE(i);
+        bool once = std::find(std::begin(renewed), std::end(renewed), i) != std::end(renewed);
+        int mark = i == twice ? 143 : once ? 15 : 7;
+        EXPECT_EQ(update[i], mark);
+        EXPECT_EQ(mark_on_screen(i), mark);
+        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 15).substr(0, sample[i].name.size()), sample[i].name);
+        if (mark == 7) {
+            EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i]));
+        }
+    }
+    // Fixture order: BRITE-TORONTO, EOS-AM 1 (TERRA's id), IRIDIUM 50, FENGYUN 2D, COSMOS 2516,
+    // FENGYUN 2D again, PHOENIX (not in the range), ICECUBE.
+    auto renewed_from = [&](int slot, int entry) {
+        TleSet want = newer[entry];
+        want.name = sample[slot].name;  // names are never copied
+        EXPECT_TRUE(slot_holds(znsn[slot], znkep[slot], want)) << slot;
+    };
+    renewed_from(3, 0);
+    renewed_from(10, 1);
+    renewed_from(18, 2);
+    renewed_from(42, 5);
+    renewed_from(58, 4);
+    renewed_from(99, 7);
+    EXPECT_EQ(cell_name(znsn[10]), "TERRA");
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+
+    EXPECT_EQ(run_exit(), 0);
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    read_back(sn, k);
+    EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(0, std::memcmp(&k[i], &znkep[i], KO_MTYPE + 2)) << i;
+}
+
+TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
+    // 250 sets: the sample, then its first 100 again, one of them renewed.
+    std::vector<TleSet> bulletin = sample;
+    for (int k = 0; k < 100; k++) bulletin.push_back(sample[k]);
+    TleSet renewed_jpss = newer[0];  // any newer set, under JPSS-1's name and id
+    renewed_jpss.line[0] = "JPSS-1";
+    renewed_jpss.line[1].replace(2, 5, sample[1].line[1].substr(2, 5));
+    renewed_jpss.line[2].replace(2, 5, sample[1].line[1].substr(2, 5));
+    bulletin[210] = renewed_jpss;
+    std::string text = tle_text(bulletin, 0, bulletin.size());
+    clrzn(file_sn, file_kep, 0, 99);
+    const int from[] = {1, 100, 149, 20};
+    for (int s = 0; s < 4; s++) std::snprintf(file_sn[s].name, sizeof file_sn[s].name, "%s", sample[from[s]].name.c_str());
+    write_names("stnmfile", file_sn);
+    write_keps("kepfile", file_kep);
+    run("", text);
+    EXPECT_EQ(update[0], 143);  // JPSS-1: sets 1 and 151, and the newer set 210 in the third window
+    TleSet want = tle_parse({renewed_jpss.line[0], renewed_jpss.line[1], renewed_jpss.line[2]})[0];
+    want.name = "JPSS-1";
+    EXPECT_TRUE(slot_holds(znsn[0], znkep[0], want));
+    EXPECT_EQ(update[1], 15);
+    EXPECT_TRUE(slot_holds(znsn[1], znkep[1], sample[100]));
+    EXPECT_EQ(update[2], 15);
+    EXPECT_TRUE(slot_holds(znsn[2], znkep[2], sample[149]));
+    EXPECT_EQ(update[3], 143);  // set 20 lies in the first and the second window
+    for (int i = 4; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
+}
+
+TEST_F(Update, TextBulletinCopiesOnlyTheFieldsItGives) {
+    files_from_sample();
+    run("", "Satellite: jpss-1\nMode: B\nFreq: 435.100 MHz\n", '2');
+    EXPECT_EQ(update[1], 15);
+    EXPECT_STREQ(znkep[1].mode, "B");
+    EXPECT_STREQ(znkep[1].freq, "435.100 MHz");
+    EXPECT_TRUE(slot_holds(znsn[1], znkep[1], sample[1]));  // elements and id as they were
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i == 1 ? 15 : 7) << i;
+    EXPECT_EQ(sf.chflag, 1);
+}
+
+TEST_F(Update, EmptyBulletinChangesNothing) {
+    files_from_sample();
+    run("", "");
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    EXPECT_EQ(0, std::memcmp(znsn, file_sn, sizeof znsn));
+}
+
+TEST_F(Update, RangeTextsAndClamping) {
+    // A bulletin renewing every slot of the sample once.
+    const struct {
+        const char* range;
+        int lo, hi;
+    } cases[] = {{"5", 5, 5}, {"20-10", 10, 20}, {"9-150", 9, 99}, {"0-99i", 0, 99}, {"150", 1, 0}};
+    std::string text = tle_text(sample, 0, 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        sf.chflag = kf.chflag = 0;
+        files_from_sample();
+        igflag = 1;
+        run(c.range, text);
+        EXPECT_EQ(igflag, 0);
+        for (int i = 0; i < NSLOTS; i++) {
+            // The sample's own duplicate names pair twice; only the range is looked at.
+            bool in = i >= c.lo && i <= c.hi;
+            EXPECT_EQ(update[i] != 7, in) << i;
+            EXPECT_EQ(mark_on_screen(i) != 7, in) << i;
+        }
+        EXPECT_EQ(sf.chflag, c.lo <= c.hi ? 1 : 0);
+    }
+}
+
+TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
+    // Left-overs of an earlier command in the scratch tables must not reach the range.
+    for (int i = 0; i < NSLOTS; i++) std::snprintf(tznsn[i].name, sizeof tznsn[i].name, "OLD%02d", i);
+    run("", read_file(fixture_path("update-newer.tle")));
+    for (int i = 0; i < 8; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], newer[i == 3 ? 5 : i])) << i;
+    for (int i = 8; i < NSLOTS; i++) {
+        EXPECT_TRUE(name_is_placeholder(znsn[i], i));
+        EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
+        EXPECT_EQ(update[i], 7);
+    }
+    // FENGYUN 2D stands twice in the bulletin, so in slots 3 and 5, each paired with both.
+    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 || i == 5 ? 143 : 15) << i;
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
+    EXPECT_EQ(run_exit(), 0);
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    read_back(sn, k);
+    EXPECT_EQ(cell_name(sn[0]), "BRITE-TORONTO");
+    EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
+}
+
+TEST_F(Update, ShortNameFileSeedsOnlyTheRange) {
+    files_from_sample();
+    write_file("stnmfile", read_file("stnmfile").substr(0, 3599));
+    run("10-20", tle_text(sample, 50, 5));
+    for (int i = 0; i < NSLOTS; i++) {
+        SCOPED_TRACE(i);
+        if (i >= 10 && i <= 14) {
+            EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[50 + i - 10]));
+            EXPECT_EQ(update[i], 15);
+        } else if (i >= 15 && i <= 20) {
+            EXPECT_TRUE(name_is_placeholder(znsn[i], i - 10));
+        } else {
+            EXPECT_TRUE(name_is_placeholder(znsn[i], i));
+            EXPECT_EQ(update[i], 7);
+        }
+    }
+}
+
+TEST_F(Update, NasaErrorInALaterWindowKeepsEarlierMergesAndIsTold) {
+    files_from_sample();
+    // Line 2 of set 120 (bulletin line 363) missing: the second window fails.
+    std::vector<std::string> lines = tle_lines(sample_path());
+    lines.erase(lines.begin() + 362);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    std::string renewed = tle_text(newer, 0, 1);  // BRITE-TORONTO, slot 3
+    run("", renewed + text);
+    // The newer set went first, so every line moved down by 3.
+    EXPECT_EQ(screen_line(9), "Bulletin line 366: line 2 of a set expected");
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    EXPECT_EQ(update[3], 143);
+    EXPECT_EQ(mark_on_screen(3), 143);
+    EXPECT_TRUE(slot_holds(znsn[3], znkep[3], sample[3]));  // the sample's set came later and won
+    EXPECT_EQ(update[99], 7);  // its set lies in the failed window
+    EXPECT_TRUE(slot_holds(znsn[99], znkep[99], sample[99]));
+    EXPECT_EQ(sf.chflag, 1);
+}
+
+TEST_F(Update, NasaErrorInTheFirstWindowChangesNothing) {
+    files_from_sample();
+    run("", read_file(fixture_path("nasa-no-line1.tle")));
+    EXPECT_EQ(screen_line(9), "Bulletin line 5: line 1 of a set expected");
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(0, std::memcmp(znsn, file_sn, sizeof znsn));
+}
+
+TEST_F(Update, CancelledChangesNothing) {
+    files_from_sample();
+    write_file("bulletin.txt", tle_text(sample, 0, 3));
+    const struct {
+        const char* keys;
+        bool opened;
+    } cases[] = {{"\b\b\b\b-5\r", false}, {"\x1b", false}, {"\r\x1b", false}, {"\r\r0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptConsole con;
+        con.type(c.keys);
+        doupdate();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(df.chan != nullptr, c.opened);
+        if (df.chan) std::fclose(df.chan);
+        df.chan = nullptr;
+        EXPECT_EQ(sf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);
+    }
+}
+
+}  // namespace

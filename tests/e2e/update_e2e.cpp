@@ -1,0 +1,262 @@
+// UPDATE and RELOAD driven through the real binary in tmux, with the real
+// sample bulletin, checking the screen and the files written at exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands/bulletin_run.h"
+#include "e2e/tmux.h"
+#include "store/records.h"
+#include "store/slots.h"
+#include "support/harness.h"
+#include "support/slotdata.h"
+#include "support/tle_sets.h"
+
+namespace {
+
+class UpdateE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        sample = tle_sets(sample_path());
+        newer = tle_sets(fixture_path("update-newer.tle"));
+        ASSERT_EQ(sample.size(), 150u);
+    }
+    // Main-menu entry `entry` (1 UPDATE, 2 RELOAD) with `range` typed over the
+    // default, the bulletin accepted, NASA format, up to the closing pause.
+    void command(e2e::Tmux& t, char entry, const std::string& range) {
+        ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+        t.type(std::string(1, entry));
+        ASSERT_TRUE(t.wait_for("Range to ")) << t.dump();
+        if (!range.empty()) {
+            t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
+            t.type(range);
+        }
+        t.key("Enter");
+        ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
+        t.key("Enter");
+        ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
+        t.type("1");
+        ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+    }
+    // Ends the pause and the program; the files it wrote are then read back.
+    void finish(e2e::Tmux& t) {
+        t.type("x");
+        ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+        t.type("0");
+        ASSERT_TRUE(t.wait_exit()) << t.dump();
+        EXPECT_EQ(t.exit_status(), 0);
+        std::string names = read_file(dir.file("stnmfile"));
+        std::string keps = read_file(dir.file("kepfile"));
+        ASSERT_EQ(names.size(), 3600u);
+        ASSERT_EQ(keps.size(), 17800u);
+        for (int i = 0; i < NSLOTS; i++) {
+            decode_sat_name(reinterpret_cast<const uint8_t*>(names.data()) + i * SN_RECSIZE, sn[i]);
+            decode_kepfile(reinterpret_cast<const uint8_t*>(keps.data()) + i * KEP_RECSIZE, k[i]);
+        }
+    }
+    // The 100 grid cells as the pane shows them: names and attributes, read at once.
+    struct Grid {
+        std::string name[NSLOTS];
+        int attr[NSLOTS];
+    };
+    static Grid grid(e2e::Tmux& t) {
+        Grid g;
+        std::vector<std::string> rows = t.screen();
+        std::vector<std::vector<e2e::StyledCell>> cells = t.styled();
+        for (int i = 0; i < NSLOTS; i++) {
+            std::string r = rows[cell_row(i) - 1] + std::string(80, ' ');
+            g.name[i] = r.substr(cell_col(i) - 1, 15);
+            g.name[i].erase(g.name[i].find_last_not_of(' ') + 1);
+            g.attr[i] = cells[cell_row(i) - 1][cell_col(i) - 1].pc_attr();
+        }
+        return g;
+    }
+    void files_from_sample() {
+        sat_name fsn[NSLOTS];
+        kepfile fk[NSLOTS];
+        clrzn(fsn, fk, 0, NSLOTS - 1);
+        for (int i = 0; i < NSLOTS; i++) {
+            std::snprintf(fsn[i].name, sizeof fsn[i].name, "%s", sample[i].name.c_str());
+            std::snprintf(fsn[i].sid, sizeof fsn[i].sid, "%s", sample[i].sid.c_str());
+        }
+        write_names(dir.file("stnmfile").c_str(), fsn);
+        write_keps(dir.file("kepfile").c_str(), fk);
+    }
+
+    TempDir dir;
+    std::vector<TleSet> sample, newer;
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+};
+
+TEST_F(UpdateE2E, ReloadThenUpdateWithNewerSets) {
+    write_file(dir.file("bulletin.txt"), read_file(sample_path()));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '2', "");
+    if (HasFatalFailure()) return;
+    Grid g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(g.name[i], sample[i].name) << i << "\n" << t.dump();
+        EXPECT_EQ(g.attr[i], 15) << i;
+    }
+
+    // The newer sets: slots 3, 10 (by id), 18, 58 and 99 once, 42 twice.
+    write_file(dir.file("bulletin.txt"), read_file(fixture_path("update-newer.tle")));
+    t.type("x");
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    Grid g2 = grid(t);
+    const int once[] = {3, 10, 18, 58, 99};
+    for (int i = 0; i < NSLOTS; i++) {
+        int mark = i == 42 ? 143 : std::count(std::begin(once), std::end(once), i) ? 15 : 7;
+        EXPECT_EQ(g2.attr[i], mark) << i << "\n" << t.dump();
+        EXPECT_EQ(g2.name[i], sample[i].name) << i;
+    }
+    finish(t);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < NSLOTS; i++) {
+        TleSet want = sample[i];
+        int e = i == 3 ? 0 : i == 10 ? 1 : i == 18 ? 2 : i == 42 ? 5 : i == 58 ? 4 : i == 99 ? 7 : -1;
+        if (e >= 0) {
+            want = newer[e];
+            want.name = sample[i].name;
+        }
+        EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
+        EXPECT_TRUE(nasa_rest_is_placeholder(k[i])) << i;
+    }
+}
+
+TEST_F(UpdateE2E, ReloadFillsSlotsAndTheFilesHoldExactlyThoseSets) {
+    write_file(dir.file("bulletin.txt"), read_file(sample_path()));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '2', "0-99i");
+    if (HasFatalFailure()) return;
+    finish(t);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
+        EXPECT_TRUE(nasa_rest_is_placeholder(k[i])) << i;
+    }
+    EXPECT_EQ(cell_sid(sn[0]), "41617 Ele Set 999");
+}
+
+TEST_F(UpdateE2E, ReloadOfFewEntriesAndRangeTexts) {
+    write_file(dir.file("bulletin.txt"), tle_text(sample, 0, 5));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '2', "10-20");
+    if (HasFatalFailure()) return;
+    Grid g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) {
+        char ph[8];
+        std::snprintf(ph, sizeof ph, "Sat%02d", i >= 15 && i <= 20 ? i - 10 : i);
+        std::string want = i >= 10 && i <= 14 ? sample[i - 10].name : ph;
+        EXPECT_EQ(g.name[i], want) << i << "\n" << t.dump();
+        EXPECT_EQ(g.attr[i], i >= 10 && i <= 20 ? 15 : 7) << i;
+    }
+
+    // UPDATE of the whole sample with the ranges 5, 20-10 and 9-150 over the sample's names.
+    t.type("x");
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    t.type("0");
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    files_from_sample();
+    write_file(dir.file("bulletin.txt"), read_file(sample_path()));
+    e2e::Tmux u(dir.path());
+    ASSERT_TRUE(u.started());
+    const struct {
+        const char* range;
+        int lo, hi;
+    } cases[] = {{"5", 5, 5}, {"20-10", 10, 20}, {"9-150", 9, 99}};
+    for (const auto& c : cases) {
+        command(u, '1', c.range);
+        if (HasFatalFailure()) return;
+        Grid h = grid(u);
+        for (int i = 0; i < NSLOTS; i++) {
+            bool in = i >= c.lo && i <= c.hi;
+            EXPECT_EQ(h.attr[i] != 7, in) << c.range << " slot " << i << "\n" << u.dump();
+        }
+        u.type("x");
+    }
+}
+
+TEST_F(UpdateE2E, UpdateReadsEveryWindow) {
+    // Slot 0 names a satellite of the second window, slot 1 one of the first.
+    sat_name fsn[NSLOTS];
+    kepfile fk[NSLOTS];
+    clrzn(fsn, fk, 0, NSLOTS - 1);
+    std::snprintf(fsn[0].name, sizeof fsn[0].name, "%s", sample[120].name.c_str());
+    std::snprintf(fsn[1].name, sizeof fsn[1].name, "%s", sample[1].name.c_str());
+    write_names(dir.file("stnmfile").c_str(), fsn);
+    write_keps(dir.file("kepfile").c_str(), fk);
+    write_file(dir.file("bulletin.txt"), read_file(sample_path()));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    Grid g = grid(t);
+    EXPECT_EQ(g.attr[0], 15) << t.dump();
+    EXPECT_EQ(g.attr[1], 15);
+    EXPECT_EQ(g.attr[2], 7);
+    finish(t);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(slot_holds(sn[0], k[0], sample[120]));
+    EXPECT_TRUE(slot_holds(sn[1], k[1], sample[1]));
+    EXPECT_TRUE(name_is_placeholder(sn[2], 2));
+}
+
+TEST_F(UpdateE2E, UpdateWithoutTrackingFilesSeedsTheRangeFromTheBulletin) {
+    write_file(dir.file("bulletin.txt"), read_file(fixture_path("update-newer.tle")));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    Grid g = grid(t);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(g.name[i], newer[i].name) << i << "\n" << t.dump();
+    EXPECT_EQ(g.name[8], "Sat08");
+    finish(t);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 8; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], newer[i == 3 ? 5 : i])) << i;
+    for (int i = 8; i < NSLOTS; i++) EXPECT_TRUE(name_is_placeholder(sn[i], i));
+}
+
+TEST_F(UpdateE2E, NasaFormatErrorIsToldAndEarlierWindowsStay) {
+    files_from_sample();
+    // Line 2 of set 120 (line 363) missing: the second window fails.
+    std::vector<std::string> lines = tle_lines(sample_path());
+    lines.erase(lines.begin() + 362);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    write_file(dir.file("bulletin.txt"), text);
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    Grid g = grid(t);
+    EXPECT_EQ(t.row(9), "Bulletin line 363: line 2 of a set expected") << t.dump();
+    EXPECT_EQ(g.attr[0], 15);
+    EXPECT_EQ(g.attr[99], 15);
+    finish(t);
+    if (HasFatalFailure()) return;
+    // A slot whose name stands twice in the first window takes the later set.
+    for (int i = 0; i < NSLOTS; i++) {
+        int last = i;
+        for (int j = 0; j < NSLOTS; j++) {
+            if (strcasecmp(sample[j].name.c_str(), sample[i].name.c_str()) == 0) last = j;
+        }
+        TleSet want = sample[last];
+        want.name = sample[i].name;
+        want.sid = sample[last].sid;
+        EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
+    }
+}
+
+}  // namespace
