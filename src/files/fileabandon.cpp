@@ -3,7 +3,7 @@
 namespace {
 void abandon_one(ifile& f) {
     f.chflag = 0;
-    fclosechan(f);
+    close_chan(f);
 }
 }  // namespace
 

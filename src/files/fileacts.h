@@ -16,9 +16,6 @@ ifile* ftsecond(int type);
 // A descriptor names a file when its name is not empty.
 bool fnamed(const ifile& f);
 
-// Closes the descriptor's stream, if one is open.
-void fclosechan(ifile& f);
-
 // Writes a changed file of the pair back (kep: the Kep file from znkep, else
 // the name file from znsn) and closes its stream. The change flag is cleared
 // only once the file holds the table; a failed write is shown and leaves the

@@ -8,7 +8,7 @@ void fileclose(int type) {
         if (type == 2) {
             znback(f, false);
         } else {
-            fclosechan(f);
+            close_chan(f);
             f.chflag = 0;
         }
     }

@@ -8,7 +8,7 @@ namespace {
 // unlink, not remove: a directory of that name is never taken away.
 void delete_one(ifile& f) {
     if (!fnamed(f)) return;
-    fclosechan(f);
+    close_chan(f);
     if (unlink(f.name) != 0 && errno != ENOENT) ffail("Cannot delete file", f.name, errno);
     f.chflag = 0;
 }

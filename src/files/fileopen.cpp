@@ -7,7 +7,7 @@
 namespace {
 // The descriptor takes the new name; the next command that needs the file opens it.
 void take_name(ifile& f, const char* name) {
-    fclosechan(f);
+    close_chan(f);
     std::snprintf(f.name, sizeof f.name, "%s", name);
     f.chflag = 0;
 }

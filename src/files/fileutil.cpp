@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "files/fileacts.h"
@@ -16,13 +15,6 @@ ifile* ftfirst(int type) {
 ifile* ftsecond(int type) { return type == 2 ? &kf : nullptr; }
 
 bool fnamed(const ifile& f) { return f.name[0] != '\0'; }
-
-void fclosechan(ifile& f) {
-    if (f.chan) {
-        std::fclose(f.chan);
-        f.chan = nullptr;
-    }
-}
 
 void ffail(const char* what, const char* name, int err) {
     gotoxy(1, 9);

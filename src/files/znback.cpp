@@ -3,7 +3,7 @@
 #include "store/znfiles.h"
 
 int znback(ifile& f, bool kep) {
-    fclosechan(f);
+    close_chan(f);
     if (!f.chflag) return 0;
     int err = kep ? znsave_kf(f.name, znkep) : znsave_sf(f.name, znsn);
     if (err) {

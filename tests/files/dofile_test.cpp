@@ -392,6 +392,38 @@ TEST_F(FileCmd, AbandonOfBulletinOrListFileClosesItAndClearsItsFlag) {
     }
 }
 
+TEST_F(FileCmd, AbandonAfterUpdateListsTheSlotsAsOnDisk) {
+    // One NASA set under slot 3's name, with other elements.
+    write_file("bulletin.txt",
+               "FILE03\n"
+               "1 41617U 16040U   18020.92263222  .00002489  00000-0  10617-3 0  9990\n"
+               "2 41617  97.4368  87.1954 0011425  46.9108 313.3084 15.23813118 87812\n");
+    {
+        ScriptConsole con;
+        con.type("\r\r1k");
+        doupdate();
+        EXPECT_TRUE(con.keys.empty());
+        close_chan(df);
+        ASSERT_EQ(sf.chflag, 1);
+        ASSERT_EQ(kf.chflag, 1);
+        ASSERT_EQ(znkep[3].inc, 97.4368);
+    }
+    {
+        ScriptConsole con;
+        con.type("52");
+        run(con);
+    }
+    EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+    EXPECT_TRUE(keps_hold("kepfile", 1000));
+    // LIST of slot 3 in the viewer shows it as the files hold it.
+    ScriptConsole con;
+    con.type("\b\b\b\b3\r");
+    EXPECT_THROW(dolist(), ScriptExhausted);
+    EXPECT_EQ(screen_line(3), "Name : FILE03");
+    EXPECT_EQ(screen_line(6), "Inc  : 3.5000");
+    EXPECT_EQ(screen_line(13), "ERev : 1003");
+}
+
 // ---- VIEW ----
 
 TEST_F(FileCmd, ViewOfBulletinOrListFileReturnsAtOnce) {

@@ -1,0 +1,150 @@
+// FILE driven through the real binary in tmux: a reload saved with
+// CLOSE/UPDATE, then a second pair of files opened and cleared.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "e2e/tmux.h"
+#include "readers/rd_nasa.h"
+#include "store/records.h"
+#include "store/slots.h"
+#include "support/harness.h"
+#include "support/slotdata.h"
+
+namespace {
+
+sat_name want_sn[NSLOTS];
+kepfile want_kep[NSLOTS];
+
+std::string names_bytes(const sat_name* sn) {
+    std::string out;
+    for (int i = 0; i < NSLOTS; i++) {
+        uint8_t b[SN_RECSIZE];
+        encode_sat_name(sn[i], b);
+        out.append(reinterpret_cast<char*>(b), SN_RECSIZE);
+    }
+    return out;
+}
+
+std::string keps_bytes(const kepfile* k) {
+    std::string out;
+    for (int i = 0; i < NSLOTS; i++) {
+        uint8_t b[KEP_RECSIZE];
+        encode_kepfile(k[i], b);
+        out.append(reinterpret_cast<char*>(b), KEP_RECSIZE);
+    }
+    return out;
+}
+
+long long mtime_ns(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return -1;
+    return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// Erases a default of n characters at a prompt and types text, then Enter.
+void retype(e2e::Tmux& t, size_t n, const std::string& text) {
+    for (size_t i = 0; i < n; i++) t.key("BSpace");
+    t.type(text);
+    t.key("Enter");
+}
+
+TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
+    TempDir dir;
+    std::string bulletin = read_file(ORBMEND_DATA_DIR "/sample-150.tle");
+    ASSERT_FALSE(bulletin.empty()) << ORBMEND_DATA_DIR "/sample-150.tle";
+    write_file(dir.file("bulletin.txt"), bulletin);
+
+    // What RELOAD of 0-99 puts into the slots: the bulletin's first window.
+    FILE* f = std::fopen(dir.file("bulletin.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    clrzn(want_sn, want_kep, 0, NSLOTS - 1);
+    ASSERT_EQ(rd_nasa(f, want_sn, want_kep, 0), 1);
+    std::fclose(f);
+
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+
+    // RELOAD 0-99 from bulletin.txt, NASA format.
+    t.type("2");
+    ASSERT_TRUE(t.wait_for("Range to Reload.")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for("Enter Keplerian Data file name:")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
+    t.type("1");
+    ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+    t.type("x");
+    ASSERT_TRUE(t.wait_for_row(3, "Using stnmfile and kepfile as Zenora files")) << t.dump();
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    EXPECT_EQ(t.attr_at(1, 3), 15) << "the unsaved reload does not show";
+    EXPECT_FALSE(file_exists(dir.file("stnmfile")));
+
+    // FILE CLOSE/UPDATE of the Zenora files writes both now.
+    t.type("5");
+    ASSERT_TRUE(t.wait_for("CLOSE/UPDATE")) << t.dump();
+    t.type("2");
+    ASSERT_TRUE(t.wait_for("Select File type or 0 to exit")) << t.dump();
+    t.type("2");
+    ASSERT_TRUE(t.wait_for("RELOAD")) << t.dump();
+    ASSERT_TRUE(t.wait_attr(1, 3, 42, 7)) << "header line 3 is still bright\n" << t.dump();
+    EXPECT_TRUE(read_file(dir.file("stnmfile")) == names_bytes(want_sn)) << "stnmfile does not hold the reload";
+    EXPECT_TRUE(read_file(dir.file("kepfile")) == keps_bytes(want_kep)) << "kepfile does not hold the reload";
+    long long sn_time = mtime_ns(dir.file("stnmfile"));
+    long long kep_time = mtime_ns(dir.file("kepfile"));
+
+    // FILE OPEN of a second pair.
+    t.type("5");
+    ASSERT_TRUE(t.wait_for("CLOSE/UPDATE")) << t.dump();
+    t.type("1");
+    ASSERT_TRUE(t.wait_for("Select File type or 0 to exit")) << t.dump();
+    t.type("2");
+    ASSERT_TRUE(t.wait_for("Enter ZN Satellite Name file name:")) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(7, "stnmfile")) << t.dump();
+    retype(t, 8, "second_sn");
+    ASSERT_TRUE(t.wait_for("Enter ZN Kep file name:")) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(7, "kepfile")) << t.dump();
+    retype(t, 7, "second_kep");
+    ASSERT_TRUE(t.wait_for_row(3, "Using second_sn and second_kep as Zenora files")) << t.dump();
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    EXPECT_EQ(t.attr_at(1, 3), 7);
+    EXPECT_FALSE(file_exists(dir.file("second_sn")));
+
+    // CLEAR 0-99 works on the second pair, which does not exist yet.
+    t.type("6");
+    ASSERT_TRUE(t.wait_for("Range to Clear.")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+    EXPECT_EQ(t.row(1).substr(0, 5), "Sat00") << t.dump();
+    t.type("x");
+    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    t.type("0");
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_EQ(t.exit_status(), 0);
+
+    // The first pair still holds the reload and was not written again.
+    EXPECT_TRUE(read_file(dir.file("stnmfile")) == names_bytes(want_sn)) << "stnmfile does not hold the reload";
+    EXPECT_TRUE(read_file(dir.file("kepfile")) == keps_bytes(want_kep)) << "kepfile does not hold the reload";
+    EXPECT_EQ(mtime_ns(dir.file("stnmfile")), sn_time);
+    EXPECT_EQ(mtime_ns(dir.file("kepfile")), kep_time);
+    // The second pair holds the cleared slots.
+    std::string names = read_file(dir.file("second_sn"));
+    std::string keps = read_file(dir.file("second_kep"));
+    ASSERT_EQ(names.size(), NSLOTS * SN_RECSIZE);
+    ASSERT_EQ(keps.size(), NSLOTS * KEP_RECSIZE);
+    for (int i = 0; i < NSLOTS; i++) {
+        sat_name sn;
+        kepfile k;
+        decode_sat_name(reinterpret_cast<const uint8_t*>(names.data()) + i * SN_RECSIZE, sn);
+        decode_kepfile(reinterpret_cast<const uint8_t*>(keps.data()) + i * KEP_RECSIZE, k);
+        EXPECT_TRUE(name_is_placeholder(sn, i));
+        EXPECT_TRUE(kep_is_placeholder(k, i));
+    }
+}
+
+}  // namespace
