@@ -14,8 +14,13 @@ void usage() {
 }
 
 namespace {
-// A cut name would open or write another file, so a long one is refused.
+// A cut name would open or write another file, so a long one is refused; an
+// empty one names no file, and changed slots could never be written to it.
 void take_name(ifile& f, const char* arg) {
+    if (arg[0] == '\0') {
+        std::fputs("orbmend: an empty file name names no file\n", stderr);
+        proc_exit(1);
+    }
     if (std::strlen(arg) >= sizeof f.name) {
         std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1, arg);
         proc_exit(1);

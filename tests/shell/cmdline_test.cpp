@@ -85,4 +85,13 @@ TEST_F(Cmdline, LongNameIsRefusedNotCut) {
     EXPECT_STREQ(kf.name, "kepfile");
 }
 
+TEST_F(Cmdline, EmptyNameIsRefused) {
+    for (auto args : {std::vector<std::string>{""}, {"a", "", "k"}, {"a", "n", "k", ""}}) {
+        reset_program_state();
+        CmdRun r = run(args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("empty file name"), std::string::npos);
+    }
+}
+
 }  // namespace
