@@ -13,6 +13,7 @@
 #include "store/records.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/slotdata.h"
 #include "support/tle_sets.h"
 
 inline std::string sample_path() { return std::string(ORBMEND_DATA_DIR) + "/sample-150.tle"; }
@@ -25,15 +26,12 @@ inline void script_run(ScriptConsole& con, const char* range, char format = '1')
     con.type("\r").type("\r").key(format).type(" ");
 }
 
-inline std::string cell_name(const sat_name& sn) { return std::string(sn.name, strnlen(sn.name, sizeof sn.name)); }
-inline std::string cell_sid(const sat_name& sn) { return std::string(sn.sid, strnlen(sn.sid, sizeof sn.sid)); }
-
 // A slot holds exactly what a NASA set gives, with the placeholder's values
 // for the fields that such a set lacks.
 inline ::testing::AssertionResult slot_holds(const sat_name& sn, const kepfile& k, const TleSet& s) {
     std::string why;
-    if (cell_name(sn) != s.name) why += " name " + cell_name(sn) + " != " + s.name;
-    if (cell_sid(sn) != s.sid) why += " sid " + cell_sid(sn) + " != " + s.sid;
+    if (sn_name(sn) != s.name) why += " name " + sn_name(sn) + " != " + s.name;
+    if (sn_sid(sn) != s.sid) why += " sid " + sn_sid(sn) + " != " + s.sid;
     const double got[] = {k.etime, k.inc, k.raan, k.ecc, k.ap, k.ma, k.mm, k.decay};
     const double want[] = {s.etime, s.inc, s.raan, s.ecc, s.ap, s.ma, s.mm, s.decay};
     for (int f = 0; f < 8; f++) {

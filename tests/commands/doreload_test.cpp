@@ -45,7 +45,7 @@ TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
         EXPECT_TRUE(nasa_rest_is_placeholder(znkep[i])) << i;
-        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), (cell_name(znsn[i]) + std::string(16, ' ')).substr(0, 16));
+        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), (sn_name(znsn[i]) + std::string(16, ' ')).substr(0, 16));
         EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), 15) << i;
     }
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -154,10 +154,10 @@ TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
         for (int i = c.lo; i <= c.hi; i++) {
             SCOPED_TRACE(i);
             if (i == c.alpha) {
-                EXPECT_EQ(cell_name(znsn[i]), "ALPHA-1");
+                EXPECT_EQ(sn_name(znsn[i]), "ALPHA-1");
                 EXPECT_EQ(znkep[i].inc, 57.1);
             } else if (i == c.beta) {
-                EXPECT_EQ(cell_name(znsn[i]), "BETA-2");
+                EXPECT_EQ(sn_name(znsn[i]), "BETA-2");
                 EXPECT_EQ(znkep[i].inc, 12.5);
             } else {
                 EXPECT_TRUE(name_is_placeholder(znsn[i], i - c.lo));

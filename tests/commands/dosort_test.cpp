@@ -48,7 +48,7 @@ protected:
     }
     // Slot i of the working set holds this (stripped) name with its own id and elements.
     static ::testing::AssertionResult holds(int i, const std::string& name, const std::string& sid, int seed) {
-        if (sn_name(znsn[i]) != name || sn_sid(znsn[i]) != sid || kep_bytes(znkep[i]) != kep_bytes(sort_kep(seed)))
+        if (sn_name(znsn[i]) != name || sn_sid(znsn[i]) != sid || kep_bytes(znkep[i]) != kep_bytes(seeded_kep(seed)))
             return ::testing::AssertionFailure() << "slot " << i << ": " << sn_name(znsn[i]) << " / "
                                                  << sn_sid(znsn[i]) << " erev " << znkep[i].erev << ", expected "
                                                  << name << " / " << sid << " of seed " << seed;

@@ -92,7 +92,7 @@ TEST_F(Update, NewerSetsMarkTheirSlotsAndTheLastPairingEntryWins) {
     renewed_from(42, 5);
     renewed_from(58, 4);
     renewed_from(99, 7);
-    EXPECT_EQ(cell_name(znsn[10]), "TERRA");
+    EXPECT_EQ(sn_name(znsn[10]), "TERRA");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -195,7 +195,7 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
     sat_name sn[NSLOTS];
     kepfile k[NSLOTS];
     read_back(sn, k);
-    EXPECT_EQ(cell_name(sn[0]), "BRITE-TORONTO");
+    EXPECT_EQ(sn_name(sn[0]), "BRITE-TORONTO");
     EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
 }
 
