@@ -11,6 +11,7 @@
 #include "platform/script_console.h"
 #include "shell/pexit.h"
 #include "store/records.h"
+#include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
 #include "support/slotdata.h"
@@ -24,6 +25,35 @@ inline std::string fixture_path(const char* name) { return std::string(ORBMEND_F
 inline void script_run(ScriptConsole& con, const char* range, char format = '1') {
     if (*range) con.type("\b\b\b\b").type(range);
     con.type("\r").type("\r").key(format).type(" ");
+}
+
+// One run of `command` over the keys of script_run, which it must use up; the
+// bulletin it opened is closed, as the main loop does after a command.
+inline void run_command(void (*command)(), const char* range, char format = '1') {
+    ScriptConsole con;
+    script_run(con, range, format);
+    command();
+    EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
+    ASSERT_NE(df.chan, nullptr);
+    std::fclose(df.chan);
+    df.chan = nullptr;
+}
+
+// A run of `command` on `keys` that stops before any slot is touched: every
+// key used, the bulletin open only once its name was taken, nothing flagged
+// for writing, the tracking files not even loaded.
+inline void expect_stopped(void (*command)(), const char* keys, bool opened) {
+    SCOPED_TRACE(keys);
+    ScriptConsole con;
+    con.type(keys);
+    command();
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(df.chan != nullptr, opened);
+    if (df.chan) std::fclose(df.chan);
+    df.chan = nullptr;
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0) << i;
 }
 
 // A slot holds exactly what a NASA set gives, with the placeholder's values
@@ -70,6 +100,3 @@ inline void read_back(sat_name* sn, kepfile* k) {
     ASSERT_EQ(rd_znkf(f, k), 100u);
     std::fclose(f);
 }
-
-inline int cell_col(int i) { return (i % 5) * 16 + 1; }
-inline int cell_row(int i) { return i / 5 + 1; }

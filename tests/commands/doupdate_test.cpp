@@ -49,15 +49,9 @@ protected:
     }
     void run(const char* range, const std::string& bulletin, char format = '1') {
         write_file("bulletin.txt", bulletin);
-        ScriptConsole con;
-        script_run(con, range, format);
-        doupdate();
-        EXPECT_TRUE(con.keys.empty());
-        ASSERT_NE(df.chan, nullptr);
-        std::fclose(df.chan);
-        df.chan = nullptr;
+        run_command(doupdate, range, format);
     }
-    int mark_on_screen(int i) { return screen_attr_at(cell_col(i), cell_row(i)); }
+    int mark_on_screen(int i) { return screen_attr_at(slot_col(i), slot_row(i)); }
 
     TempDir dir;
     std::vector<TleSet> sample, newer;
@@ -74,7 +68,7 @@ TEST_F(Update, NewerSetsMarkTheirSlotsAndTheLastPairingEntryWins) {
         int mark = i == twice ? 143 : once ? 15 : 7;
         EXPECT_EQ(update[i], mark);
         EXPECT_EQ(mark_on_screen(i), mark);
-        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 15).substr(0, sample[i].name.size()), sample[i].name);
+        EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 15).substr(0, sample[i].name.size()), sample[i].name);
         if (mark == 7) {
             EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i]));
         }
@@ -254,18 +248,7 @@ TEST_F(Update, CancelledChangesNothing) {
         const char* keys;
         bool opened;
     } cases[] = {{"\b\b\b\b-5\r", false}, {"\x1b", false}, {"\r\x1b", false}, {"\r\r0", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
-        ScriptConsole con;
-        con.type(c.keys);
-        doupdate();
-        EXPECT_TRUE(con.keys.empty());
-        EXPECT_EQ(df.chan != nullptr, c.opened);
-        if (df.chan) std::fclose(df.chan);
-        df.chan = nullptr;
-        EXPECT_EQ(sf.chflag, 0);
-        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);
-    }
+    for (const auto& c : cases) expect_stopped(doupdate, c.keys, c.opened);
 }
 
 }  // namespace

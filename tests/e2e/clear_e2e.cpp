@@ -36,7 +36,7 @@ TEST_F(ClearE2E, ClearedSlotsAreWrittenAtExit) {
     for (int i = 0; i < NSLOTS; i++) {
         char name[8];
         std::snprintf(name, sizeof name, "Sat%02d", i);
-        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        int col = slot_col(i), row = slot_row(i);
         EXPECT_EQ(t.row(row).substr(col - 1, 5), name) << "slot " << i << "\n" << t.dump();
         EXPECT_EQ(t.attr_at(col, row), i == 3 || i == 4 ? 15 : 7) << "slot " << i;
     }

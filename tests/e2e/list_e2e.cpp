@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/listzn.h"
+#include "commands/list_dump.h"
 #include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "store/slots.h"
 #include "support/fake_lp.h"
 #include "support/harness.h"
+#include "support/slotdata.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ std::string placeholder_dump(int st, int end) {
     sat_name sn[NSLOTS];
     kepfile kep[NSLOTS];
     clrzn(sn, kep, 0, 99);
-    char* text = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&text, &len);
-    listzn(sn, kep, st, end, f);
-    std::fclose(f);
-    std::string out(text, len);
-    std::free(text);
-    return out;
+    return list_dump(sn, kep, st, end);
 }
 
 class ListE2E : public ::testing::Test {
@@ -70,7 +64,7 @@ TEST_F(ListE2E, FileAndPrinterGetTheSameTenSlots) {
     EXPECT_EQ(read_file(job), dumped);
     EXPECT_EQ(read_file(job + ".args"), "-s\n");
     for (int i = 0; i < 15; i++)
-        EXPECT_TRUE(t.attr_run((i % 5) * 16 + 1, i / 5 + 1, 5, i < 10 ? 15 : 7)) << "slot " << i << t.dump();
+        EXPECT_TRUE(t.attr_run(slot_col(i), slot_row(i), 5, i < 10 ? 15 : 7)) << "slot " << i << t.dump();
     EXPECT_EQ(t.row(9).substr(0, 5), "Sat40");
 
     ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));

@@ -75,7 +75,7 @@ TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
 
     // The grid: the names in their new order, bright, blinking where a name occurs twice.
     for (int i = 0; i < NSLOTS; i++) {
-        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        int col = slot_col(i), row = slot_row(i);
         std::string name = stripped(in_sn[order[i]]).name;
         EXPECT_EQ(t.row(row).substr(col - 1, name.size()), name) << "slot " << i << "\n" << t.dump();
         EXPECT_EQ(t.attr_at(col, row), twice[i] ? 143 : 15) << "slot " << i << " " << name;

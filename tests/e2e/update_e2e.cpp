@@ -60,10 +60,10 @@ protected:
         std::vector<std::string> rows = t.screen();
         std::vector<std::vector<e2e::StyledCell>> cells = t.styled();
         for (int i = 0; i < NSLOTS; i++) {
-            std::string r = rows[cell_row(i) - 1] + std::string(80, ' ');
-            g.name[i] = r.substr(cell_col(i) - 1, 15);
+            std::string r = rows[slot_row(i) - 1] + std::string(80, ' ');
+            g.name[i] = r.substr(slot_col(i) - 1, 15);
             g.name[i].erase(g.name[i].find_last_not_of(' ') + 1);
-            g.attr[i] = cells[cell_row(i) - 1][cell_col(i) - 1].pc_attr();
+            g.attr[i] = cells[slot_row(i) - 1][slot_col(i) - 1].pc_attr();
         }
         return g;
     }

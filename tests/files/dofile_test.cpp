@@ -302,10 +302,7 @@ TEST_F(FileCmd, DeleteRemovesBothZenoraFilesAndTheNextLoadShowsPlaceholders) {
     // The slots stay in memory until the next load.
     EXPECT_TRUE(memory_is_mem());
     EXPECT_EQ(loadzn(1), 1);
-    for (int i = 0; i < NSLOTS; i++) {
-        EXPECT_TRUE(name_is_placeholder(znsn[i], i));
-        EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
-    }
+    EXPECT_TRUE(all_placeholders(znsn, znkep));
 }
 
 TEST_F(FileCmd, DeleteOfBulletinOrListFileRemovesOnlyIt) {

@@ -13,6 +13,10 @@
 #include "store/znfiles.h"
 #include "support/harness.h"
 
+// Where slot i's cell begins in the grid of rows 1-20 (column, row from 1).
+inline int slot_col(int i) { return (i % 5) * 16 + 1; }
+inline int slot_row(int i) { return i / 5 + 1; }
+
 // Slot i gets name "<tag><i>", id "<40000 + i>", erev 1000 + i, inc i + 0.5.
 inline void fill_distinct(sat_name* sn, kepfile* k, const char* tag) {
     for (int i = 0; i < NSLOTS; i++) {
