@@ -91,12 +91,6 @@ inline int run_exit() {
 }
 
 inline void read_back(sat_name* sn, kepfile* k) {
-    FILE* f = std::fopen("stnmfile", "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(rd_znsf(f, sn), 100u);
-    std::fclose(f);
-    f = std::fopen("kepfile", "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(rd_znkf(f, k), 100u);
-    std::fclose(f);
+    ASSERT_EQ(read_names("stnmfile", sn), 100u);
+    ASSERT_EQ(read_keps("kepfile", k), 100u);
 }

@@ -48,6 +48,24 @@ inline void write_keps(const char* path, const kepfile* k) {
     std::fclose(f);
 }
 
+// A name file or a Kep file read back through the program's readers: the
+// number of records read, 0 when the file cannot be opened.
+inline unsigned read_names(const char* path, sat_name* sn) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return 0;
+    unsigned n = rd_znsf(f, sn);
+    std::fclose(f);
+    return n;
+}
+
+inline unsigned read_keps(const char* path, kepfile* k) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return 0;
+    unsigned n = rd_znkf(f, k);
+    std::fclose(f);
+    return n;
+}
+
 inline ::testing::AssertionResult name_is_placeholder(const sat_name& sn, int i) {
     char name[16], sid[20];
     std::snprintf(name, sizeof name, "Sat%02d", i);
