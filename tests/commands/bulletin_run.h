@@ -56,6 +56,21 @@ inline void expect_stopped(void (*command)(), const char* keys, bool opened) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0) << i;
 }
 
+// Fixture of the bulletin command tests: a fresh program state in an empty
+// working directory, and the real sample's 150 sets (skipped without it).
+class BulletinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        setcursortype(CURSOR_HIDDEN);
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        sample = tle_sets(sample_path());
+        ASSERT_EQ(sample.size(), 150u);
+    }
+    TempDir dir;
+    std::vector<TleSet> sample;
+};
+
 // A slot holds exactly what a NASA set gives, with the placeholder's values
 // for the fields that such a set lacks.
 inline ::testing::AssertionResult slot_holds(const sat_name& sn, const kepfile& k, const TleSet& s) {

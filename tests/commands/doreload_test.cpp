@@ -16,22 +16,13 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-class Reload : public ::testing::Test {
+class Reload : public BulletinTest {
 protected:
-    void SetUp() override {
-        reset_program_state();
-        setcursortype(CURSOR_HIDDEN);
-        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
-        sample = tle_sets(sample_path());
-        ASSERT_EQ(sample.size(), 150u);
-    }
     void tracking_files() {
         fill_distinct(file_sn, file_kep, "FILE");
         write_names("stnmfile", file_sn);
         write_keps("kepfile", file_kep);
     }
-    TempDir dir;
-    std::vector<TleSet> sample;
 };
 
 TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {

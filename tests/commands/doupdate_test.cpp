@@ -19,15 +19,12 @@ namespace {
 const int renewed[] = {3, 10, 18, 58, 99};
 const int twice = 42;
 
-class Update : public ::testing::Test {
+class Update : public BulletinTest {
 protected:
     void SetUp() override {
-        reset_program_state();
-        setcursortype(CURSOR_HIDDEN);
-        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
-        sample = tle_sets(sample_path());
+        BulletinTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         newer = tle_sets(fixture_path("update-newer.tle"));
-        ASSERT_EQ(sample.size(), 150u);
         ASSERT_EQ(newer.size(), 8u);
     }
     // The tracking files as RELOAD of the sample's first 100 sets leaves them.
@@ -53,8 +50,7 @@ protected:
     }
     int mark_on_screen(int i) { return screen_attr_at(slot_col(i), slot_row(i)); }
 
-    TempDir dir;
-    std::vector<TleSet> sample, newer;
+    std::vector<TleSet> newer;
     sat_name file_sn[NSLOTS];
     kepfile file_kep[NSLOTS];
 };
