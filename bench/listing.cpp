@@ -47,12 +47,19 @@ void remove_dir(const std::string& d) {
     rmdir(d.c_str());
 }
 
-void BM_ListAndSort(benchmark::State& state) {
+// The pattern the prompt is given for the directory; empty, with the run
+// skipped, when the directory cannot be made.
+std::string bench_pattern(benchmark::State& state) {
     if (!bench_dir()[0]) {
         state.SkipWithError("cannot make the directory");
-        return;
+        return "";
     }
-    std::string pattern = std::string(bench_dir()) + "/*.TXT";
+    return std::string(bench_dir()) + "/*.TXT";
+}
+
+void BM_ListAndSort(benchmark::State& state) {
+    std::string pattern = bench_pattern(state);
+    if (pattern.empty()) return;
     for (auto _ : state) {
         getflist(&flist, pattern.c_str(), 0);
         qsdir(&flist);
@@ -64,11 +71,8 @@ void BM_ListAndSort(benchmark::State& state) {
 BENCHMARK(BM_ListAndSort)->Unit(benchmark::kMillisecond);
 
 void BM_ListOnly(benchmark::State& state) {
-    if (!bench_dir()[0]) {
-        state.SkipWithError("cannot make the directory");
-        return;
-    }
-    std::string pattern = std::string(bench_dir()) + "/*.TXT";
+    std::string pattern = bench_pattern(state);
+    if (pattern.empty()) return;
     for (auto _ : state) {
         getflist(&flist, pattern.c_str(), 0);
         benchmark::DoNotOptimize(flist.count);

@@ -38,19 +38,23 @@ const std::string& bulletin(bool nasa) {
     return t;
 }
 
-using Reader = int (*)(FILE*, sat_name*, kepfile*, int);
-
-void update_windows(benchmark::State& state, bool nasa) {
+// The bulletin as a stream read from memory; null, with the run skipped, when it cannot be had.
+FILE* open_bulletin(benchmark::State& state, bool nasa) {
     const std::string& text = bulletin(nasa);
     if (text.empty()) {
         state.SkipWithError("sample bulletin not found (set ORBMEND_DATA_DIR)");
-        return;
+        return nullptr;
     }
     FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!f) {
-        state.SkipWithError("fmemopen failed");
-        return;
-    }
+    if (!f) state.SkipWithError("fmemopen failed");
+    return f;
+}
+
+using Reader = int (*)(FILE*, sat_name*, kepfile*, int);
+
+void update_windows(benchmark::State& state, bool nasa) {
+    FILE* f = open_bulletin(state, nasa);
+    if (!f) return;
     Reader rd = nasa ? rd_nasa : rd_list;
     int last = -1;
     for (auto _ : state) {
@@ -64,21 +68,14 @@ void update_windows(benchmark::State& state, bool nasa) {
     std::fclose(f);
     if (last != 0 || dataflg[99] != 0x07FF) state.SkipWithError("the last window was not read whole");
     state.counters["entries"] = benchmark::Counter(ENTRIES, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(text.size()), benchmark::Counter::kIsIterationInvariant);
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bulletin(nasa).size()), benchmark::Counter::kIsIterationInvariant);
 }
 
 // What reading the whole bulletin once costs, line by line, with nothing done.
 void read_lines(benchmark::State& state, bool nasa) {
-    const std::string& text = bulletin(nasa);
-    if (text.empty()) {
-        state.SkipWithError("sample bulletin not found (set ORBMEND_DATA_DIR)");
-        return;
-    }
-    FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!f) {
-        state.SkipWithError("fmemopen failed");
-        return;
-    }
+    FILE* f = open_bulletin(state, nasa);
+    if (!f) return;
     char line[81];
     for (auto _ : state) {
         std::rewind(f);
@@ -90,16 +87,8 @@ void read_lines(benchmark::State& state, bool nasa) {
 
 // One window near the end: all but 100 entries are outside it.
 void last_window(benchmark::State& state, bool nasa) {
-    const std::string& text = bulletin(nasa);
-    if (text.empty()) {
-        state.SkipWithError("sample bulletin not found (set ORBMEND_DATA_DIR)");
-        return;
-    }
-    FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!f) {
-        state.SkipWithError("fmemopen failed");
-        return;
-    }
+    FILE* f = open_bulletin(state, nasa);
+    if (!f) return;
     Reader rd = nasa ? rd_nasa : rd_list;
     for (auto _ : state) {
         std::rewind(f);

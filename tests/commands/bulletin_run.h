@@ -11,8 +11,10 @@
 #include "platform/script_console.h"
 #include "shell/pexit.h"
 #include "store/records.h"
+#include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/slotdata.h"
 #include "support/tle_sets.h"
 
 inline std::string sample_path() { return std::string(ORBMEND_DATA_DIR) + "/sample-150.tle"; }
@@ -25,15 +27,56 @@ inline void script_run(ScriptConsole& con, const char* range, char format = '1')
     con.type("\r").type("\r").key(format).type(" ");
 }
 
-inline std::string cell_name(const sat_name& sn) { return std::string(sn.name, strnlen(sn.name, sizeof sn.name)); }
-inline std::string cell_sid(const sat_name& sn) { return std::string(sn.sid, strnlen(sn.sid, sizeof sn.sid)); }
+// One run of `command` over the keys of script_run, which it must use up; the
+// bulletin it opened is closed, as the main loop does after a command.
+inline void run_command(void (*command)(), const char* range, char format = '1') {
+    ScriptConsole con;
+    script_run(con, range, format);
+    command();
+    EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
+    ASSERT_NE(df.chan, nullptr);
+    std::fclose(df.chan);
+    df.chan = nullptr;
+}
+
+// A run of `command` on `keys` that stops before any slot is touched: every
+// key used, the bulletin open only once its name was taken, nothing flagged
+// for writing, the tracking files not even loaded.
+inline void expect_stopped(void (*command)(), const char* keys, bool opened) {
+    SCOPED_TRACE(keys);
+    ScriptConsole con;
+    con.type(keys);
+    command();
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(df.chan != nullptr, opened);
+    if (df.chan) std::fclose(df.chan);
+    df.chan = nullptr;
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0) << i;
+}
+
+// Fixture of the bulletin command tests: a fresh program state in an empty
+// working directory, and the real sample's 150 sets (skipped without it).
+class BulletinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        setcursortype(CURSOR_HIDDEN);
+        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        sample = tle_sets(sample_path());
+        ASSERT_EQ(sample.size(), 150u);
+    }
+    TempDir dir;
+    std::vector<TleSet> sample;
+};
 
 // A slot holds exactly what a NASA set gives, with the placeholder's values
 // for the fields that such a set lacks.
 inline ::testing::AssertionResult slot_holds(const sat_name& sn, const kepfile& k, const TleSet& s) {
     std::string why;
-    if (cell_name(sn) != s.name) why += " name " + cell_name(sn) + " != " + s.name;
-    if (cell_sid(sn) != s.sid) why += " sid " + cell_sid(sn) + " != " + s.sid;
+    if (sn_name(sn) != s.name) why += " name " + sn_name(sn) + " != " + s.name;
+    if (sn_sid(sn) != s.sid) why += " sid " + sn_sid(sn) + " != " + s.sid;
     const double got[] = {k.etime, k.inc, k.raan, k.ecc, k.ap, k.ma, k.mm, k.decay};
     const double want[] = {s.etime, s.inc, s.raan, s.ecc, s.ap, s.ma, s.mm, s.decay};
     for (int f = 0; f < 8; f++) {
@@ -63,15 +106,6 @@ inline int run_exit() {
 }
 
 inline void read_back(sat_name* sn, kepfile* k) {
-    FILE* f = std::fopen("stnmfile", "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(rd_znsf(f, sn), 100u);
-    std::fclose(f);
-    f = std::fopen("kepfile", "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(rd_znkf(f, k), 100u);
-    std::fclose(f);
+    ASSERT_EQ(read_names("stnmfile", sn), 100u);
+    ASSERT_EQ(read_keps("kepfile", k), 100u);
 }
-
-inline int cell_col(int i) { return (i % 5) * 16 + 1; }
-inline int cell_row(int i) { return i / 5 + 1; }

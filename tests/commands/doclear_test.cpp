@@ -22,8 +22,6 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-int cell_col(int i) { return (i % 5) * 16 + 1; }
-int cell_row(int i) { return i / 5 + 1; }
 
 class Clear : public ::testing::Test {
    protected:
@@ -71,9 +69,9 @@ TEST_F(Clear, ResetsTheRangeAndRedrawsItBright) {
             std::snprintf(cell, sizeof cell, reset ? "Sat%02d" : "FILE%02d", i);
             std::string want = cell;
             want.resize(16, ' ');
-            EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), want) << i;
-            EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), reset ? 15 : 7) << i;
-            EXPECT_EQ(screen_attr_at(cell_col(i) + 15, cell_row(i)), reset ? 15 : 7) << i;
+            EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 16), want) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), reset ? 15 : 7) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i) + 15, slot_row(i)), reset ? 15 : 7) << i;
         }
         EXPECT_EQ(screen_line(21), "");
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -145,7 +143,7 @@ TEST_F(Clear, NoFilesClearsIntoPlaceholdersAndSetsTheFlags) {
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_TRUE(name_is_placeholder(znsn[i], i));
         EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
-        EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), i == 3 || i == 4 ? 15 : 7) << i;
+        EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), i == 3 || i == 4 ? 15 : 7) << i;
     }
     EXPECT_FALSE(file_exists("stnmfile"));
     EXPECT_FALSE(file_exists("kepfile"));
@@ -178,9 +176,9 @@ TEST_F(Clear, AfterAChangeTheFilesOnDiskAreNotReadAgain) {
         EXPECT_EQ(kep_is_distinct(znkep[i], i), !reset) << i;
     }
     // The first grid of the second CLEAR showed slots 3 and 4 as placeholders, in colour 7.
-    EXPECT_EQ(screen_text(cell_col(3), cell_row(3), 5), "Sat03");
-    EXPECT_EQ(screen_attr_at(cell_col(3), cell_row(3)), 7);
-    EXPECT_EQ(screen_attr_at(cell_col(7), cell_row(7)), 15);
+    EXPECT_EQ(screen_text(slot_col(3), slot_row(3), 5), "Sat03");
+    EXPECT_EQ(screen_attr_at(slot_col(3), slot_row(3)), 7);
+    EXPECT_EQ(screen_attr_at(slot_col(7), slot_row(7)), 15);
 }
 
 TEST_F(Clear, LeavesScratchTablesMasksAndMarksAlone) {

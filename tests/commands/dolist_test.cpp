@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/listzn.h"
+#include "commands/list_dump.h"
 #include "platform/keys.h"
 #include "platform/script_console.h"
 #include "shell/header.h"
@@ -20,20 +20,9 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-int cell_col(int i) { return (i % 5) * 16 + 1; }
-int cell_row(int i) { return i / 5 + 1; }
 
 // The dump of slots st..end of the tables the files hold.
-std::string expected_dump(int st, int end) {
-    char* text = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&text, &len);
-    listzn(file_sn, file_kep, st, end, f);
-    std::fclose(f);
-    std::string out(text, len);
-    std::free(text);
-    return out;
-}
+std::string expected_dump(int st, int end) { return list_dump(file_sn, file_kep, st, end); }
 
 class List : public ::testing::Test {
 protected:
@@ -53,9 +42,9 @@ protected:
         for (int i = 0; i < NSLOTS; i++) {
             char cell[17];
             std::snprintf(cell, sizeof cell, "%-16s", file_sn[i].name);
-            if (cell_row(i) == 9 && screen_line(9).rfind("Cannot", 0) == 0) continue;
-            EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), cell) << i;
-            EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), i >= lo && i <= hi ? 15 : 7) << i;
+            if (slot_row(i) == 9 && screen_line(9).rfind("Cannot", 0) == 0) continue;
+            EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 16), cell) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), i >= lo && i <= hi ? 15 : 7) << i;
         }
     }
     TempDir dir;

@@ -16,22 +16,13 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-class Reload : public ::testing::Test {
+class Reload : public BulletinTest {
 protected:
-    void SetUp() override {
-        reset_program_state();
-        setcursortype(CURSOR_HIDDEN);
-        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
-        sample = tle_sets(sample_path());
-        ASSERT_EQ(sample.size(), 150u);
-    }
     void tracking_files() {
         fill_distinct(file_sn, file_kep, "FILE");
         write_names("stnmfile", file_sn);
         write_keps("kepfile", file_kep);
     }
-    TempDir dir;
-    std::vector<TleSet> sample;
 };
 
 TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {
@@ -45,8 +36,8 @@ TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
         EXPECT_TRUE(nasa_rest_is_placeholder(znkep[i])) << i;
-        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), (cell_name(znsn[i]) + std::string(16, ' ')).substr(0, 16));
-        EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), 15) << i;
+        EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 16), (sn_name(znsn[i]) + std::string(16, ' ')).substr(0, 16));
+        EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), 15) << i;
     }
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     EXPECT_NE(df.chan, nullptr);  // the main loop closes it
@@ -76,9 +67,9 @@ TEST_F(Reload, FewEntriesLeaveScratchPlaceholdersNumberedByEntry) {
             EXPECT_TRUE(name_is(znsn[i], "FILE", i));
             EXPECT_TRUE(kep_is_distinct(znkep[i], i));
         }
-        EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), i >= 10 && i <= 20 ? 15 : 7);
+        EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), i >= 10 && i <= 20 ? 15 : 7);
     }
-    EXPECT_EQ(screen_text(cell_col(15), cell_row(15), 6), "Sat05 ");
+    EXPECT_EQ(screen_text(slot_col(15), slot_row(15), 6), "Sat05 ");
     EXPECT_EQ(sf.chflag, 1);
 }
 
@@ -94,12 +85,7 @@ TEST_F(Reload, RangeTextsAndClamping) {
         SCOPED_TRACE(c.range);
         tracking_files();
         sf.chflag = kf.chflag = 0;
-        ScriptConsole con;
-        script_run(con, c.range);
-        doreload();
-        std::fclose(df.chan);
-        df.chan = nullptr;
-        EXPECT_TRUE(con.keys.empty());
+        run_command(doreload, c.range);
         for (int i = 0; i < NSLOTS; i++) {
             SCOPED_TRACE(i);
             int k = i - c.lo;
@@ -125,11 +111,7 @@ TEST_F(Reload, LetterISetsTheIgnoreFlag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
         igflag = 1 - c.flag;
-        ScriptConsole con;
-        script_run(con, c.range);
-        doreload();
-        std::fclose(df.chan);
-        df.chan = nullptr;
+        run_command(doreload, c.range);
         EXPECT_EQ(igflag, c.flag);
     }
 }
@@ -146,18 +128,14 @@ TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
         SCOPED_TRACE(c.range);
         tracking_files();
         sf.chflag = kf.chflag = 0;
-        ScriptConsole con;
-        script_run(con, c.range, '2');
-        doreload();
-        std::fclose(df.chan);
-        df.chan = nullptr;
+        run_command(doreload, c.range, '2');
         for (int i = c.lo; i <= c.hi; i++) {
             SCOPED_TRACE(i);
             if (i == c.alpha) {
-                EXPECT_EQ(cell_name(znsn[i]), "ALPHA-1");
+                EXPECT_EQ(sn_name(znsn[i]), "ALPHA-1");
                 EXPECT_EQ(znkep[i].inc, 57.1);
             } else if (i == c.beta) {
-                EXPECT_EQ(cell_name(znsn[i]), "BETA-2");
+                EXPECT_EQ(sn_name(znsn[i]), "BETA-2");
                 EXPECT_EQ(znkep[i].inc, 12.5);
             } else {
                 EXPECT_TRUE(name_is_placeholder(znsn[i], i - c.lo));
@@ -183,19 +161,7 @@ TEST_F(Reload, RefusedOrCancelledChangesNothing) {
         {"\r\x1b", false},           // Esc at the bulletin prompt
         {"\r\r0", true},             // 0 in the format menu
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
-        ScriptConsole con;
-        con.type(c.keys);
-        doreload();
-        EXPECT_TRUE(con.keys.empty());
-        EXPECT_EQ(df.chan != nullptr, c.opened);
-        if (df.chan) std::fclose(df.chan);
-        df.chan = nullptr;
-        EXPECT_EQ(sf.chflag, 0);
-        EXPECT_EQ(kf.chflag, 0);
-        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);  // not even loaded
-    }
+    for (const auto& c : cases) expect_stopped(doreload, c.keys, c.opened);
 }
 
 TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
@@ -210,12 +176,7 @@ TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
         SCOPED_TRACE(c.fixture);
         tracking_files();
         write_file("bulletin.txt", read_file(fixture_path(c.fixture)));
-        ScriptConsole con;
-        script_run(con, "");
-        doreload();
-        std::fclose(df.chan);
-        df.chan = nullptr;
-        EXPECT_TRUE(con.keys.empty());  // the pause took its key
+        run_command(doreload, "");  // the pause takes its key
         EXPECT_EQ(screen_line(9), c.message);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
         EXPECT_EQ(sf.chflag, 0);

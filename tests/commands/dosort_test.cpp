@@ -16,8 +16,6 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-int cell_col(int i) { return (i % 5) * 16 + 1; }
-int cell_row(int i) { return i / 5 + 1; }
 
 struct In {
     std::string name, sid;
@@ -48,7 +46,7 @@ protected:
     }
     // Slot i of the working set holds this (stripped) name with its own id and elements.
     static ::testing::AssertionResult holds(int i, const std::string& name, const std::string& sid, int seed) {
-        if (sn_name(znsn[i]) != name || sn_sid(znsn[i]) != sid || kep_bytes(znkep[i]) != kep_bytes(sort_kep(seed)))
+        if (sn_name(znsn[i]) != name || sn_sid(znsn[i]) != sid || kep_bytes(znkep[i]) != kep_bytes(seeded_kep(seed)))
             return ::testing::AssertionFailure() << "slot " << i << ": " << sn_name(znsn[i]) << " / "
                                                  << sn_sid(znsn[i]) << " erev " << znkep[i].erev << ", expected "
                                                  << name << " / " << sid << " of seed " << seed;
@@ -60,10 +58,10 @@ protected:
             bool in = i >= lo && i <= hi;
             int mark = in ? marks[i - lo] : 7;
             EXPECT_EQ(update[i], mark) << i;
-            EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), mark) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), mark) << i;
             std::string cell = sn_name(znsn[i]);
             cell.resize(16, ' ');
-            EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 16), cell) << i;
+            EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 16), cell) << i;
             EXPECT_EQ(dataflg[i], in ? 0xFFFF : 0x1234) << i;
             // The scratch tables keep the sorted copy.
             EXPECT_EQ(sn_bytes(tznsn[i]), sn_bytes(znsn[i])) << i;
@@ -165,7 +163,7 @@ TEST_F(Sort, PlaceholdersStayInPlaceUnmarked) {
             EXPECT_TRUE(name_is_placeholder(znsn[i], i));
             EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
             EXPECT_EQ(update[i], 7) << i;
-            EXPECT_EQ(screen_attr_at(cell_col(i), cell_row(i)), 7) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), 7) << i;
         }
         flags_are(0);
         EXPECT_FALSE(file_exists("stnmfile"));
@@ -268,8 +266,8 @@ TEST_F(Sort, ScreenSequence) {
     for (auto& c : cells) {
         std::string cell = c.name;
         cell.resize(16, ' ');
-        EXPECT_EQ(text(pause, cell_col(c.slot), cell_row(c.slot), 16), cell) << c.slot;
-        EXPECT_EQ(pause.cells[cell_row(c.slot) - 1][cell_col(c.slot) - 1].attr, c.mark) << c.slot;
+        EXPECT_EQ(text(pause, slot_col(c.slot), slot_row(c.slot), 16), cell) << c.slot;
+        EXPECT_EQ(pause.cells[slot_row(c.slot) - 1][slot_col(c.slot) - 1].attr, c.mark) << c.slot;
     }
     EXPECT_EQ(text(pause, 1, 22, 30), "Done...   Any key to continue ");
     EXPECT_EQ(pause.cells[21][0].attr, 15);

@@ -19,15 +19,12 @@ namespace {
 const int renewed[] = {3, 10, 18, 58, 99};
 const int twice = 42;
 
-class Update : public ::testing::Test {
+class Update : public BulletinTest {
 protected:
     void SetUp() override {
-        reset_program_state();
-        setcursortype(CURSOR_HIDDEN);
-        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
-        sample = tle_sets(sample_path());
+        BulletinTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         newer = tle_sets(fixture_path("update-newer.tle"));
-        ASSERT_EQ(sample.size(), 150u);
         ASSERT_EQ(newer.size(), 8u);
     }
     // The tracking files as RELOAD of the sample's first 100 sets leaves them.
@@ -49,18 +46,11 @@ protected:
     }
     void run(const char* range, const std::string& bulletin, char format = '1') {
         write_file("bulletin.txt", bulletin);
-        ScriptConsole con;
-        script_run(con, range, format);
-        doupdate();
-        EXPECT_TRUE(con.keys.empty());
-        ASSERT_NE(df.chan, nullptr);
-        std::fclose(df.chan);
-        df.chan = nullptr;
+        run_command(doupdate, range, format);
     }
-    int mark_on_screen(int i) { return screen_attr_at(cell_col(i), cell_row(i)); }
+    int mark_on_screen(int i) { return screen_attr_at(slot_col(i), slot_row(i)); }
 
-    TempDir dir;
-    std::vector<TleSet> sample, newer;
+    std::vector<TleSet> newer;
     sat_name file_sn[NSLOTS];
     kepfile file_kep[NSLOTS];
 };
@@ -74,7 +64,7 @@ TEST_F(Update, NewerSetsMarkTheirSlotsAndTheLastPairingEntryWins) {
         int mark = i == twice ? 143 : once ? 15 : 7;
         EXPECT_EQ(update[i], mark);
         EXPECT_EQ(mark_on_screen(i), mark);
-        EXPECT_EQ(screen_text(cell_col(i), cell_row(i), 15).substr(0, sample[i].name.size()), sample[i].name);
+        EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 15).substr(0, sample[i].name.size()), sample[i].name);
         if (mark == 7) {
             EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i]));
         }
@@ -92,7 +82,7 @@ TEST_F(Update, NewerSetsMarkTheirSlotsAndTheLastPairingEntryWins) {
     renewed_from(42, 5);
     renewed_from(58, 4);
     renewed_from(99, 7);
-    EXPECT_EQ(cell_name(znsn[10]), "TERRA");
+    EXPECT_EQ(sn_name(znsn[10]), "TERRA");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -195,7 +185,7 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
     sat_name sn[NSLOTS];
     kepfile k[NSLOTS];
     read_back(sn, k);
-    EXPECT_EQ(cell_name(sn[0]), "BRITE-TORONTO");
+    EXPECT_EQ(sn_name(sn[0]), "BRITE-TORONTO");
     EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
 }
 
@@ -254,18 +244,7 @@ TEST_F(Update, CancelledChangesNothing) {
         const char* keys;
         bool opened;
     } cases[] = {{"\b\b\b\b-5\r", false}, {"\x1b", false}, {"\r\x1b", false}, {"\r\r0", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
-        ScriptConsole con;
-        con.type(c.keys);
-        doupdate();
-        EXPECT_TRUE(con.keys.empty());
-        EXPECT_EQ(df.chan != nullptr, c.opened);
-        if (df.chan) std::fclose(df.chan);
-        df.chan = nullptr;
-        EXPECT_EQ(sf.chflag, 0);
-        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);
-    }
+    for (const auto& c : cases) expect_stopped(doupdate, c.keys, c.opened);
 }
 
 }  // namespace

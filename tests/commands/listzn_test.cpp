@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/list_dump.h"
 #include "store/slots.h"
 #include "support/harness.h"
 
@@ -17,19 +18,6 @@ constexpr int64_t UNIX_DAY = 4749;  // day number of 1970-01-01 00:00
 // Fixes "now" at `days` after the day number `etime`.
 void now_after(double etime, double days) {
     clock_set_fixed(static_cast<int64_t>((etime + days - UNIX_DAY) * 86400.0 + 0.5));
-}
-
-// The dump as written to a stream.
-std::string dump(const sat_name* sn, const kepfile* k, int st, int end, int* count = nullptr) {
-    char* text = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&text, &len);
-    int n = listzn(sn, k, st, end, f);
-    std::fclose(f);
-    std::string out(text, len);
-    std::free(text);
-    if (count) *count = n;
-    return out;
 }
 
 class ListznTest : public ::testing::Test {
@@ -45,7 +33,7 @@ protected:
 TEST_F(ListznTest, PlaceholderSlot) {
     now_after(11323.0, 40.5);
     int count = 0;
-    EXPECT_EQ(dump(sn, kep, 0, 0, &count),
+    EXPECT_EQ(list_dump(sn, kep, 0, 0, &count),
               "\n"
               "Sat #0  Name: Sat00             Id: IDSAT00             \n"
               "Epoch: 01Jan1988 000000 (11323.00000000) 40 Days ***OLD***\n"
@@ -79,7 +67,7 @@ TEST_F(ListznTest, SlotWithEveryFieldSet) {
     k.stype = -2;
     k.mtype = 7;
     now_after(15705.75, 400.2);
-    EXPECT_EQ(dump(sn, kep, 42, 42),
+    EXPECT_EQ(list_dump(sn, kep, 42, 42),
               "\n"
               "Sat #42  Name: ABCDEFGHIJKLMNO   Id: 14129 Ele Set 123   \n"
               "Epoch: 31Dec1999 180000 (15705.75000000) 400 Days ***VERY OLD***\n"
@@ -105,7 +93,7 @@ TEST_F(ListznTest, AgeAndItsFlag) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.days);
         now_after(11323.0, c.days);
-        std::string text = dump(sn, kep, 7, 7);
+        std::string text = list_dump(sn, kep, 7, 7);
         std::string prefix = "Epoch: 01Jan1988 000000 (11323.00000000) ";
         size_t at = text.find(prefix);
         ASSERT_NE(at, std::string::npos) << text;
@@ -120,7 +108,7 @@ TEST_F(ListznTest, NameFillingItsFieldStopsAtTheFieldEnd) {
     std::memcpy(kep[3].mode, "MMMMMMMMMMMMMMMMMMMMMMMMM", 25);
     std::memcpy(kep[3].freq, std::string(50, 'F').c_str(), 50);
     std::memset(kep[3].unused1, 'U', sizeof kep[3].unused1);
-    std::string text = dump(sn, kep, 3, 3);
+    std::string text = list_dump(sn, kep, 3, 3);
     EXPECT_NE(text.find("\nSat #3  Name: ABCDEFGHIJKLMNOP  Id: 12345678901234567890\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nMode: " + std::string(25, 'M') + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nFreq: " + std::string(50, 'F') + "\n"), std::string::npos) << text;
@@ -128,7 +116,7 @@ TEST_F(ListznTest, NameFillingItsFieldStopsAtTheFieldEnd) {
 
 TEST_F(ListznTest, WithoutKepTableOnlyNumberAndName) {
     int count = 0;
-    EXPECT_EQ(dump(sn, nullptr, 8, 9, &count),
+    EXPECT_EQ(list_dump(sn, nullptr, 8, 9, &count),
               "\nSat #8  Name: Sat08             "
               "\nSat #9  Name: Sat09             ");
     EXPECT_EQ(count, 2);
@@ -136,7 +124,7 @@ TEST_F(ListznTest, WithoutKepTableOnlyNumberAndName) {
 
 TEST_F(ListznTest, WithoutNameTableNothing) {
     int count = -1;
-    EXPECT_EQ(dump(nullptr, kep, 0, 99, &count), "");
+    EXPECT_EQ(list_dump(nullptr, kep, 0, 99, &count), "");
     EXPECT_EQ(count, 0);
 }
 
@@ -150,7 +138,7 @@ TEST_F(ListznTest, RangeIsClampedToTheSlots) {
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.st << ".." << c.end);
         int count = -1;
-        std::string text = dump(sn, kep, c.st, c.end, &count);
+        std::string text = list_dump(sn, kep, c.st, c.end, &count);
         EXPECT_EQ(count, c.count);
         std::vector<int> expected, got;
         for (int i = c.first; i < c.first + c.count; i++) expected.push_back(i);

@@ -8,6 +8,7 @@
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
+#include "support/slotdata.h"
 
 namespace {
 
@@ -15,33 +16,6 @@ void name_slot(sat_name* t, int i, const char* name, const char* sid) {
     std::memset(&t[i], 0, sizeof t[i]);
     std::strncpy(t[i].name, name, sizeof t[i].name);
     std::strncpy(t[i].sid, sid, sizeof t[i].sid);
-}
-
-// Every field of the record distinct and derived from seed, so that each
-// field's origin can be told after a merge.
-kepfile kep_of(int seed) {
-    kepfile k;
-    std::memset(&k, 0, sizeof k);
-    double b = seed * 100.0;
-    k.etime = b + 1;
-    k.inc = b + 2;
-    k.raan = b + 3;
-    k.ecc = b + 4;
-    k.ap = b + 5;
-    k.ma = b + 6;
-    k.mm = b + 7;
-    k.decay = b + 8;
-    k.blat = b + 9;
-    k.blon = b + 10;
-    k.erev = seed * 1000 + 11;
-    std::memset(k.mode, 'm', sizeof k.mode - 1);
-    std::snprintf(k.mode, sizeof k.mode, "mode%d", seed);
-    for (int n = 0; n < 15; n++) k.unused1[n] = static_cast<uint8_t>(seed + n);
-    std::memset(k.freq, 'f', sizeof k.freq - 1);
-    std::snprintf(k.freq, sizeof k.freq, "freq%d", seed);
-    k.stype = static_cast<int16_t>(seed + 12);
-    k.mtype = static_cast<int16_t>(seed + 13);
-    return k;
 }
 
 class Znupd : public ::testing::Test {
@@ -54,11 +28,11 @@ protected:
             std::snprintf(n, sizeof n, "TGT%02d", i);
             std::snprintf(s, sizeof s, "%d", 50000 + i);
             name_slot(znsn, i, n, s);
-            znkep[i] = kep_of(1000 + i);
+            znkep[i] = seeded_kep(1000 + i);
             std::snprintf(n, sizeof n, "SRC%02d", i);
             std::snprintf(s, sizeof s, "%d", 60000 + i);
             name_slot(tznsn, i, n, s);
-            tznkep[i] = kep_of(2000 + i);
+            tznkep[i] = seeded_kep(2000 + i);
             dataflg[i] = 0x07FF;
             update[i] = 7;
         }
@@ -162,11 +136,11 @@ TEST_F(Znupd, CatalogueNumberPairing) {
         SCOPED_TRACE(std::string(c.target) + " / " + c.source);
         update[50] = 7;
         name_slot(znsn, 50, "TARGET", c.target);
-        znkep[50] = kep_of(1);
+        znkep[50] = seeded_kep(1);
         name_slot(tznsn, 77, "SOURCE", c.source);
         EXPECT_EQ(merge(50, 50), c.pairs ? 1 : 0);
         EXPECT_EQ(update[50], c.pairs ? 15 : 7);
-        EXPECT_EQ(znkep[50].etime, c.pairs ? tznkep[77].etime : kep_of(1).etime);
+        EXPECT_EQ(znkep[50].etime, c.pairs ? tznkep[77].etime : seeded_kep(1).etime);
     }
 }
 
@@ -193,13 +167,13 @@ TEST_F(Znupd, FieldsCopiedByMask) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mask);
         name_slot(znsn, 60, "OSCAR", "11111");
-        const kepfile t = kep_of(3);
+        const kepfile t = seeded_kep(3);
         znkep[60] = t;
         std::memset(znkep[60].mode, 'X', sizeof znkep[60].mode);
         std::memset(znkep[60].freq, 'Y', sizeof znkep[60].freq);
         const kepfile tbefore = znkep[60];
         name_slot(tznsn, 4, "oscar", "22222");
-        tznkep[4] = kep_of(4);
+        tznkep[4] = seeded_kep(4);
         const kepfile& s = tznkep[4];
         dataflg[4] = c.mask;
         update[60] = 7;
@@ -249,7 +223,7 @@ TEST_F(Znupd, TwoEntriesOfTheSameNameBothCopyTheLaterWins) {
     EXPECT_EQ(znkep[8].etime, tznkep[6].etime);
     EXPECT_EQ(znkep[8].erev, tznkep[6].erev);
     EXPECT_STREQ(znkep[8].mode, "mode2002");
-    EXPECT_EQ(znkep[8].blat, kep_of(1008).blat);
+    EXPECT_EQ(znkep[8].blat, seeded_kep(1008).blat);
 }
 
 TEST_F(Znupd, NameAndIdMatchingDifferentEntries) {
@@ -311,10 +285,10 @@ TEST_F(Znupd, PairedAgainInALaterCallConflicts) {
     EXPECT_EQ(update[33], 15);
     name_slot(tznsn, 10, "SRC10", "1");
     name_slot(tznsn, 90, "ZARYA", "25544");
-    tznkep[90] = kep_of(7);
+    tznkep[90] = seeded_kep(7);
     EXPECT_EQ(merge(0, 99), 1);
     EXPECT_EQ(update[33], 143);
-    EXPECT_EQ(znkep[33].raan, kep_of(7).raan);
+    EXPECT_EQ(znkep[33].raan, seeded_kep(7).raan);
     name_slot(tznsn, 90, "SRC90", "2");
     EXPECT_EQ(merge(0, 99), 0);
     EXPECT_EQ(update[33], 143);  // a conflict stays marked

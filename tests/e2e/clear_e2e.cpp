@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "store/records.h"
 #include "support/harness.h"
@@ -15,7 +16,7 @@ class ClearE2E : public ::testing::Test {
 protected:
     // CLEAR with `range` typed over the default, up to the closing pause.
     void clear_range(e2e::Tmux& t, const std::string& range) {
-        ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+        ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
         t.type("6");
         ASSERT_TRUE(t.wait_for("Range to Clear. Enter a <esc> to cancel.")) << t.dump();
         t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
@@ -35,33 +36,22 @@ TEST_F(ClearE2E, ClearedSlotsAreWrittenAtExit) {
     for (int i = 0; i < NSLOTS; i++) {
         char name[8];
         std::snprintf(name, sizeof name, "Sat%02d", i);
-        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        int col = slot_col(i), row = slot_row(i);
         EXPECT_EQ(t.row(row).substr(col - 1, 5), name) << "slot " << i << "\n" << t.dump();
         EXPECT_EQ(t.attr_at(col, row), i == 3 || i == 4 ? 15 : 7) << "slot " << i;
     }
     EXPECT_EQ(t.row(22).substr(0, 29), "Done...   Any key to continue");
 
-    t.type("x");
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
     ASSERT_TRUE(t.wait_attr(1, 3, 10, 15)) << "header line 3 is not bright\n" << t.dump();
     EXPECT_EQ(t.attr_at(1, 2), 7) << "header line 2 is bright";
     EXPECT_FALSE(file_exists(dir.file("stnmfile")));
 
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_status(), 0);
-    std::string names = read_file(dir.file("stnmfile"));
-    std::string keps = read_file(dir.file("kepfile"));
-    ASSERT_EQ(names.size(), 3600u);
-    ASSERT_EQ(keps.size(), 17800u);
-    for (int i = 0; i < NSLOTS; i++) {
-        sat_name sn;
-        kepfile k;
-        decode_sat_name(reinterpret_cast<const uint8_t*>(names.data()) + i * SN_RECSIZE, sn);
-        decode_kepfile(reinterpret_cast<const uint8_t*>(keps.data()) + i * KEP_RECSIZE, k);
-        EXPECT_TRUE(name_is_placeholder(sn, i));
-        EXPECT_TRUE(kep_is_placeholder(k, i));
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    ASSERT_NO_FATAL_FAILURE(decode_zn_files(dir.file("stnmfile"), dir.file("kepfile"), sn, k));
+    EXPECT_TRUE(all_placeholders(sn, k));
 }
 
 TEST_F(ClearE2E, RangeAboveTheSlotsWritesNothing) {
@@ -71,12 +61,9 @@ TEST_F(ClearE2E, RangeAboveTheSlotsWritesNothing) {
     if (HasFatalFailure()) return;
     for (int row = 1; row <= 20; row++)
         for (int col = 1; col <= 80; col += 16) EXPECT_EQ(t.attr_at(col, row), 7) << "row " << row << " col " << col;
-    t.type("x");
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
     EXPECT_EQ(t.attr_at(1, 3), 7) << "header line 3 is bright";
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     EXPECT_FALSE(file_exists(dir.file("stnmfile")));
     EXPECT_FALSE(file_exists(dir.file("kepfile")));
 }

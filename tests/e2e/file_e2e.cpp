@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "readers/rd_nasa.h"
 #include "store/records.h"
@@ -19,26 +20,6 @@ namespace {
 
 sat_name want_sn[NSLOTS];
 kepfile want_kep[NSLOTS];
-
-std::string names_bytes(const sat_name* sn) {
-    std::string out;
-    for (int i = 0; i < NSLOTS; i++) {
-        uint8_t b[SN_RECSIZE];
-        encode_sat_name(sn[i], b);
-        out.append(reinterpret_cast<char*>(b), SN_RECSIZE);
-    }
-    return out;
-}
-
-std::string keps_bytes(const kepfile* k) {
-    std::string out;
-    for (int i = 0; i < NSLOTS; i++) {
-        uint8_t b[KEP_RECSIZE];
-        encode_kepfile(k[i], b);
-        out.append(reinterpret_cast<char*>(b), KEP_RECSIZE);
-    }
-    return out;
-}
 
 long long mtime_ns(const std::string& path) {
     struct stat st;
@@ -68,7 +49,7 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
 
     // RELOAD 0-99 from bulletin.txt, NASA format.
     t.type("2");
@@ -79,9 +60,8 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
     t.type("1");
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
-    t.type("x");
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
     ASSERT_TRUE(t.wait_for_row(3, "Using stnmfile and kepfile as Zenora files")) << t.dump();
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
     EXPECT_EQ(t.attr_at(1, 3), 15) << "the unsaved reload does not show";
     EXPECT_FALSE(file_exists(dir.file("stnmfile")));
 
@@ -111,7 +91,7 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     ASSERT_TRUE(t.wait_for_row(7, "kepfile")) << t.dump();
     retype(t, 7, "second_kep");
     ASSERT_TRUE(t.wait_for_row(3, "Using second_sn and second_kep as Zenora files")) << t.dump();
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
     EXPECT_EQ(t.attr_at(1, 3), 7);
     EXPECT_FALSE(file_exists(dir.file("second_sn")));
 
@@ -121,11 +101,7 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     t.key("Enter");
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     EXPECT_EQ(t.row(1).substr(0, 5), "Sat00") << t.dump();
-    t.type("x");
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
 
     // The first pair still holds the reload and was not written again.
     EXPECT_TRUE(read_file(dir.file("stnmfile")) == names_bytes(want_sn)) << "stnmfile does not hold the reload";
@@ -133,18 +109,10 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     EXPECT_EQ(mtime_ns(dir.file("stnmfile")), sn_time);
     EXPECT_EQ(mtime_ns(dir.file("kepfile")), kep_time);
     // The second pair holds the cleared slots.
-    std::string names = read_file(dir.file("second_sn"));
-    std::string keps = read_file(dir.file("second_kep"));
-    ASSERT_EQ(names.size(), NSLOTS * SN_RECSIZE);
-    ASSERT_EQ(keps.size(), NSLOTS * KEP_RECSIZE);
-    for (int i = 0; i < NSLOTS; i++) {
-        sat_name sn;
-        kepfile k;
-        decode_sat_name(reinterpret_cast<const uint8_t*>(names.data()) + i * SN_RECSIZE, sn);
-        decode_kepfile(reinterpret_cast<const uint8_t*>(keps.data()) + i * KEP_RECSIZE, k);
-        EXPECT_TRUE(name_is_placeholder(sn, i));
-        EXPECT_TRUE(kep_is_placeholder(k, i));
-    }
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    ASSERT_NO_FATAL_FAILURE(decode_zn_files(dir.file("second_sn"), dir.file("second_kep"), sn, k));
+    EXPECT_TRUE(all_placeholders(sn, k));
 }
 
 }  // namespace

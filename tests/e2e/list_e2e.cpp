@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/listzn.h"
+#include "commands/list_dump.h"
+#include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "store/slots.h"
 #include "support/fake_lp.h"
 #include "support/harness.h"
+#include "support/slotdata.h"
 
 namespace {
 
-const char* const PROMPT = "Select Action or 0 to exit";
 const char* const DONE = "Done...   Any key to continue";
 
 // The dump of placeholder slots st..end at the present moment.
@@ -22,14 +23,7 @@ std::string placeholder_dump(int st, int end) {
     sat_name sn[NSLOTS];
     kepfile kep[NSLOTS];
     clrzn(sn, kep, 0, 99);
-    char* text = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&text, &len);
-    listzn(sn, kep, st, end, f);
-    std::fclose(f);
-    std::string out(text, len);
-    std::free(text);
-    return out;
+    return list_dump(sn, kep, st, end);
 }
 
 class ListE2E : public ::testing::Test {
@@ -40,7 +34,7 @@ protected:
     }
     // LIST from the main menu with `range` typed over the default.
     static void list(e2e::Tmux& t, const std::string& range) {
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
         t.type("3");
         ASSERT_TRUE(t.wait_for_row(6, "Range to List. Enter a <esc> to cancel.")) << t.dump();
         t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
@@ -70,17 +64,14 @@ TEST_F(ListE2E, FileAndPrinterGetTheSameTenSlots) {
     EXPECT_EQ(read_file(job), dumped);
     EXPECT_EQ(read_file(job + ".args"), "-s\n");
     for (int i = 0; i < 15; i++)
-        EXPECT_TRUE(t.attr_run((i % 5) * 16 + 1, i / 5 + 1, 5, i < 10 ? 15 : 7)) << "slot " << i << t.dump();
+        EXPECT_TRUE(t.attr_run(slot_col(i), slot_row(i), 5, i < 10 ? 15 : 7)) << "slot " << i << t.dump();
     EXPECT_EQ(t.row(9).substr(0, 5), "Sat40");
 
-    t.type("x");
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
     EXPECT_EQ(t.row(4), "Using kepdata.dmp as List file");
     EXPECT_TRUE(t.wait_attr(1, 4, 30, 15)) << "header line 4 is not bright\n" << t.dump();
     EXPECT_TRUE(t.attr_run(1, 3, 30, 7)) << "LIST changed no slot";
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit());
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     EXPECT_FALSE(file_exists(dir.file("stnmfile")));
     EXPECT_FALSE(file_exists(dir.file("kepfile")));
 }
@@ -95,13 +86,10 @@ TEST_F(ListE2E, FailuresAreShownBeforeThePause) {
     ASSERT_TRUE(t.wait_for_row(22, DONE)) << t.dump();
     EXPECT_EQ(t.row(9), "Cannot Open file: plain/kepdata.dmp");
     EXPECT_EQ(t.row(10), "Cannot print: lp ended with status 2");
-    t.type("x");
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
     EXPECT_EQ(t.row(4), "Using plain/kepdata.dmp as List file");
     EXPECT_TRUE(t.attr_run(1, 4, 36, 7)) << "nothing was appended, yet header line 4 is bright";
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit());
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     EXPECT_FALSE(file_exists(dir.file("kepdata.dmp")));
 }
 
@@ -124,9 +112,8 @@ TEST_F(ListE2E, ViewerMovesWithTheTerminalKeys) {
         EXPECT_TRUE(t.wait_for_row(2, m.row2)) << m.key << t.dump();
     }
     t.key("Escape");
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit());
+    ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     EXPECT_FALSE(file_exists(dir.file("kepdata.dmp")));
 }
 

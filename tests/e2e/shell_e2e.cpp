@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "store/records.h"
 #include "store/slots.h"
@@ -104,7 +105,7 @@ struct Item {
 const Item MENU[] = {{"UPDATE", 37, 9}, {"RELOAD", 37, 10}, {"LIST", 38, 11},
                      {"SORT", 38, 12},   {"FILE", 38, 13},   {"CLEAR", 37, 14}};
 constexpr int NITEMS = 6;
-const char* const PROMPT = "Select Action or 0 to exit";
+using e2e::MAIN_PROMPT;
 
 // True when item `hl` (1-based) is in the highlight and every other item in 7.
 bool highlight_on(e2e::Tmux& t, int hl) {
@@ -192,7 +193,7 @@ TEST_F(ShellE2E, RefusesToRunWithoutATerminal) {
 TEST_F(ShellE2E, StartScreen) {
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started()) << "tmux could not be started";
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     ASSERT_TRUE(wait_highlight(t, 1)) << t.dump();
 
     EXPECT_EQ(t.row(1).rfind("Orbmend", 0), 0u) << t.dump();
@@ -207,8 +208,8 @@ TEST_F(ShellE2E, StartScreen) {
         EXPECT_EQ(t.row(it.row), std::string(static_cast<size_t>(it.col - 1), ' ') + it.text) << t.dump();
     }
     EXPECT_EQ(t.attr_at(37, 9), 112);
-    EXPECT_EQ(t.row(22), PROMPT);
-    EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(PROMPT)), 15));
+    EXPECT_EQ(t.row(22), MAIN_PROMPT);
+    EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(MAIN_PROMPT)), 15));
     for (int r : {5, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
     EXPECT_FALSE(t.cursor_visible());
 }
@@ -218,9 +219,9 @@ TEST_F(ShellE2E, StartScreen) {
 TEST_F(ShellE2E, AttributesOnOtherTerminalTypes) {
     for (const char* term : {"vt100", "linux", "xterm-256color"}) {
         e2e::Tmux t(dir.path(), {std::string("TERM=") + term, ORBMEND_BIN}, "/usr/bin/env");
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << term << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << term << t.dump();
         EXPECT_TRUE(wait_highlight(t, 1)) << term;
-        EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(PROMPT)), 15)) << term;
+        EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(MAIN_PROMPT)), 15)) << term;
         EXPECT_TRUE(t.attr_run(1, 2, 41, 7)) << term;
         t.type("0");
         ASSERT_TRUE(t.wait_exit()) << term;
@@ -230,7 +231,7 @@ TEST_F(ShellE2E, AttributesOnOtherTerminalTypes) {
 
 TEST_F(ShellE2E, CursorKeysMoveTheHighlight) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     ASSERT_TRUE(wait_highlight(t, 1));
     struct Step {
         const char* key;
@@ -250,7 +251,7 @@ TEST_F(ShellE2E, CursorKeysMoveTheHighlight) {
 // Keys that mean nothing in a menu ring the bell and leave the highlight.
 TEST_F(ShellE2E, KeysWithoutMeaningRingTheBell) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
     const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F1", "F10", "Escape", "7", "q"};
@@ -268,7 +269,7 @@ TEST_F(ShellE2E, KeysWithoutMeaningRingTheBell) {
 // otherwise "H" after it would read as Up.
 TEST_F(ShellE2E, NulByteIsNotAnExtendedKey) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
     t.keys({"C-Space", "H"});
@@ -280,7 +281,7 @@ TEST_F(ShellE2E, NulByteIsNotAnExtendedKey) {
 // A lone Esc must not wait a second for the rest of an escape sequence.
 TEST_F(ShellE2E, LoneEscapeArrivesQuickly) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     long best = 1000000;
     for (int i = 1; i <= 3; i++) {
         auto t0 = std::chrono::steady_clock::now();
@@ -294,10 +295,8 @@ TEST_F(ShellE2E, LoneEscapeArrivesQuickly) {
 
 TEST_F(ShellE2E, ZeroRestoresTheTerminalAndWritesNothing) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     expect_restored(t);
     EXPECT_TRUE(entries(dir.path()).empty());
 }
@@ -306,7 +305,7 @@ TEST_F(ShellE2E, ZeroRestoresTheTerminalAndWritesNothing) {
 TEST_F(ShellE2E, TermAndHupEndThroughTheExitRoutine) {
     for (int sig : {SIGTERM, SIGHUP}) {
         e2e::Tmux t(dir.path());
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
         pid_t pid = t.program_pid();
         ASSERT_GT(pid, 0);
         ASSERT_EQ(kill(pid, sig), 0);
@@ -321,7 +320,7 @@ TEST_F(ShellE2E, TermAndHupEndThroughTheExitRoutine) {
 // the editor stands.
 TEST_F(ShellE2E, CursorShownOnlyWhileEditing) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     EXPECT_FALSE(t.cursor_visible());
     t.type("6");
     ASSERT_TRUE(t.wait_for("Range to Clear")) << t.dump();
@@ -333,7 +332,7 @@ TEST_F(ShellE2E, CursorShownOnlyWhileEditing) {
     EXPECT_TRUE(t.wait_until([&] { return t.cursor_col() == 3; })) << t.cursor_col();
     EXPECT_EQ(t.cursor_row(), 7);
     t.key("Escape");
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     EXPECT_TRUE(t.wait_until([&] { return !t.cursor_visible(); }));
 }
 
@@ -369,14 +368,14 @@ TEST_F(ShellE2E, SignalWritesChangedFiles) {
     for (Case c : {Case{SIGTERM, false}, Case{SIGHUP, true}, Case{SIGTERM, true}}) {
         TempDir d;
         e2e::Tmux t(d.path());
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
         t.type("6");
         ASSERT_TRUE(t.wait_for("Range to Clear")) << t.dump();
         t.key("Enter");
         ASSERT_TRUE(t.wait_for_row(22, "Done...   Any key to continue")) << t.dump();
         if (!c.at_pause) {
             t.type("x");
-            ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+            ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
             ASSERT_TRUE(t.wait_attr(1, 3, 42, 15)) << "header line 3 is not bright" << t.dump();
         }
         EXPECT_TRUE(entries(d.path()).empty());
@@ -408,7 +407,7 @@ TEST_F(ShellE2E, OptionXEndsAfterOneCommand) {
     };
     for (const Case& c : cases) {
         e2e::Tmux t(dir.path(), c.args);
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
         t.keys(c.keys);
         ASSERT_TRUE(t.wait_exit()) << c.args[0] << " " << c.keys[0] << " " << c.keys[1 % c.keys.size()] << t.dump();
         EXPECT_EQ(t.exit_status(), 0);
@@ -420,15 +419,13 @@ TEST_F(ShellE2E, OptionXEndsAfterOneCommand) {
 // Without -x the menu comes back after a command.
 TEST_F(ShellE2E, WithoutXTheMenuComesBack) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.keys({"6", "Escape"});
     t.key("Down");
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT));
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT));
     EXPECT_TRUE(wait_highlight(t, 2)) << t.dump();
     EXPECT_EQ(t.exit_status(), -1);
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit());
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
 }
 
 TEST_F(ShellE2E, HeaderShowsCommandLineNames) {
@@ -448,13 +445,11 @@ TEST_F(ShellE2E, HeaderShowsCommandLineNames) {
     };
     for (const Case& c : cases) {
         e2e::Tmux t(dir.path(), c.args);
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
         EXPECT_EQ(t.row(2), c.row2);
         EXPECT_EQ(t.row(3), c.row3);
         EXPECT_EQ(t.row(4), c.row4);
-        t.type("0");
-        ASSERT_TRUE(t.wait_exit());
-        EXPECT_EQ(t.exit_status(), 0);
+        ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     }
     EXPECT_TRUE(entries(dir.path()).empty());
 }
@@ -463,7 +458,7 @@ TEST_F(ShellE2E, HeaderShowsCommandLineNames) {
 // screen returns as it was.
 TEST_F(ShellE2E, SmallTerminalShowsNoticeUntilResized) {
     e2e::Tmux t(dir.path());
-    ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
     for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{40, 10}}) {
@@ -473,14 +468,12 @@ TEST_F(ShellE2E, SmallTerminalShowsNoticeUntilResized) {
         t.type("0");
         ASSERT_TRUE(t.wait_keys_read());
         t.resize(80, 25);
-        ASSERT_TRUE(t.wait_for_row(22, PROMPT)) << t.dump();
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
         EXPECT_TRUE(wait_highlight(t, 2)) << t.dump();
         EXPECT_EQ(t.row(3), "Using stnmfile and kepfile as Zenora files");
         EXPECT_EQ(t.exit_status(), -1);
     }
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit());
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "readers/rd_nasa.h"
 #include "store/records.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/slotdata.h"
 
 namespace {
 
@@ -33,13 +35,6 @@ sat_name stripped(sat_name s) {
     for (size_t n = strnlen(s.name, sizeof s.name); n > 0 && (s.name[n - 1] == ' ' || s.name[n - 1] == '\t'); n--)
         s.name[n - 1] = '\0';
     return s;
-}
-
-template <typename Rec, size_t N>
-std::string bytes(const Rec& r, void (*enc)(const Rec&, uint8_t*)) {
-    uint8_t b[N];
-    enc(r, b);
-    return std::string(reinterpret_cast<char*>(b), N);
 }
 
 sat_name in_sn[NSLOTS];
@@ -70,7 +65,7 @@ TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
     t.type("4");
     ASSERT_TRUE(t.wait_for("Range to Sort. Enter a <esc> to cancel. End range with r to reverse sort")) << t.dump();
     t.key("Enter");
@@ -80,25 +75,19 @@ TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
 
     // The grid: the names in their new order, bright, blinking where a name occurs twice.
     for (int i = 0; i < NSLOTS; i++) {
-        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        int col = slot_col(i), row = slot_row(i);
         std::string name = stripped(in_sn[order[i]]).name;
         EXPECT_EQ(t.row(row).substr(col - 1, name.size()), name) << "slot " << i << "\n" << t.dump();
         EXPECT_EQ(t.attr_at(col, row), twice[i] ? 143 : 15) << "slot " << i << " " << name;
     }
 
-    t.type("x");
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_status(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
 
-    std::string names = read_file(dir.file("stnmfile"));
-    std::string keps = read_file(dir.file("kepfile"));
-    ASSERT_EQ(names.size(), NSLOTS * SN_RECSIZE);
-    ASSERT_EQ(keps.size(), NSLOTS * KEP_RECSIZE);
+    std::string names, keps;
+    ASSERT_NO_FATAL_FAILURE(read_zn_files(dir.file("stnmfile"), dir.file("kepfile"), names, keps));
     for (int i = 0; i < NSLOTS; i++) {
-        std::string want_sn = bytes<sat_name, SN_RECSIZE>(stripped(in_sn[order[i]]), encode_sat_name);
-        std::string want_kep = bytes<kepfile, KEP_RECSIZE>(in_kep[order[i]], encode_kepfile);
+        std::string want_sn = sn_bytes(stripped(in_sn[order[i]]));
+        std::string want_kep = kep_bytes(in_kep[order[i]]);
         EXPECT_EQ(names.substr(i * SN_RECSIZE, SN_RECSIZE), want_sn) << "slot " << i;
         EXPECT_EQ(keps.substr(i * KEP_RECSIZE, KEP_RECSIZE), want_kep) << "slot " << i << " " << in_sn[order[i]].name;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/bulletin_run.h"
+#include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "store/records.h"
 #include "store/slots.h"
@@ -30,7 +31,7 @@ protected:
     // Main-menu entry `entry` (1 UPDATE, 2 RELOAD) with `range` typed over the
     // default, the bulletin accepted, NASA format, up to the closing pause.
     void command(e2e::Tmux& t, char entry, const std::string& range) {
-        ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
+        ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
         t.type(std::string(1, entry));
         ASSERT_TRUE(t.wait_for("Range to ")) << t.dump();
         if (!range.empty()) {
@@ -46,19 +47,8 @@ protected:
     }
     // Ends the pause and the program; the files it wrote are then read back.
     void finish(e2e::Tmux& t) {
-        t.type("x");
-        ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
-        t.type("0");
-        ASSERT_TRUE(t.wait_exit()) << t.dump();
-        EXPECT_EQ(t.exit_status(), 0);
-        std::string names = read_file(dir.file("stnmfile"));
-        std::string keps = read_file(dir.file("kepfile"));
-        ASSERT_EQ(names.size(), 3600u);
-        ASSERT_EQ(keps.size(), 17800u);
-        for (int i = 0; i < NSLOTS; i++) {
-            decode_sat_name(reinterpret_cast<const uint8_t*>(names.data()) + i * SN_RECSIZE, sn[i]);
-            decode_kepfile(reinterpret_cast<const uint8_t*>(keps.data()) + i * KEP_RECSIZE, k[i]);
-        }
+        ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
+        decode_zn_files(dir.file("stnmfile"), dir.file("kepfile"), sn, k);
     }
     // The 100 grid cells as the pane shows them: names and attributes, read at once.
     struct Grid {
@@ -70,10 +60,10 @@ protected:
         std::vector<std::string> rows = t.screen();
         std::vector<std::vector<e2e::StyledCell>> cells = t.styled();
         for (int i = 0; i < NSLOTS; i++) {
-            std::string r = rows[cell_row(i) - 1] + std::string(80, ' ');
-            g.name[i] = r.substr(cell_col(i) - 1, 15);
+            std::string r = rows[slot_row(i) - 1] + std::string(80, ' ');
+            g.name[i] = r.substr(slot_col(i) - 1, 15);
             g.name[i].erase(g.name[i].find_last_not_of(' ') + 1);
-            g.attr[i] = cells[cell_row(i) - 1][cell_col(i) - 1].pc_attr();
+            g.attr[i] = cells[slot_row(i) - 1][slot_col(i) - 1].pc_attr();
         }
         return g;
     }
@@ -145,7 +135,7 @@ TEST_F(UpdateE2E, ReloadFillsSlotsAndTheFilesHoldExactlyThoseSets) {
         EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
         EXPECT_TRUE(nasa_rest_is_placeholder(k[i])) << i;
     }
-    EXPECT_EQ(cell_sid(sn[0]), "41617 Ele Set 999");
+    EXPECT_EQ(sn_sid(sn[0]), "41617 Ele Set 999");
 }
 
 TEST_F(UpdateE2E, ReloadOfFewEntriesAndRangeTexts) {
@@ -164,10 +154,7 @@ TEST_F(UpdateE2E, ReloadOfFewEntriesAndRangeTexts) {
     }
 
     // UPDATE of the whole sample with the ranges 5, 20-10 and 9-150 over the sample's names.
-    t.type("x");
-    ASSERT_TRUE(t.wait_for("Select Action or 0 to exit")) << t.dump();
-    t.type("0");
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
     files_from_sample();
     write_file(dir.file("bulletin.txt"), read_file(sample_path()));
     e2e::Tmux u(dir.path());

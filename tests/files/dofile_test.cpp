@@ -31,11 +31,7 @@ struct OnDisk {
 
 bool names_hold(const char* path, const char* tag) {
     static OnDisk d;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    unsigned n = rd_znsf(f, d.sn);
-    std::fclose(f);
-    if (n != NSLOTS) return false;
+    if (read_names(path, d.sn) != NSLOTS) return false;
     for (int i = 0; i < NSLOTS; i++)
         if (!name_is(d.sn[i], tag, i)) return false;
     return true;
@@ -44,11 +40,7 @@ bool names_hold(const char* path, const char* tag) {
 // The Kep records of fill_distinct carry erev 1000 + i; `erev0` tells the two fills apart.
 bool keps_hold(const char* path, int erev0) {
     static OnDisk d;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    unsigned n = rd_znkf(f, d.kep);
-    std::fclose(f);
-    if (n != NSLOTS) return false;
+    if (read_keps(path, d.kep) != NSLOTS) return false;
     for (int i = 0; i < NSLOTS; i++)
         if (d.kep[i].erev != erev0 + i) return false;
     return true;
@@ -302,10 +294,7 @@ TEST_F(FileCmd, DeleteRemovesBothZenoraFilesAndTheNextLoadShowsPlaceholders) {
     // The slots stay in memory until the next load.
     EXPECT_TRUE(memory_is_mem());
     EXPECT_EQ(loadzn(1), 1);
-    for (int i = 0; i < NSLOTS; i++) {
-        EXPECT_TRUE(name_is_placeholder(znsn[i], i));
-        EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
-    }
+    EXPECT_TRUE(all_placeholders(znsn, znkep));
 }
 
 TEST_F(FileCmd, DeleteOfBulletinOrListFileRemovesOnlyIt) {
@@ -561,11 +550,8 @@ TEST_F(FileCmd, OpenOfZenoraFilesWritesTheOldFilesAndTakesTheNewNames) {
     // The exit routine writes them under the new names only.
     EXPECT_THROW(pexit(0), ExitCalled);
     EXPECT_TRUE(names_hold("stnmfile", "MEM"));
-    FILE* f = std::fopen("new_sn", "rb");
-    ASSERT_NE(f, nullptr);
     static sat_name back[NSLOTS];
-    EXPECT_EQ(rd_znsf(f, back), 100u);
-    std::fclose(f);
+    ASSERT_EQ(read_names("new_sn", back), 100u);
     EXPECT_TRUE(name_is(back[4], "NEW", 4));
     EXPECT_TRUE(name_is_placeholder(back[5], 5));
 }

@@ -50,7 +50,7 @@ TEST_F(Grid, WholeGridInSlotOrder) {
     textattr(15);
     gridzn(znsn, 0);
     for (int i = 0; i < NSLOTS; i++) {
-        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        int col = slot_col(i), row = slot_row(i);
         EXPECT_EQ(screen_text(col, row, 16), padded(znsn[i].name)) << i;
         EXPECT_EQ(screen_attr_at(col, row), 7) << i;
     }
@@ -62,7 +62,7 @@ TEST_F(Grid, MarkedGridUsesEachSlotsMark) {
     for (int i = 0; i < NSLOTS; i++) update[i] = marks[(i * 7) % 3];
     gridzn(tznsn, 1);  // the scratch names: all empty
     for (int i = 0; i < NSLOTS; i++) {
-        int col = (i % 5) * 16 + 1, row = i / 5 + 1;
+        int col = slot_col(i), row = slot_row(i);
         EXPECT_EQ(screen_text(col, row, 16), std::string(16, ' ')) << i;
         EXPECT_EQ(screen_attr_at(col, row), update[i]) << i;
         EXPECT_EQ(screen_attr_at(col + 15, row), update[i]) << i;

@@ -31,10 +31,7 @@ TEST_F(LoadZn, NoFilesGivesPlaceholdersAndCreatesNothing) {
         SCOPED_TRACE(kboth);
         fill_distinct(znsn, znkep, "MEM");
         EXPECT_EQ(loadzn(kboth), 1);
-        for (int i = 0; i < NSLOTS; i++) {
-            EXPECT_TRUE(name_is_placeholder(znsn[i], i));
-            EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
-        }
+        EXPECT_TRUE(all_placeholders(znsn, znkep));
         EXPECT_FALSE(file_exists("stnmfile"));
         EXPECT_FALSE(file_exists("kepfile"));
         EXPECT_EQ(sf.chflag, 0);
@@ -74,10 +71,7 @@ TEST_F(LoadZn, KepFileWithoutNameFileLosesTheElements) {
         SCOPED_TRACE(kboth);
         fill_distinct(znsn, znkep, "MEM");
         EXPECT_EQ(loadzn(kboth), 1);
-        for (int i = 0; i < NSLOTS; i++) {
-            EXPECT_TRUE(name_is_placeholder(znsn[i], i));
-            EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
-        }
+        EXPECT_TRUE(all_placeholders(znsn, znkep));
     }
 }
 
