@@ -1,14 +1,18 @@
 #include <cstdio>
+#include <cstring>
 
 #include "files/fileacts.h"
 #include "files/getfname.h"
 #include "platform/console.h"
 
 namespace {
-// The descriptor takes the new name; the next command that needs the file opens it.
+// The descriptor takes the new name; the next command that needs the file
+// opens it. The prompt has already refused a name too long for the field.
 void take_name(ifile& f, const char* name) {
     close_chan(f);
-    std::snprintf(f.name, sizeof f.name, "%s", name);
+    size_t n = strnlen(name, sizeof f.name - 1);
+    std::memcpy(f.name, name, n);
+    f.name[n] = '\0';
     f.chflag = 0;
 }
 
