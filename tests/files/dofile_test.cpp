@@ -338,6 +338,16 @@ TEST_F(FileCmd, FailedDeleteIsShown) {
     EXPECT_FALSE(file_exists("kepfile"));
 }
 
+TEST_F(FileCmd, FailureMessageShowsControlBytesAsStandIns) {
+    ASSERT_EQ(mkdir("a\nb", 0755), 0);
+    std::strcpy(sf.name, "a\nb");
+    ScriptConsole con;
+    con.type("32").type("x");
+    run(con);
+    EXPECT_EQ(screen_line(9), "Cannot delete file: a?b (Is a directory)");
+    EXPECT_EQ(screen_line(10), "");
+}
+
 // ---- ABANDON ----
 
 TEST_F(FileCmd, AbandonAfterClearReadsTheFilesAgain) {
