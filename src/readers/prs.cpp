@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "readers/blkstp.h"
+
 namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The field copy: at most 29 characters, terminated.
 void field(const char* buf, int count, char (&copy)[30]) {
@@ -25,9 +29,14 @@ long long headll(const char* str) {
 }  // namespace
 
 double headdouble(const char* str) {
-    char* end = nullptr;
-    double v = std::strtod(str, &end);
-    return end == str ? 0.0 : v;
+    while (is_white(*str)) str++;
+    bool neg = *str == '-';
+    const char* m = *str == '+' || neg ? str + 1 : str;
+    // Plain decimal notation only: strtod would also take hexadecimal
+    // digits, "inf" and "nan" for numbers.
+    if (!is_digit(m[0]) && !(m[0] == '.' && is_digit(m[1]))) return 0.0;
+    if (m[0] == '0' && (m[1] == 'x' || m[1] == 'X')) return neg ? -0.0 : 0.0;
+    return std::strtod(str, nullptr);
 }
 
 int32_t headlong(const char* str) { return static_cast<int32_t>(headll(str)); }

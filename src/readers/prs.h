@@ -11,7 +11,8 @@ void prslong(const char* buf, int count, int32_t* out);
 void prsdouble(const char* buf, int count, double* out);
 
 // The number at the head of a text, read the same way without a column
-// limit; 0 when there is none. Integers keep the low bits of their width.
+// limit; 0 when there is none. Reals are plain decimal numbers (sign,
+// digits, point, exponent). Integers keep the low bits of their width.
 double headdouble(const char* str);
 int32_t headlong(const char* str);
 int16_t headint(const char* str);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/harness.h"
 
 namespace {
@@ -58,6 +60,16 @@ TEST_F(Prs, IntegersKeepTheirLowBits) {
     EXPECT_EQ(headlong("IDSAT05"), 0);
     EXPECT_DOUBLE_EQ(headdouble("  57.1234 deg"), 57.1234);
     EXPECT_DOUBLE_EQ(headdouble("deg"), 0.0);
+    EXPECT_DOUBLE_EQ(headdouble(" -2.5E+2x"), -250.0);
+    EXPECT_DOUBLE_EQ(headdouble("7e"), 7.0);
+    for (const char* t : {"inf", "-INF", "nan", "NAN(1)", "infinity", "0x10", "+0X1p4", "."}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(headdouble(t), 0.0);
+    }
+    EXPECT_TRUE(std::signbit(headdouble("-0x5")));
+    double d = -1;
+    prsdouble("  inf", 5, &d);
+    EXPECT_EQ(d, 0.0);
 }
 
 }  // namespace

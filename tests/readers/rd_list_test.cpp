@@ -428,6 +428,23 @@ TEST_F(RdList, NumbersWithoutDigits) {
     EXPECT_EQ(dataflg[0], 0xC409);
 }
 
+TEST_F(RdList, RealsAreDecimalNumbersOnly) {
+    // Words and hexadecimal digits after a value are no number of their own.
+    EXPECT_EQ(read("Sat: A\nInc: inf\nRaan: 0x1p4\nEcc: nan\nAP: Infinity\nMA: -0x10\nMM: .5e1x\n", 0), 0);
+    const kepfile& k = tznkep[0];
+    EXPECT_DOUBLE_EQ(k.inc, 0.0);
+    EXPECT_DOUBLE_EQ(k.raan, 0.0);
+    EXPECT_DOUBLE_EQ(k.ecc, 0.0);
+    EXPECT_DOUBLE_EQ(k.ap, 0.0);
+    EXPECT_DOUBLE_EQ(k.ma, 0.0);
+    EXPECT_DOUBLE_EQ(k.mm, 5.0);
+    EXPECT_EQ(dataflg[0], 0x01F9);
+    EXPECT_EQ(read("Sat: A\nEpoch: x (nan) Blat: 0x8 Blon: INF\n", 0), 0);
+    EXPECT_DOUBLE_EQ(tznkep[0].etime, 0.0);
+    EXPECT_DOUBLE_EQ(tznkep[0].blat, 0.0);
+    EXPECT_DOUBLE_EQ(tznkep[0].blon, 0.0);
+}
+
 TEST_F(RdList, LongLinesGoOnAsTheNextLine) {
     // 80 characters, then the rest is a line of its own.
     std::string l = "Sat: A" + std::string(74, ' ') + "Inc: 5\n";
