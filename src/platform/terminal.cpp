@@ -40,6 +40,18 @@ const ScanKey SCAN_KEYS[] = {
     {KEY_F(11), 133},      {KEY_F(12), 134},
 };
 
+// Application-keypad sequences and the characters the PC keypad gives for them.
+struct KeypadChar {
+    const char* seq;
+    int ch;
+};
+const KeypadChar KEYPAD_CHARS[] = {
+    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
+    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
+    {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'},
+    {"\033Oo", '/'}, {"\033OX", '='},
+};
+
 struct Terminal : ConsoleBackend {
     int pending[2];      // translated codes not yet read (a scan code after its 0)
     int npending = 0;
@@ -290,9 +302,13 @@ bool terminal_start(void (*quit)()) {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    // Keypad Enter in application mode; some terminal descriptions (tmux's
-    // among them) do not name it.
+    // The numeric keypad in application mode; some terminal descriptions
+    // (tmux's among them) do not name these keys, and an unknown sequence
+    // would read as Esc and two letters.
     if (key_defined("\033OM") == 0) define_key("\033OM", KEY_ENTER);
+    for (const KeypadChar& k : KEYPAD_CHARS) {
+        if (key_defined(k.seq) == 0) define_key(k.seq, k.ch);
+    }
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     intrflush(stdscr, FALSE);

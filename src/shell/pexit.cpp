@@ -6,10 +6,25 @@
 
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/shown.h"
 #include "platform/terminal.h"
 #include "shell/ifile.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
+
+namespace {
+// The report goes to the terminal too: a name picked from a directory may hold
+// control bytes, shown as on the screen.
+void report(const char* name, int err) {
+    char shown[sizeof sf.name];
+    if (name[0]) {
+        shown_text(shown, name, sizeof shown - 1);
+    } else {
+        std::snprintf(shown, sizeof shown, "%s", "<No File>");
+    }
+    std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, std::strerror(err));
+}
+}  // namespace
 
 void pexit(int code) {
     for (ifile* f : {&df, &sf, &kf, &lf}) close_chan(*f);
@@ -21,7 +36,7 @@ void pexit(int code) {
     setcursortype(CURSOR_NORMAL);
     terminal_stop();
 
-    if (sf_err) std::fprintf(stderr, "orbmend: cannot write %s: %s\n", sf.name[0] ? sf.name : "<No File>", std::strerror(sf_err));
-    if (kf_err) std::fprintf(stderr, "orbmend: cannot write %s: %s\n", kf.name[0] ? kf.name : "<No File>", std::strerror(kf_err));
+    if (sf_err) report(sf.name, sf_err);
+    if (kf_err) report(kf.name, kf_err);
     proc_exit(sf_err || kf_err ? 2 : code);
 }

@@ -69,3 +69,27 @@ TEST_F(ClearE2E, RangeAboveTheSlotsWritesNothing) {
 }
 
 }  // namespace
+
+// The numeric keypad gives its characters, as on a PC, also when the terminal
+// sends them as application-keypad sequences (tmux does): keypad minus in
+// the range must not read as Esc and cancel the command.
+TEST_F(ClearE2E, KeypadCharactersTypeTheRange) {
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
+    t.key("KP6");
+    ASSERT_TRUE(t.wait_for("Range to Clear. Enter a <esc> to cancel.")) << t.dump();
+    t.keys({"BSpace", "BSpace", "BSpace", "BSpace", "KP1", "KP-", "KP2"});
+    ASSERT_TRUE(t.wait_until([&] { return t.row(7) == "1-2"; })) << t.dump();
+    t.keys({"BSpace", "BSpace", "BSpace", "KP0", "KP.", "KP7", "KP8", "KP9"});
+    ASSERT_TRUE(t.wait_until([&] { return t.row(7) == "0.789"; })) << t.dump();
+    t.keys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "KP3", "KP+", "KP4", "KP*", "KP5"});
+    ASSERT_TRUE(t.wait_until([&] { return t.row(7) == "3+4*5"; })) << t.dump();
+    t.keys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "KP/"});
+    ASSERT_TRUE(t.wait_until([&] { return t.row(7) == "/"; })) << t.dump();
+    t.keys({"BSpace", "KP1", "KP-", "KP2", "KPEnter"});
+    ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+    EXPECT_EQ(t.bells(), 0);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(t.attr_at(slot_col(i), slot_row(i)), i == 1 || i == 2 ? 15 : 7) << i;
+    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
+}

@@ -144,3 +144,19 @@ TEST_F(Exit, HeaderNeverLetsANameMoveTheCursor) {
     EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
 }
 }  // namespace
+
+namespace {
+// A name picked from a directory may hold control bytes; the report after the
+// screen is restored must not send them to the terminal.
+TEST_F(Exit, ReportedNameNeverCarriesControlBytes) {
+    std::strcpy(sf.name, "nodir\x1b[2J\x07/stnmfile");
+    std::strcpy(kf.name, "nodir/kep\rfile");
+    sf.chflag = kf.chflag = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_code(), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write nodir?[2J?/stnmfile: "), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot write nodir/kep?file: "), std::string::npos) << err;
+    for (char c : err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << static_cast<int>(c);
+}
+}  // namespace
