@@ -13,7 +13,7 @@ all:
 # Starts the program in a scratch demo directory holding a copy of the demo bulletin.
 run: all
 	mkdir -p $(BUILD)/demo
-	cp examples/bulletin.txt $(BUILD)/demo/bulletin.txt
+	cp tests/data/sample-150.tle $(BUILD)/demo/bulletin.txt
 	cd $(BUILD)/demo && ../release/orbmend
 
 test:

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,8 +17,7 @@ namespace {
 constexpr int ENTRIES = 30000;
 
 std::string sample(const char* name) {
-    const char* dir = std::getenv("ORBMEND_DATA_DIR");
-    std::string path = std::string(dir ? dir : ORBMEND_DATA_DIR) + "/" + name;
+    std::string path = std::string(ORBMEND_DATA_DIR) + "/" + name;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -42,7 +40,7 @@ const std::string& bulletin(bool nasa) {
 FILE* open_bulletin(benchmark::State& state, bool nasa) {
     const std::string& text = bulletin(nasa);
     if (text.empty()) {
-        state.SkipWithError("sample bulletin not found (set ORBMEND_DATA_DIR)");
+        state.SkipWithError("no sample bulletin in " ORBMEND_DATA_DIR);
         return nullptr;
     }
     FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");

@@ -43,6 +43,7 @@ std::string make_bulletin() {
     for (char c : sample) sets += c == '\n';
     sets /= 3;
     std::string text;
+    if (sets == 0) return text;
     for (int n = 0; n < kEntries / sets; n++) text += sample;
     return text;
 }
@@ -55,15 +56,19 @@ void load_working_set() {
 }
 
 void BM_UpdateWholeBulletin(benchmark::State& state) {
+    std::string text = make_bulletin();
+    if (text.empty()) {
+        state.SkipWithError("no sample bulletin in " ORBMEND_DATA_DIR);
+        return;
+    }
+    if (allocations.load() == 0) {
+        state.SkipWithError("the allocation counter sees nothing");
+        return;
+    }
     char path[] = "/tmp/orbmend-bench-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) {
         state.SkipWithError("cannot create the bulletin");
-        return;
-    }
-    std::string text = make_bulletin();
-    if (allocations.load() == 0) {
-        state.SkipWithError("the allocation counter sees nothing");
         return;
     }
     if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {

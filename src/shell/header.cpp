@@ -6,10 +6,6 @@
 #include "platform/shown.h"
 #include "shell/ifile.h"
 
-#ifndef ORBMEND_VERSION
-#define ORBMEND_VERSION "1.0"
-#endif
-
 namespace {
 // A name as the header shows it: typed or given text never moves the cursor.
 struct Shown {
@@ -40,7 +36,8 @@ void pheader(int cflag) {
     }
     lowvideo();
     clreol();
-    cprintf("Orbmend %s - orbital element files for Zenora - December 2026\r\n", ORBMEND_VERSION);
+    // The build gives the version and release date (CMakeLists.txt), which the manual page names too.
+    cprintf("Orbmend %s - orbital element files for Zenora - %s\r\n", ORBMEND_VERSION, ORBMEND_RELEASE_DATE);
     intensity(df.chflag);
     clreol();
     cprintf("Using %s as Keplerian Data file\r\n", Shown(df.name).text);

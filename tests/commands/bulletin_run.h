@@ -57,13 +57,13 @@ inline void expect_stopped(void (*command)(), const char* keys, bool opened) {
 }
 
 // Fixture of the bulletin command tests: a fresh program state in an empty
-// working directory, and the real sample's 150 sets (skipped without it).
+// working directory, and the real sample's 150 sets (failed without it).
 class BulletinTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
         setcursortype(CURSOR_HIDDEN);
-        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        ASSERT_TRUE(file_exists(sample_path())) << "no sample bulletin at " << sample_path();
         sample = tle_sets(sample_path());
         ASSERT_EQ(sample.size(), 150u);
     }

@@ -186,6 +186,8 @@ std::vector<std::vector<StyledCell>> parse_styled(const std::string& text) {
     return rows;
 }
 
+bool tmux_found() { return run({"tmux", "-V"}, nullptr) == 0; }
+
 Tmux::Tmux(const std::string& dir, const std::vector<std::string>& args, const std::string& program) {
     socket_ = "orbmend-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     char tmpl[] = "/tmp/orbmend-e2e-XXXXXX";

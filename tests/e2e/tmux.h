@@ -44,6 +44,9 @@ struct StyledCell {
 // Parses `capture-pane -e -p` output into 25 rows of 80 cells.
 std::vector<std::vector<StyledCell>> parse_styled(const std::string& captured);
 
+// True when a tmux can be run from PATH.
+bool tmux_found();
+
 class Tmux {
 public:
     Tmux(const std::string& dir, const std::vector<std::string>& args = {}, const std::string& program = ORBMEND_BIN);

@@ -23,7 +23,7 @@ namespace {
 class UpdateE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!file_exists(sample_path())) GTEST_SKIP() << "no sample bulletin at " << sample_path();
+        ASSERT_TRUE(file_exists(sample_path())) << "no sample bulletin at " << sample_path();
         sample = tle_sets(sample_path());
         newer = tle_sets(fixture_path("update-newer.tle"));
         ASSERT_EQ(sample.size(), 150u);

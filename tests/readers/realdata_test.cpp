@@ -28,16 +28,16 @@ protected:
         igflag = 0;
     }
     // Reads one window of a sample file as UPDATE does: rewind, placeholders, read.
-    static bool read(const char* file, bool nasa, int off, Window& w) {
+    static ::testing::AssertionResult read(const char* file, bool nasa, int off, Window& w) {
         std::string path = std::string(ORBMEND_DATA_DIR) + "/" + file;
         FILE* f = std::fopen(path.c_str(), "r");
-        if (!f) return false;
+        if (!f) return ::testing::AssertionFailure() << "no sample bulletin at " << path;
         std::rewind(f);
         clrzn(w.sn, w.kp, 0, 99);
         w.result = nasa ? rd_nasa(f, w.sn, w.kp, off) : rd_list(f, w.sn, w.kp, off);
         std::memcpy(w.mask, dataflg, sizeof w.mask);
         std::fclose(f);
-        return true;
+        return ::testing::AssertionSuccess();
     }
 };
 

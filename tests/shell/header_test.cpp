@@ -1,0 +1,18 @@
+// The banner names the version and release date the build was configured with.
+#include <gtest/gtest.h>
+
+#include "platform/script_console.h"
+#include "shell/header.h"
+#include "support/harness.h"
+
+namespace {
+
+TEST(Header, BannerNamesTheConfiguredVersionAndDate) {
+    reset_program_state();
+    ScriptConsole con;
+    pheader(1);
+    EXPECT_EQ(screen_line(1),
+              "Orbmend " ORBMEND_VERSION " - orbital element files for Zenora - " ORBMEND_RELEASE_DATE);
+}
+
+}  // namespace
