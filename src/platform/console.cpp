@@ -1,9 +1,8 @@
 #include "platform/console.h"
 
-#include "platform/keys.h"
-
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -112,7 +111,12 @@ void putch(int c) { put_one(static_cast<unsigned char>(c)); }
 void setcursortype(int shape) { model.cursor = shape; }
 
 int getkey() {
-    if (!backend) return K_ESC;  // no keyboard: every screen takes it as "give up"
+    // The program installs its terminal before any screen waits for a key; a
+    // read without one is a fault in the program, not a key.
+    if (!backend) {
+        std::fputs("orbmend: key read with no console backend\n", stderr);
+        std::abort();
+    }
     backend->present(model);
     return backend->read_key();
 }

@@ -50,7 +50,7 @@ int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void cputs(const char* s);
 void putch(int c);
 void setcursortype(int shape);
-int getkey();
+int getkey();  // waits for a key from the backend, which must be installed
 bool kbhit();
 
 // Reading the model (tests and the terminal backend).

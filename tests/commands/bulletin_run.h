@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/script_console.h"
 #include "shell/pexit.h"
 #include "store/records.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 #include "support/tle_sets.h"
 

@@ -10,11 +10,11 @@
 
 #include "commands/commands.h"
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "shell/header.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "commands/commands.h"
 #include "commands/list_dump.h"
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "shell/header.h"
 #include "store/tables.h"
 #include "support/fake_lp.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {
@@ -233,22 +233,16 @@ TEST_F(List, WithoutLettersTheViewerRuns) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.range);
-        struct Capture : ScriptConsole {
-            std::string line2, line3;
-            int read_key() override {
-                line2 = screen_line(2);
-                line3 = screen_line(3);
-                return ScriptConsole::read_key();
-            }
-        } con;
+        ScriptConsole con;
         type_range(con, c.range);
         for (int k : c.keys) con.key(k);
         dolist();  // no pause follows: a read past the script would throw
         EXPECT_TRUE(con.keys.empty());
-        EXPECT_EQ(con.line2, "Sat  : " + std::to_string(c.shown));
+        ASSERT_FALSE(con.snaps.empty());
+        EXPECT_EQ(snap_line(con.snaps.back(), 2), "Sat  : " + std::to_string(c.shown));
         char name[32];
         std::snprintf(name, sizeof name, "Name : FILE%02d", c.shown);
-        EXPECT_EQ(con.line3, name);
+        EXPECT_EQ(snap_line(con.snaps.back(), 3), name);
         for (int r = 1; r <= SCR_ROWS; r++) EXPECT_EQ(screen_line(r), "") << "row " << r;
         EXPECT_FALSE(file_exists("kepdata.dmp"));
         EXPECT_EQ(lf.chflag, 0);

@@ -6,9 +6,9 @@
 #include "commands/commands.h"
 #include "commands/sort_support.h"
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "store/tables.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {
@@ -226,17 +226,13 @@ TEST_F(Sort, RangeWhollyAboveTheSlotsSortsNothing) {
 // What the terminal shows at each key the command waits for: the range prompt,
 // the field menu on a cleared screen, then the grid in the marks and the pause.
 TEST_F(Sort, ScreenSequence) {
-    struct Recorder : ScriptConsole {
-        std::vector<ScreenModel> shown;
-        void present(const ScreenModel& m) override { shown.push_back(m); }
-    };
     files_with(0, {{"UO-11", "14781", 1}, {"AO-10", "14129", 2}, {"AO-10", "14130", 3}});
-    Recorder con;
+    ScriptConsole con;
     con.type("\r1k").type("xy").ext(SC_DOWN);
     dosort();
     EXPECT_TRUE(con.keys.empty());  // keys typed ahead are drained by the pause
     // The prompt, the menu, the pause; then the keys that the pause throws away.
-    ASSERT_GE(con.shown.size(), 3u);
+    ASSERT_GE(con.snaps.size(), 3u);
     auto text = [](const ScreenModel& m, int col, int row, int len) {
         std::string s;
         for (int c = col; c < col + len; c++) s += static_cast<char>(m.cells[row - 1][c - 1].ch);
@@ -244,12 +240,12 @@ TEST_F(Sort, ScreenSequence) {
     };
     auto blank_row = [&](const ScreenModel& m, int row) { return text(m, 1, row, 80) == std::string(80, ' '); };
 
-    const ScreenModel& prompt = con.shown[0];
+    const ScreenModel& prompt = con.snaps[0];
     EXPECT_EQ(text(prompt, 1, 6, 72), "Range to Sort. Enter a <esc> to cancel. End range with r to reverse sort");
     EXPECT_EQ(text(prompt, 1, 7, 5), "0-99 ");
     EXPECT_EQ(prompt.cursor, CURSOR_NORMAL);
 
-    const ScreenModel& menu = con.shown[1];
+    const ScreenModel& menu = con.snaps[1];
     EXPECT_EQ(text(menu, 38, 11, 4), "NAME");
     EXPECT_EQ(menu.cells[10][37].attr, 112);
     EXPECT_EQ(text(menu, 39, 12, 2), "ID");
@@ -257,7 +253,7 @@ TEST_F(Sort, ScreenSequence) {
     for (int row : {1, 6, 7}) EXPECT_TRUE(blank_row(menu, row)) << row;
     EXPECT_EQ(menu.cursor, CURSOR_HIDDEN);
 
-    const ScreenModel& pause = con.shown[2];
+    const ScreenModel& pause = con.snaps[2];
     const struct {
         int slot;
         const char* name;

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "commands/commands.h"
-#include "platform/script_console.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 

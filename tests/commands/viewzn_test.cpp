@@ -7,30 +7,34 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 
 // Notes which slot the viewer shows each time it waits for a key, then
 // scribbles over that line, so a screen that is not drawn again shows up.
-struct RecordingConsole : ScriptConsole {
-    std::vector<int> shown;
-    bool second_byte = false;
-
-    int read_key() override {
+void record_slots(ScriptConsole& con, std::vector<int>& shown) {
+    con.before_read = [&shown, second_byte = false](int k) mutable {
         if (!second_byte) {
             std::string line = screen_line(2);
             shown.push_back(line.rfind("Sat  : ", 0) == 0 ? std::atoi(line.c_str() + 7) : -1);
             gotoxy(1, 2);
             cputs("scribble");
         }
-        int k = ScriptConsole::read_key();
         second_byte = !second_byte && k == K_EXT;
-        return k;
+    };
+}
+
+// Rows 1 to `last` of the screen at every key read, one after the other.
+std::vector<std::string> rows_at_reads(const ScriptConsole& con, int last) {
+    std::vector<std::string> rows;
+    for (const ScreenModel& m : con.snaps) {
+        for (int r = 1; r <= last; r++) rows.push_back(snap_line(m, r));
     }
-};
+    return rows;
+}
 
 class ViewznTest : public ::testing::Test {
 protected:
@@ -45,19 +49,14 @@ protected:
 };
 
 TEST_F(ViewznTest, OneFieldALine) {
-    struct Capture : ScriptConsole {
-        std::vector<std::string> rows;
-        std::vector<int> attr22;
-        int attr = 0;
-        int read_key() override {
-            for (int r = 1; r <= SCR_ROWS; r++) rows.push_back(screen_line(r));
-            for (int c = 1; c <= 34; c++) attr22.push_back(screen_attr_at(c, 22));
-            attr = screen().attr;
-            return ScriptConsole::read_key();
-        }
-    } cap;
+    ScriptConsole cap;
     cap.key(K_ESC);
     EXPECT_EQ(viewzn(sn, kep, 0, 99), 0);
+    ASSERT_FALSE(cap.snaps.empty());
+    std::vector<int> attr22;
+    for (const ScreenModel& m : cap.snaps) {
+        for (int c = 1; c <= 34; c++) attr22.push_back(m.cells[21][c - 1].attr);
+    }
     const std::vector<std::string> expected = {
         "",
         "Sat  : 0",
@@ -85,9 +84,9 @@ TEST_F(ViewznTest, OneFieldALine) {
         "",
         "",
     };
-    EXPECT_EQ(cap.rows, expected);
-    EXPECT_EQ(cap.attr22, std::vector<int>(34, 15));
-    EXPECT_EQ(cap.attr, 7) << "the next screen is drawn in colour 7";
+    EXPECT_EQ(rows_at_reads(cap, SCR_ROWS), expected);
+    EXPECT_EQ(attr22, std::vector<int>(34, 15));
+    EXPECT_EQ(cap.snaps.back().attr, 7) << "the next screen is drawn in colour 7";
     // Leaving clears the screen.
     for (int r = 1; r <= SCR_ROWS; r++) EXPECT_EQ(screen_line(r), "") << "row " << r;
     EXPECT_EQ(cap.bells, 0);
@@ -107,7 +106,9 @@ class ViewznKeys : public ViewznTest, public ::testing::WithParamInterface<KeyCa
 
 TEST_P(ViewznKeys, MovesAndRedraws) {
     const KeyCase& c = GetParam();
-    RecordingConsole con;
+    ScriptConsole con;
+    std::vector<int> shown;
+    record_slots(con, shown);
     for (int k : c.keys) {
         if (k >= X) {
             con.ext(k - X);
@@ -116,7 +117,7 @@ TEST_P(ViewznKeys, MovesAndRedraws) {
         }
     }
     EXPECT_EQ(viewzn(sn, kep, c.st, c.end), 0);
-    EXPECT_EQ(con.shown, c.shown);
+    EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(con.bells, c.bells);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(screen_line(2), "");
@@ -166,20 +167,14 @@ TEST_F(ViewznTest, NothingToShowReturnsAtOnce) {
 }
 
 TEST_F(ViewznTest, WithoutKepTableOnlyNumberAndName) {
-    struct Capture : ScriptConsole {
-        std::vector<std::string> rows;
-        int read_key() override {
-            for (int r = 1; r <= 22; r++) rows.push_back(screen_line(r));
-            return ScriptConsole::read_key();
-        }
-    } cap;
+    ScriptConsole cap;
     cap.key(K_ESC);
     viewzn(sn, nullptr, 7, 9);
     std::vector<std::string> expected(22, "");
     expected[1] = "Sat  : 7";
     expected[2] = "Name : Sat07";
     expected[21] = "Cursor Keys to position, 0 to Exit";
-    EXPECT_EQ(cap.rows, expected);
+    EXPECT_EQ(rows_at_reads(cap, 22), expected);
 }
 
 TEST_F(ViewznTest, TextFieldsCannotMoveTheCursorOrRing) {
@@ -187,21 +182,16 @@ TEST_F(ViewznTest, TextFieldsCannotMoveTheCursorOrRing) {
     std::snprintf(sn[2].sid, sizeof sn[2].sid, "%s", "1\b2\t3");
     std::snprintf(kep[2].mode, sizeof kep[2].mode, "%s", "\x1b]0;x\x07");
     std::memset(kep[2].freq, 'F', sizeof kep[2].freq);  // no terminator
-    struct Capture : ScriptConsole {
-        std::vector<std::string> rows;
-        int read_key() override {
-            for (int r = 1; r <= 19; r++) rows.push_back(screen_line(r));
-            return ScriptConsole::read_key();
-        }
-    } cap;
+    ScriptConsole cap;
     cap.key(K_ESC);
     viewzn(sn, kep, 2, 2);
-    ASSERT_EQ(cap.rows.size(), 19u);
-    EXPECT_EQ(cap.rows[2], "Name : A?B???[2J1234567");
-    EXPECT_EQ(cap.rows[3], "Id   : 1?2?3");
-    EXPECT_EQ(cap.rows[15], "Mode : ?]0;x?");
-    EXPECT_EQ(cap.rows[16], "Freq : " + std::string(50, 'F'));
-    EXPECT_EQ(cap.rows[17], "Stype: 1");
+    const std::vector<std::string> rows = rows_at_reads(cap, 19);
+    ASSERT_EQ(rows.size(), 19u);
+    EXPECT_EQ(rows[2], "Name : A?B???[2J1234567");
+    EXPECT_EQ(rows[3], "Id   : 1?2?3");
+    EXPECT_EQ(rows[15], "Mode : ?]0;x?");
+    EXPECT_EQ(rows[16], "Freq : " + std::string(50, 'F'));
+    EXPECT_EQ(rows[17], "Stype: 1");
     EXPECT_EQ(cap.bells, 0);
 }
 

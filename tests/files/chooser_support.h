@@ -1,25 +1,9 @@
 #pragma once
-// A test console that keeps the screen as it was before each key is read, so
-// a test can look at every step of a screen dialogue.
-#include <string>
+// Reading the chooser's screens as the test console kept them.
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/script_console.h"
-
-struct SnapConsole : ScriptConsole {
-    std::vector<ScreenModel> snaps;
-    int read_key() override {
-        snaps.push_back(screen());
-        return ScriptConsole::read_key();
-    }
-};
-
-inline std::string snap_text(const ScreenModel& m, int col, int row, int len) {
-    std::string s;
-    for (int c = col; c < col + len && c <= SCR_COLS; c++) s += static_cast<char>(m.cells[row - 1][c - 1].ch);
-    return s;
-}
+#include "support/script_console.h"
 
 inline int snap_attr(const ScreenModel& m, int col, int row) { return m.cells[row - 1][col - 1].attr; }
 

@@ -9,13 +9,13 @@
 #include "commands/commands.h"
 #include "files/dofile.h"
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "shell/header.h"
 #include "shell/pexit.h"
 #include "store/loadzn.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {

@@ -8,7 +8,7 @@ namespace {
 
 class Chooser : public ListingTest {
    protected:
-    SnapConsole con;
+    ScriptConsole con;
     const ScreenModel& last() { return con.snaps.back(); }
 };
 
@@ -43,7 +43,7 @@ TEST_F(Chooser, OneEntry) {
     }
     EXPECT_TRUE(snap_blank(screen()));
 
-    SnapConsole esc;
+    ScriptConsole esc;
     esc.key(K_ESC);
     EXPECT_EQ(fselect(&flist), -1);
     EXPECT_TRUE(snap_blank(screen()));
@@ -111,7 +111,7 @@ TEST_F(Chooser, MovesOnAPageOfTen) {
     };
     for (const auto& c : cases) {
         make_chain(numbered(10));
-        SnapConsole k;
+        ScriptConsole k;
         for (int s : c.scans) k.ext(s);
         k.key(K_ENTER);
         EXPECT_EQ(fselect(&flist), c.result) << c.what;
@@ -145,7 +145,7 @@ TEST_F(Chooser, PagesOfALongerListing) {
         {"PgUp from the third page", {SC_PGDN, SC_PGDN, SC_PGUP, SC_DOWN}, 138},
     };
     for (const auto& c : cases) {
-        SnapConsole k;
+        ScriptConsole k;
         for (int s : c.scans) k.ext(s);
         k.key(K_ENTER);
         EXPECT_EQ(fselect(&flist), c.result) << c.what;

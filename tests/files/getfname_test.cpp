@@ -28,7 +28,7 @@ class Prompt : public ListingTest {
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
     }
-    SnapConsole con;
+    ScriptConsole con;
     char text[81];
     char typed[65];
 };
@@ -93,7 +93,7 @@ TEST_F(Prompt, NoMatchOffersStarDotStarInTheSameDirectory) {
         {"blanks only", "   ", "*.*"},
     };
     for (const auto& c : cases) {
-        SnapConsole k;
+        ScriptConsole k;
         text[0] = '\0';
         for (int i = 0; i < 3; i++) k.key(K_BS);  // the *.* an empty buffer shows
         k.type(c.type).key(K_ENTER).key(K_ESC);
@@ -139,7 +139,7 @@ TEST_F(Prompt, NoChunkOfAnEarlierListingSurvives) {
     EXPECT_STREQ(text, "OLD132.TXT");
     EXPECT_EQ(flist.next, nullptr);
     // Second prompt: PgDn finds no further page, so it acts like Home.
-    SnapConsole k;
+    ScriptConsole k;
     std::strcpy(text, "small/*");
     k.key(K_ENTER).ext(SC_PGDN).ext(SC_END).key(K_ENTER);
     ASSERT_EQ(getfname("List", typed, text, 65), 0);

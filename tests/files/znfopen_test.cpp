@@ -3,23 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include "chooser_support.h"
 #include "listing_support.h"
 #include "platform/keys.h"
 
 namespace {
-
-// A script console that runs an action just before a given key read.
-struct ActConsole : SnapConsole {
-    int at = -1;
-    std::function<void()> act;
-    int read_key() override {
-        if (reads == at && act) act();
-        return SnapConsole::read_key();
-    }
-};
 
 class Open : public ListingTest {
    protected:
@@ -41,7 +29,7 @@ class Open : public ListingTest {
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
     }
-    ActConsole con;
+    ScriptConsole con;
 };
 
 TEST_F(Open, TypedNameOpened) {
@@ -98,8 +86,10 @@ TEST_F(Open, PickThatCannotBeOpenedKeepsThePattern) {
     erase(12);
     con.type("*.txt").key(K_ENTER);
     // The first pick vanishes before it is opened.
-    con.at = static_cast<int>(con.keys.size());
-    con.act = [] { unlink("gone.txt"); };
+    const int at = static_cast<int>(con.keys.size());
+    con.before_read = [&](int) {
+        if (con.reads == at) unlink("gone.txt");
+    };
     con.key(K_ENTER).key(K_ENTER).key(K_ENTER);
     EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
     const ScreenModel& again = con.snaps.at(19);

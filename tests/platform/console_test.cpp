@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/script_console.h"
+#include <string>
+
+#include "support/script_console.h"
 
 namespace {
 
@@ -76,6 +78,47 @@ TEST(Console, KeysComeFromTheScript) {
     EXPECT_EQ(getkey(), 72);
     EXPECT_FALSE(kbhit());
     EXPECT_THROW(getkey(), ScriptExhausted);
+}
+
+TEST(Console, KeyReadWithoutBackendIsAFault) {
+    ASSERT_EQ(console_backend(), nullptr);
+    EXPECT_DEATH(getkey(), "key read with no console backend");
+}
+
+TEST(Console, TestConsoleGivesBackTheBackendBeforeIt) {
+    {
+        ScriptConsole outer;
+        outer.type("o");
+        {
+            ScriptConsole inner;
+            inner.type("i");
+            EXPECT_EQ(getkey(), 'i');
+        }
+        EXPECT_EQ(console_backend(), &outer);
+        EXPECT_EQ(getkey(), 'o');
+    }
+    EXPECT_EQ(console_backend(), nullptr);
+}
+
+TEST(Console, TestConsoleKeepsTheScreenOfEveryRead) {
+    ScriptConsole con;
+    con.type("ab");
+    std::string seen;
+    con.before_read = [&](int k) {
+        seen += static_cast<char>(k);
+        putch('*');
+    };
+    cputs("1");
+    getkey();
+    cputs("2");
+    getkey();
+    EXPECT_THROW(getkey(), ScriptExhausted);
+    EXPECT_EQ(seen, "ab");
+    ASSERT_EQ(con.snaps.size(), 3u);
+    EXPECT_EQ(snap_line(con.snaps[0], 1), "1*");
+    EXPECT_EQ(snap_line(con.snaps[1], 1), "1*2*");
+    EXPECT_EQ(snap_line(con.snaps[2], 1), "1*2*");
+    EXPECT_EQ(con.reads, 2);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "shell/editline.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 

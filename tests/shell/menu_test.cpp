@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "shell/menu.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 

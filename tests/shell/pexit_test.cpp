@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/script_console.h"
 #include "shell/header.h"
 #include "shell/pexit.h"
 #include "store/records.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 

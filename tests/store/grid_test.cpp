@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/script_console.h"
 #include "shell/menu.h"
 #include "store/grid.h"
 #include "store/pdone.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {

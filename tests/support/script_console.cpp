@@ -1,12 +1,12 @@
-#include "platform/script_console.h"
+#include "support/script_console.h"
 
-ScriptConsole::ScriptConsole() {
+ScriptConsole::ScriptConsole() : before_(console_backend()) {
     screen_reset();
     console_set_backend(this);
 }
 
 ScriptConsole::~ScriptConsole() {
-    if (console_backend() == this) console_set_backend(nullptr);
+    if (console_backend() == this) console_set_backend(before_);
 }
 
 ScriptConsole& ScriptConsole::type(const std::string& text) {
@@ -26,6 +26,8 @@ ScriptConsole& ScriptConsole::ext(int scan) {
 }
 
 int ScriptConsole::read_key() {
+    if (!keys.empty() && before_read) before_read(keys.front());
+    snaps.push_back(screen());
     if (keys.empty()) throw ScriptExhausted();
     int k = keys.front();
     keys.pop_front();
@@ -37,14 +39,18 @@ bool ScriptConsole::key_waiting() { return !keys.empty(); }
 
 void ScriptConsole::bell() { bells++; }
 
-std::string screen_text(int col, int row, int len) {
+std::string snap_text(const ScreenModel& m, int col, int row, int len) {
     std::string s;
-    for (int c = col; c < col + len && c <= SCR_COLS; c++) s += static_cast<char>(screen_char_at(c, row));
+    for (int c = col; c < col + len && c <= SCR_COLS; c++) s += static_cast<char>(m.cells[row - 1][c - 1].ch);
     return s;
 }
 
-std::string screen_line(int row) {
-    std::string s = screen_text(1, row, SCR_COLS);
+std::string screen_text(int col, int row, int len) { return snap_text(screen(), col, row, len); }
+
+std::string snap_line(const ScreenModel& m, int row) {
+    std::string s = snap_text(m, 1, row, SCR_COLS);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+
+std::string screen_line(int row) { return snap_line(screen(), row); }

@@ -1,0 +1,90 @@
+#include "shell/lineed.h"
+
+#include <cstring>
+
+#include "platform/keys.h"
+
+namespace {
+
+// The cells from..to-1 are to be drawn again.
+void changed(lineed* e, int from, int to) {
+    e->from = from;
+    e->to = to;
+}
+
+// Takes out the character in cell k: the text after it moves one cell to the
+// left, and the cell freed at the new end becomes a blank.
+void take_out(lineed* e, int k) {
+    e->cnt--;
+    std::memmove(e->buf + k, e->buf + k + 1, static_cast<size_t>(e->cnt - k));
+    e->buf[e->cnt] = ' ';
+    changed(e, k, e->cnt + 1);
+}
+
+// Overtype: the character goes into the cursor's cell. The cursor may stand
+// past the end of the text (Right): the cells in between become blanks, so
+// the text holds no zero byte before its end.
+void type(lineed* e, char c) {
+    const int end = e->cnt;
+    for (; e->cnt < e->pos; e->cnt++) e->buf[e->cnt] = ' ';
+    if (e->pos == e->max) {
+        // The field is full: the character is dropped.
+        changed(e, end, e->cnt);
+        return;
+    }
+    e->buf[e->pos] = c;
+    changed(e, end < e->pos ? end : e->pos, e->pos + 1);
+    e->pos++;
+    if (e->pos > e->cnt) e->cnt = e->pos;
+}
+
+int extended(lineed* e, int scan) {
+    switch (scan) {
+        case SC_HOME: e->pos = 0; break;
+        case SC_LEFT:
+            if (e->pos > 0) e->pos--;
+            break;
+        case SC_RIGHT:
+            if (e->pos < e->max) e->pos++;
+            break;
+        // End stands on the last character, not after it.
+        case SC_END: e->pos = e->cnt > 0 ? e->cnt - 1 : 0; break;
+        case SC_DEL:
+            if (e->pos < e->cnt) take_out(e, e->pos);
+            break;
+        default: return LE_BELL;
+    }
+    return LE_CONTINUE;
+}
+
+}  // namespace
+
+void lineed_start(lineed* e, char* buf, int len) {
+    e->buf = buf;
+    e->max = len - 1;
+    e->cnt = static_cast<int>(strnlen(buf, static_cast<size_t>(e->max)));
+    e->pos = e->cnt;
+    changed(e, 0, e->cnt);
+}
+
+int lineed_key(lineed* e, int key) {
+    changed(e, 0, 0);
+    if (key >= LE_EXT) return extended(e, key - LE_EXT);
+    switch (key) {
+        case K_ENTER:
+        case K_ESC:
+            e->buf[e->cnt] = '\0';
+            return key == K_ESC ? LE_CANCEL : LE_ACCEPT;
+        case K_BS:
+        case K_DEL127:
+            if (e->pos > e->cnt) {
+                // Past the end of the text there is nothing to erase.
+                e->pos--;
+            } else if (e->pos > 0) {
+                e->pos--;
+                take_out(e, e->pos);
+            }
+            return LE_CONTINUE;
+        default: type(e, static_cast<char>(key)); return LE_CONTINUE;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+// The test console: keys come from a script, bells are counted, and the
+// screen is kept as it stood at every key read, so a test can look at each
+// step of a dialogue. Reading past the end of the script throws, so a test
+// that forgot a key fails instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+struct ScriptConsole : ConsoleBackend {
+    std::deque<int> keys;
+    int bells = 0;
+    int reads = 0;                   // keys read so far
+    std::vector<ScreenModel> snaps;  // the screen at each read, the failed last one included
+    // Runs just before each read that gets a key, with that key; it may look
+    // at the screen, draw on it, or change files under the program.
+    std::function<void(int key)> before_read;
+
+    // Blanks the screen and becomes the backend; on the way out it puts
+    // back the backend that was there before.
+    ScriptConsole();
+    ~ScriptConsole() override;
+    ScriptConsole(const ScriptConsole&) = delete;
+    ScriptConsole& operator=(const ScriptConsole&) = delete;
+
+    ScriptConsole& type(const std::string& text);  // character keys
+    ScriptConsole& key(int code);                  // one character code
+    ScriptConsole& ext(int scan);                  // an extended key: 0, then the scan code
+
+    int read_key() override;
+    bool key_waiting() override;
+    void bell() override;
+
+private:
+    ConsoleBackend* before_ = nullptr;
+};
+
+// Text of `len` cells from column `col` of `row` (1-based), of a kept screen
+// or of the screen now.
+std::string snap_text(const ScreenModel& m, int col, int row, int len);
+std::string screen_text(int col, int row, int len);
+// The whole row with trailing blanks removed.
+std::string snap_line(const ScreenModel& m, int row);
+std::string screen_line(int row);
