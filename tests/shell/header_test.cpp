@@ -1,9 +1,9 @@
 // The banner names the version and release date the build was configured with.
 #include <gtest/gtest.h>
 
-#include "platform/script_console.h"
 #include "shell/header.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 
