@@ -14,7 +14,7 @@
 #include <string>
 
 #include "commands/updwindows.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 

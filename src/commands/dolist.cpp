@@ -9,8 +9,9 @@
 #include "platform/printer.h"
 #include "platform/shown.h"
 #include "shell/getrange.h"
-#include "shell/ifile.h"
+#include "shell/msgline.h"
 #include "store/grid.h"
+#include "store/ifile.h"
 #include "store/loadzn.h"
 #include "store/pdone.h"
 #include "store/slots.h"
@@ -72,18 +73,16 @@ void dolist() {
     putrange(znsn, lo, hi);
     // Failures go over the grid after the redraw, so no name covers them and
     // the pause does not pass for success.
-    gotoxy(1, 9);
+    int row = MSG_ROW;
     if (filed != DUMP_OK) {
         char name[sizeof lf.name];
         shown_text(name, lf.name, sizeof lf.name);
-        clreol();
-        cprintf(filed == DUMP_NOOPEN ? "Cannot Open file: %s\r\n" : "Cannot write file: %s\r\n", name);
+        msgline(row++, filed == DUMP_NOOPEN ? "Cannot Open file: %s" : "Cannot write file: %s", name);
     }
     if (print_failed) {
         char reason[sizeof why];
         shown_text(reason, why, sizeof why);
-        clreol();
-        cprintf("Cannot print: %s\r\n", reason);
+        msgline(row, "Cannot print: %s", reason);
     }
     pdone();
 }

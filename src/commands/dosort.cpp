@@ -4,12 +4,13 @@
 
 #include "commands/commands.h"
 #include "commands/sortzn.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "readers/blkstp.h"
 #include "shell/getrange.h"
-#include "shell/ifile.h"
 #include "shell/menu.h"
 #include "store/grid.h"
+#include "store/ifile.h"
 #include "store/loadzn.h"
 #include "store/pdone.h"
 #include "store/slots.h"
@@ -24,7 +25,7 @@ int reverse_asked(char* text) {
     size_t n = std::strlen(text);
     if (n == 0) return 0;
     char& last = text[n - 1];
-    if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
+    last = ascii_lower(last);
     return last == 'r';
 }
 

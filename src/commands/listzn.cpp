@@ -2,7 +2,7 @@
 
 #include "commands/listfmt.h"
 #include "readers/daynum.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 
 int listzn(const sat_name* snbase, const kepfile* kbase, int st, int end, FILE* chan) {
     if (!snbase) return 0;

@@ -3,7 +3,8 @@
 #include "platform/console.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
-#include "shell/ifile.h"
+#include "shell/msgline.h"
+#include "store/ifile.h"
 #include "store/tables.h"
 
 int rdwindow(int type, int off) {
@@ -15,8 +16,6 @@ void nasafault(int err) {
     const char* what = "catalogue numbers of line 1 and line 2 differ";
     if (err == -1) what = "line 1 of a set expected";
     if (err == -2) what = "line 2 of a set expected";
-    gotoxy(1, 9);
     textattr(7);
-    clreol();
-    cprintf("Bulletin line %d: %s\r\n", nasa_errline, what);
+    msgline(MSG_ROW, "Bulletin line %d: %s", nasa_errline, what);
 }

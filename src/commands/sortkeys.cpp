@@ -2,24 +2,14 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/ascii.h"
 
-unsigned char upper(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
+namespace {
 
 // A field read from a file may fill its width without a terminator; it ends
 // there then.
 int keycmp(const char* a, const char* b, size_t width) {
-    size_t la = strnlen(a, width);
-    size_t lb = strnlen(b, width);
-    for (size_t k = 0; k < la && k < lb; k++) {
-        unsigned char ca = upper(a[k]);
-        unsigned char cb = upper(b[k]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return la == lb ? 0 : (la < lb ? -1 : 1);
+    return ascii_casecmp(std::string_view(a, strnlen(a, width)), std::string_view(b, strnlen(b, width)));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "readers/daynum.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/slotkeys.h"
+#include "platform/ascii.h"
 #include "store/tables.h"
 
 namespace {
@@ -13,16 +14,8 @@ namespace {
 // A text field as far as its terminator or, without one, its whole width.
 std::string_view field(const char* f, size_t width) { return std::string_view(f, strnlen(f, width)); }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Letters compared without regard to case, every other byte as it is.
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); k++) {
-        if (lower(a[k]) != lower(b[k])) return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return ascii_casecmp(a, b) == 0; }
 
 // The fields of one source entry that its mask says it carries.
 void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile& fk, uint16_t m) {

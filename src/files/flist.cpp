@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/heap.h"
 
 struct flist flist;
@@ -75,13 +76,4 @@ fi* getfl(struct flist* base, int idx) {
     return &c->files[idx];
 }
 
-int flcmp(const fi* a, const fi* b) {
-    const auto* p = reinterpret_cast<const unsigned char*>(a->ff_name);
-    const auto* q = reinterpret_cast<const unsigned char*>(b->ff_name);
-    for (;; p++, q++) {
-        int x = *p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p;
-        int y = *q >= 'a' && *q <= 'z' ? *q - 'a' + 'A' : *q;
-        if (x != y) return x - y;
-        if (!x) return 0;
-    }
-}
+int flcmp(const fi* a, const fi* b) { return ascii_casecmp(a->ff_name, b->ff_name); }

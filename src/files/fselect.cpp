@@ -1,8 +1,8 @@
 #include "files/fselect.h"
 
+#include "files/crop.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/shown.h"
 
 namespace {
 
@@ -21,12 +21,8 @@ void cursor_to(int* select, int to, int pg, struct flist* flptr) {
 void fputfield(int pos, int pg, struct flist* flptr) {
     int p = pos - pg;
     gotoxy((p % PAGE_COLS) * 13 + 2, p / PAGE_COLS + 3);
-    char text[CELL + 2];  // one more than the cell, to see whether the name is longer
-    shown_text(text, flptr->files[p].ff_name, CELL + 1);
-    if (text[CELL]) {
-        text[CELL - 1] = '~';
-        text[CELL] = '\0';
-    }
+    char text[CELL + 2];
+    shown_crop<CELL>(text, flptr->files[p].ff_name);
     cputs(text);
 }
 

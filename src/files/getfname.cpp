@@ -3,38 +3,29 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/crop.h"
 #include "files/flist.h"
 #include "files/fselect.h"
 #include "files/qsdir.h"
 #include "platform/console.h"
 #include "platform/fnpath.h"
-#include "platform/shown.h"
 #include "readers/blkstp.h"
 #include "shell/editline.h"
 #include "shell/header.h"
+#include "shell/msgline.h"
 
 namespace {
 
 // Room for a directory of a typed text joined with the longest listed name.
 constexpr int MERGED = FNAME_MAX + FF_NAMELEN + 2;
 
-void message_row() {
-    gotoxy(1, 9);
-    clreol();
-}
-
 // A refused name, shown on one row: a name wider than the row shows its
 // first characters and '~'.
 void too_long(const char* name) {
     constexpr int room = 60;
     char shown[room + 2];
-    shown_text(shown, name, room + 1);
-    if (std::strlen(shown) > room) {
-        shown[room - 1] = '~';
-        shown[room] = '\0';
-    }
-    message_row();
-    cprintf("File name too long: %s\r\n", shown);
+    shown_crop<room>(shown, name);
+    msgline(MSG_ROW, "File name too long: %s", shown);
 }
 
 // Takes a merged name into buf when it fits the descriptor's name and buf;
@@ -79,8 +70,7 @@ int getfname(const char* tstr, char* wcstr, char* buf, int len) {
         }
         if (k == -2) {
             freefl(&flist);
-            message_row();
-            cprintf("No matching files in directory\r\n");
+            msgline(MSG_ROW, "No matching files in directory");
             int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, "*", ".*");
             take(buf, len, merged, n);
             continue;

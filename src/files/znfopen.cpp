@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "files/getfname.h"
-#include "platform/console.h"
 #include "platform/regfile.h"
 #include "platform/shown.h"
+#include "shell/msgline.h"
 
 int znfopen(ifile* fptr, const char* mode, const char* str) {
     std::snprintf(buf, sizeof buf, "%s", fptr->dname);
@@ -18,9 +18,7 @@ int znfopen(ifile* fptr, const char* mode, const char* str) {
         if (fptr->chan) return 0;
         char shown[sizeof fptr->name];
         shown_text(shown, fptr->name, sizeof shown - 1);
-        gotoxy(1, 9);
-        clreol();
-        cprintf("Cannot Open file: %s\r\n", shown);
+        msgline(MSG_ROW, "Cannot Open file: %s", shown);
         // A name typed as it stands was wrong: offer the whole directory. A
         // pick from a listing keeps the pattern that was typed.
         if (std::strcmp(fptr->name, fptr->dname) == 0) std::snprintf(fptr->dname, sizeof fptr->dname, "*.*");

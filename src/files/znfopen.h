@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ifile.h"
+#include "store/ifile.h"
 
 // Asks for the file of descriptor `fptr` (its stream closed), offering its
 // display name, and opens it with `mode`; a name that cannot be opened as a

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <ctime>
 
-namespace {
+#include "platform/ascii.h"
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace {
 
 // Wildcard match of the first `plen` characters of the pattern against the
 // whole name: the usual single-star backtracking, linear enough for names.
@@ -23,7 +23,7 @@ bool match(const char* p, size_t plen, const char* n) {
         if (pi < plen && p[pi] == '*') {
             star_p = ++pi;
             star_n = n;
-        } else if (pi < plen && (p[pi] == '?' || fold(p[pi]) == fold(*n))) {
+        } else if (pi < plen && (p[pi] == '?' || ascii_upper(p[pi]) == ascii_upper(*n))) {
             pi++;
             n++;
         } else if (star_n) {

@@ -2,18 +2,17 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "readers/blkstp.h"
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Classifies the word [w, end) by its first three letters; may change *type.
 // Returns true for a filler word, which leaves the decision to the word before.
 bool classify(const char* w, const char* end, int* type) {
-    char c0 = w < end ? lower(w[0]) : '\0';
-    char c1 = w + 1 < end ? lower(w[1]) : '\0';
-    char c2 = w + 2 < end ? lower(w[2]) : '\0';
+    char c0 = w < end ? ascii_lower(w[0]) : '\0';
+    char c1 = w + 1 < end ? ascii_lower(w[1]) : '\0';
+    char c2 = w + 2 < end ? ascii_lower(w[2]) : '\0';
     switch (c0) {
     case 'a':
         if (c1 == 'n') {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "readers/blkstp.h"
 #include "readers/daynum.h"
 #include "readers/fieldtext.h"
@@ -16,9 +17,7 @@ namespace {
 // Every field of an element set but mean motion and decay.
 constexpr uint16_t ELEMENTS = 0x04FC;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool is_header(const char* line) { return lower(line[0]) == 's' && lower(line[1]) == 'a' && lower(line[2]) == 't'; }
+bool is_header(const char* line) { return ascii_lower(line[0]) == 's' && ascii_lower(line[1]) == 'a' && ascii_lower(line[2]) == 't'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

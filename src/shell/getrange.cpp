@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "shell/editline.h"
 #include "shell/header.h"
@@ -46,6 +47,5 @@ int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, 
 }
 
 void rangelower(char* text) {
-    for (; *text; text++)
-        if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
+    for (; *text; text++) *text = ascii_lower(*text);
 }

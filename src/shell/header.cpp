@@ -4,19 +4,13 @@
 
 #include "platform/console.h"
 #include "platform/shown.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 
 namespace {
 // A name as the header shows it: typed or given text never moves the cursor.
 struct Shown {
-    char text[65];
-    explicit Shown(const char* name) {
-        if (name[0]) {
-            shown_text(text, name, sizeof text - 1);
-        } else {
-            std::snprintf(text, sizeof text, "%s", "<No File>");
-        }
-    }
+    char text[sizeof ifile::name];
+    explicit Shown(const char* name) { shown_fname(text, name); }
 };
 
 void intensity(bool high) {
@@ -27,6 +21,14 @@ void intensity(bool high) {
     }
 }
 }  // namespace
+
+void shown_fname(char (&out)[sizeof ifile::name], const char* name) {
+    if (name[0]) {
+        shown_text(out, name, sizeof out - 1);
+    } else {
+        std::snprintf(out, sizeof out, "%s", "<No File>");
+    }
+}
 
 void pheader(int cflag) {
     if (cflag) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 
@@ -102,8 +103,7 @@ int mselect(cmenu* mptr) {
             putch(7);
         } else {
             // Keys outside ASCII never match: the key is taken as a signed 8-bit character.
-            int ch = static_cast<signed char>(c);
-            if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+            int ch = ascii_upper(static_cast<signed char>(c));
             int found = 0;
             for (int i = 1; i <= mptr->num_items && !found; i++) {
                 if (mptr->name[i][0] == ch) found = i;

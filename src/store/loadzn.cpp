@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/ifile.h"
+#include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"

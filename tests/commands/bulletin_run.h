@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/pexit.h"
+#include "app/pexit.h"
 #include "store/records.h"
 #include "store/tables.h"
 #include "store/znfiles.h"

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/mainloop.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "readers/rd_list.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 #include "store/tables.h"
 
 struct ExitCalled {

@@ -17,9 +17,6 @@ extern ifile sf;  // the tracking program's satellite name file
 extern ifile kf;  // the tracking program's Kep file
 extern ifile lf;  // list file: the text dump of LIST
 
-// 1 while the main loop is to run again after a command; -x clears it.
-extern int xflag;
-
 // Shared line buffers: the range text of every slot command (also the epoch
 // text of LIST and the bulletin prompt), and the second name of FILE OPEN.
 extern char buf[81];

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/pexit.h"
 #include "shell/header.h"
-#include "shell/pexit.h"
 #include "store/records.h"
 #include "store/slots.h"
 #include "support/harness.h"

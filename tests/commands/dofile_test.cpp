@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/pexit.h"
 #include "commands/commands.h"
-#include "files/dofile.h"
+#include "commands/dofile.h"
 #include "platform/keys.h"
 #include "shell/header.h"
-#include "shell/pexit.h"
 #include "store/loadzn.h"
 #include "store/tables.h"
 #include "store/znfiles.h"

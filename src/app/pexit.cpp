@@ -1,4 +1,4 @@
-#include "shell/pexit.h"
+#include "app/pexit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,9 +6,9 @@
 
 #include "platform/console.h"
 #include "platform/process.h"
-#include "platform/shown.h"
 #include "platform/terminal.h"
-#include "shell/ifile.h"
+#include "shell/header.h"
+#include "store/ifile.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 
@@ -17,11 +17,7 @@ namespace {
 // control bytes, shown as on the screen.
 void report(const char* name, int err) {
     char shown[sizeof sf.name];
-    if (name[0]) {
-        shown_text(shown, name, sizeof shown - 1);
-    } else {
-        std::snprintf(shown, sizeof shown, "%s", "<No File>");
-    }
+    shown_fname(shown, name);
     std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, std::strerror(err));
 }
 }  // namespace

@@ -1,11 +1,12 @@
-#include "shell/cmdline.h"
+#include "app/cmdline.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
+#include "app/mainloop.h"
 #include "platform/process.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 
 void usage() {
     std::fputs("Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n", stderr);

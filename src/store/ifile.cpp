@@ -1,9 +1,8 @@
-#include "shell/ifile.h"
+#include "store/ifile.h"
 
 #include <cstring>
 
 ifile df, sf, kf, lf;
-int xflag = 1;
 char buf[81];
 char bufa[81];
 

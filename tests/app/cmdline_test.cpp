@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/cmdline.h"
+#include "app/cmdline.h"
 #include "support/harness.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "app/cmdline.h"
+#include "app/mainloop.h"
+#include "app/pexit.h"
 #include "platform/terminal.h"
-#include "shell/cmdline.h"
-#include "shell/mainloop.h"
-#include "shell/pexit.h"
 
 int main(int argc, char** argv) {
     cmdline(argc, argv);

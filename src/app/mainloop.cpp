@@ -1,15 +1,16 @@
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
 
-#include <cstdio>
-
+#include "app/pexit.h"
 #include "commands/commands.h"
-#include "files/dofile.h"
+#include "commands/dofile.h"
 #include "platform/console.h"
 #include "shell/header.h"
-#include "shell/ifile.h"
 #include "shell/menu.h"
-#include "shell/pexit.h"
+#include "store/ifile.h"
 
+int xflag = 1;
+
+// The dispatch: the one place that knows every command.
 void mainloop() {
     setcursortype(CURSOR_HIDDEN);
     do {

@@ -1,4 +1,0 @@
-#pragma once
-
-// The FILE command of the main menu.
-void dofile();
