@@ -9,6 +9,7 @@
 
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
+#include "store/fieldbits.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
@@ -64,7 +65,7 @@ void update_windows(benchmark::State& state, bool nasa) {
         }
     }
     std::fclose(f);
-    if (last != 0 || dataflg[99] != 0x07FF) state.SkipWithError("the last window was not read whole");
+    if (last != 0 || dataflg[99] != DF_NASA3) state.SkipWithError("the last window was not read whole");
     state.counters["entries"] = benchmark::Counter(ENTRIES, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes"] =
         benchmark::Counter(static_cast<double>(bulletin(nasa).size()), benchmark::Counter::kIsIterationInvariant);

@@ -5,10 +5,12 @@
 #include "commands/commands.h"
 #include "commands/sortzn.h"
 #include "platform/ascii.h"
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/blkstp.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
+#include "store/fieldbits.h"
 #include "store/grid.h"
 #include "store/ifile.h"
 #include "store/loadzn.h"
@@ -49,12 +51,12 @@ void dosort() {
     zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
     sortzn(tznsn, tznkep, smin, smax, type, rflag);
 
-    for (auto& m : update) m = 7;
+    for (auto& m : update) m = ATTR_NORMAL;
     gridzn(tznsn, 1);
 
     int lo, hi;
     slot_range(smin, smax, &lo, &hi);
-    for (int i = lo; i <= hi; i++) dataflg[i] = 0xFFFF;
+    for (int i = lo; i <= hi; i++) dataflg[i] = DF_ALL;
     if (markzn(tznsn, smin, smax) > 0) {
         sf.chflag = 1;
         kf.chflag = 1;

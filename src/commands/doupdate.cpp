@@ -5,6 +5,7 @@
 #include "commands/rdwindow.h"
 #include "commands/updwindows.h"
 #include "files/znfopen.h"
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
@@ -29,7 +30,7 @@ void doupdate() {
     if (type == 0) return;
 
     int seed = loadzn(0);
-    for (int i = 0; i < NSLOTS; i++) update[i] = 7;
+    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     gridzn(znsn, 1);
     statusword("Updating...");
 

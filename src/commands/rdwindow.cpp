@@ -1,5 +1,6 @@
 #include "commands/rdwindow.h"
 
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
@@ -8,7 +9,7 @@
 #include "store/tables.h"
 
 int rdwindow(int type, int off) {
-    if (type == 1) return rd_nasa(df.chan, tznsn, tznkep, off);
+    if (type == FORMAT_NASA) return rd_nasa(df.chan, tznsn, tznkep, off);
     return rd_list(df.chan, tznsn, tznkep, off);
 }
 
@@ -16,6 +17,6 @@ void nasafault(int err) {
     const char* what = "catalogue numbers of line 1 and line 2 differ";
     if (err == -1) what = "line 1 of a set expected";
     if (err == -2) what = "line 2 of a set expected";
-    textattr(7);
+    textattr(ATTR_NORMAL);
     msgline(MSG_ROW, "Bulletin line %d: %s", nasa_errline, what);
 }

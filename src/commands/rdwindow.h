@@ -1,9 +1,13 @@
 #pragma once
 
+// The bulletin formats of the format menu (dtmenu).
+enum : int { FORMAT_NASA = 1, FORMAT_TEXT = 2 };
+
 // Reads window off (bulletin entries off to off + 99) of the bulletin open on
 // df.chan into the scratch tables, from the stream's current position, in
-// format type: 1 NASA, 2 TEXT/AMSAT. Returns 1 when entries follow the
-// window, 0 when not, or the NASA reader's negative format error.
+// format type (FORMAT_NASA, or FORMAT_TEXT for TEXT/AMSAT). Returns 1 when
+// entries follow the window, 0 when not, or the NASA reader's negative format
+// error.
 int rdwindow(int type, int off);
 
 // Tells on row 9 which bulletin line the NASA reader refused, and why.

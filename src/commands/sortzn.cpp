@@ -7,6 +7,7 @@
 
 #include "commands/sortkeys.h"
 #include "commands/slotkeys.h"
+#include "platform/attrs.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
@@ -43,7 +44,7 @@ int markzn(const sat_name* sn, int smin, int smax) {
     if (!slot_range(smin, smax, &lo, &hi)) return 0;
     int marked = 0;
     for (int i = lo; i <= hi; i++) {
-        update[i] = 7;
+        update[i] = ATTR_NORMAL;
         if (!pairable(sn[i], i)) continue;
         long id;
         if (!sid_number(sn[i].sid, &id)) id = -1;
@@ -53,7 +54,7 @@ int markzn(const sat_name* sn, int smin, int smax) {
             if (j == i) continue;
             shared = nmcmp(&sn[i], &sn[j]) == 0 || (id > 0 && sid_number(sn[j].sid, &other) && other == id);
         }
-        update[i] = shared ? 143 : 15;
+        update[i] = shared ? ATTR_CONFLICT : ATTR_BRIGHT;
         marked++;
     }
     return marked;

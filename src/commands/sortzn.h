@@ -13,9 +13,9 @@ enum : int { SORT_NAME = 1, SORT_ID = 2 };
 int sortzn(sat_name* sn, kepfile* kep, int smin, int smax, int field, int rflag);
 
 // Sets the colour marks update[] of slots smin..smax (as above) of a table
-// that sortzn has sorted (its names stripped): 15 for a slot that the merge would pair (its name is not empty, does
-// not begin with "." and is not the placeholder of its own slot number), 143
-// when its name (case ignored) or its catalogue number is shared with another
-// slot of the range, 7 for the others. Returns the number of slots marked 15
-// or 143.
+// that sortzn has sorted (its names stripped): ATTR_BRIGHT for a slot that the merge would pair (its name is not empty,
+// does not begin with "." and is not the placeholder of its own slot number),
+// ATTR_CONFLICT when its name (case ignored) or its catalogue number is shared
+// with another slot of the range, ATTR_NORMAL for the others. Returns the
+// number of slots marked ATTR_BRIGHT or ATTR_CONFLICT.
 int markzn(const sat_name* sn, int smin, int smax);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/listfmt.h"
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "readers/daynum.h"
@@ -34,7 +35,7 @@ void draw_slot(const sat_name* snbase, const kepfile* kbase, int i) {
     gotoxy(1, 22);
     highvideo();
     cputs("Cursor Keys to position, 0 to Exit");
-    textcolor(7);
+    textcolor(ATTR_NORMAL);
 }
 
 // The slot an extended key moves to, or -1 for a key that means nothing here.
@@ -65,7 +66,7 @@ int viewzn(const sat_name* snbase, const kepfile* kbase, int st, int end) {
         if (c == K_ENTER || c == K_ESC || c == '0') break;
         int next = c == K_EXT ? moved(getkey(), cur, st, end) : -1;
         if (next < 0) {
-            putch(7);
+            putch(BELL);
         } else {
             cur = next;
         }

@@ -7,6 +7,8 @@
 
 #include "commands/slotkeys.h"
 #include "platform/ascii.h"
+#include "platform/attrs.h"
+#include "store/fieldbits.h"
 #include "store/tables.h"
 
 namespace {
@@ -19,13 +21,13 @@ bool same_name(std::string_view a, std::string_view b) { return ascii_casecmp(a,
 
 // The fields of one source entry that its mask says it carries.
 void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile& fk, uint16_t m) {
-    if (m & 0x0002) std::memcpy(tsn.sid, fsn.sid, sizeof tsn.sid);
-    if ((m & 0xFFFC) == 0xFFFC) {
+    if (m & DF_SID) std::memcpy(tsn.sid, fsn.sid, sizeof tsn.sid);
+    if ((m & DF_RECORD) == DF_RECORD) {
         tk = fk;
         return;
     }
     // Mean motion and decay travel with the leading block; they have no copy of their own.
-    if ((m & 0x04FC) == 0x04FC) {
+    if ((m & DF_ELEMENTS) == DF_ELEMENTS) {
         tk.etime = fk.etime;
         tk.inc = fk.inc;
         tk.raan = fk.raan;
@@ -36,14 +38,14 @@ void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile&
         tk.decay = fk.decay;
         tk.erev = fk.erev;
     }
-    if (m & 0x0800) {
+    if (m & DF_BLATLON) {
         tk.blat = fk.blat;
         tk.blon = fk.blon;
     }
-    if (m & 0x1000) std::strncpy(tk.mode, fk.mode, sizeof tk.mode);
-    if (m & 0x2000) std::strncpy(tk.freq, fk.freq, sizeof tk.freq);
-    if (m & 0x4000) tk.stype = fk.stype;
-    if (m & 0x8000) tk.mtype = fk.mtype;
+    if (m & DF_MODE) std::strncpy(tk.mode, fk.mode, sizeof tk.mode);
+    if (m & DF_FREQ) std::strncpy(tk.freq, fk.freq, sizeof tk.freq);
+    if (m & DF_STYPE) tk.stype = fk.stype;
+    if (m & DF_MTYPE) tk.mtype = fk.mtype;
 }
 
 }  // namespace
@@ -68,14 +70,15 @@ int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, co
             bool cflag = false;
             if (same_name(name, field(fsn[j].name, sizeof fsn[j].name))) {
                 cflag = true;
-                update[i] = (nidx == -1 && ididx == -1 && update[i] == 7) ? 15 : 143;
+                update[i] = (nidx == -1 && ididx == -1 && update[i] == ATTR_NORMAL) ? ATTR_BRIGHT : ATTR_CONFLICT;
                 nidx = j;
             }
             long id;
             if (l > 0 && sid_number(fsn[j].sid, &id) && id == l) {
                 cflag = true;
-                bool first = ((nidx == -1 && update[i] == 7) || nidx == j) && ididx == -1 && update[i] != 143;
-                update[i] = first ? 15 : 143;
+                bool first = ((nidx == -1 && update[i] == ATTR_NORMAL) || nidx == j) && ididx == -1 &&
+                             update[i] != ATTR_CONFLICT;
+                update[i] = first ? ATTR_BRIGHT : ATTR_CONFLICT;
                 ididx = j;
             }
             if (cflag) {

@@ -129,7 +129,7 @@ int fselect(struct flist* fl) {
             return -1;
         }
         if (c != K_EXT) {
-            putch(7);
+            putch(BELL);
             continue;
         }
         switch (getkey()) {
@@ -141,7 +141,7 @@ int fselect(struct flist* fl) {
             case SC_END: fcurend(&select, pg, flptr); break;
             case SC_DOWN: fcurdn(&select, pg, flptr); break;
             case SC_PGDN: fpgdn(&select, &pg, &flptr); break;
-            default: putch(7); break;
+            default: putch(BELL); break;
         }
     }
 }

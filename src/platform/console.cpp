@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "platform/attrs.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +38,7 @@ void put_one(unsigned char c) {
         line_feed();
         return;
     }
-    if (c == 7) {
+    if (c == BELL) {
         if (backend) backend->bell();
         return;
     }
@@ -63,7 +65,7 @@ ConsoleBackend* console_backend() { return backend; }
 const ScreenModel& screen() { return model; }
 
 void screen_reset() {
-    model.attr = 7;
+    model.attr = ATTR_NORMAL;
     model.cursor = CURSOR_NORMAL;
     clrscr();
 }
@@ -87,9 +89,11 @@ int wherex() { return model.cx; }
 int wherey() { return model.cy; }
 
 void textattr(int a) { model.attr = static_cast<uint8_t>(a); }
-void textcolor(int c) { model.attr = static_cast<uint8_t>((model.attr & 0x70) | (c & 0x8F)); }
-void highvideo() { model.attr = static_cast<uint8_t>(model.attr | 0x08); }
-void lowvideo() { model.attr = static_cast<uint8_t>(model.attr & ~0x08); }
+void textcolor(int c) {
+    model.attr = static_cast<uint8_t>((model.attr & ATTR_BG) | (c & (ATTR_BLINK | ATTR_HIGH | ATTR_FG)));
+}
+void highvideo() { model.attr = static_cast<uint8_t>(model.attr | ATTR_HIGH); }
+void lowvideo() { model.attr = static_cast<uint8_t>(model.attr & ~ATTR_HIGH); }
 
 int cprintf(const char* fmt, ...) {
     char text[1024];

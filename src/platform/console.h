@@ -9,6 +9,9 @@ constexpr int SCR_ROWS = 25;
 
 enum : int { CURSOR_HIDDEN = 0, CURSOR_NORMAL = 1 };
 
+// The character that sounds the bell instead of being drawn.
+constexpr int BELL = 7;
+
 struct Cell {
     uint8_t ch;
     uint8_t attr;
@@ -34,7 +37,7 @@ struct ConsoleBackend {
 void console_set_backend(ConsoleBackend* be);
 ConsoleBackend* console_backend();
 const ScreenModel& screen();
-void screen_reset();  // blank screen in attribute 7, cursor at 1,1, attribute 7, cursor shown
+void screen_reset();  // blank screen in ATTR_NORMAL, cursor at 1,1, ATTR_NORMAL, cursor shown
 
 // The console operations.
 void clrscr();

@@ -3,6 +3,7 @@
 // curses; its macros (clear, move, refresh, ...) stay in this file.
 #include "platform/terminal.h"
 
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/process.h"
@@ -122,7 +123,7 @@ void build_attr_map() {
     // Pair 0 cannot be redefined; with 65 pairs or more every combination gets
     // its own pair, else grey on black (the normal attribute) takes pair 0.
     bool spare = COLOR_PAIRS > 64;
-    auto pair_of = [spare](int fg, int bg) { return spare ? bg * 8 + fg + 1 : (bg * 8 + fg) ^ 7; };
+    auto pair_of = [spare](int fg, int bg) { return spare ? bg * 8 + fg + 1 : (bg * 8 + fg) ^ ATTR_NORMAL; };
     if (colour) {
         for (int bg = 0; bg < 8; bg++) {
             for (int fg = 0; fg < 8; fg++) {
@@ -132,16 +133,16 @@ void build_attr_map() {
         }
     }
     for (int a = 0; a < 256; a++) {
-        int fg = a & 7;
-        int bg = (a >> 4) & 7;
+        int fg = a & ATTR_FG;
+        int bg = (a & ATTR_BG) >> ATTR_BG_SHIFT;
         chtype at = A_NORMAL;
         if (colour) {
             at |= COLOR_PAIR(pair_of(fg, bg));
         } else if (bg != 0) {
-            at |= A_REVERSE;  // 112, the menu highlight, without colours
+            at |= A_REVERSE;  // ATTR_INVERSE, the menu highlight, without colours
         }
-        if (a & 0x08) at |= A_BOLD;
-        if (a & 0x80) at |= A_BLINK;
+        if (a & ATTR_HIGH) at |= A_BOLD;
+        if (a & ATTR_BLINK) at |= A_BLINK;
         attr_map[a] = at;
     }
 }

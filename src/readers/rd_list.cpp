@@ -8,14 +8,12 @@
 #include "readers/fieldtext.h"
 #include "readers/getkw.h"
 #include "readers/prs.h"
+#include "store/fieldbits.h"
 #include "store/tables.h"
 
 int igflag = 0;
 
 namespace {
-
-// Every field of an element set but mean motion and decay.
-constexpr uint16_t ELEMENTS = 0x04FC;
 
 bool is_header(const char* line) { return ascii_lower(line[0]) == 's' && ascii_lower(line[1]) == 'a' && ascii_lower(line[2]) == 't'; }
 
@@ -37,7 +35,7 @@ int hashnum(const char* s) {
 
 // An entry whose element set is incomplete loses its " Ele Set " suffix.
 void cut_incomplete(sat_name& sn, uint16_t mask) {
-    if ((mask & ELEMENTS) == ELEMENTS) return;
+    if ((mask & DF_ELEMENTS) == DF_ELEMENTS) return;
     if (char* b = static_cast<char*>(std::memchr(sn.sid, ' ', strnlen(sn.sid, sizeof sn.sid)))) *b = '\0';
 }
 
@@ -94,7 +92,7 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
         if (*p) {
             putfield(sn.name, sizeof sn.name - 1, p, sizeof sn.name - 1);
             blkstp(sn.name);
-            mask |= 0x0001;
+            mask |= DF_NAME;
         }
         return;
     }
@@ -107,15 +105,15 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
         switch (type) {
         case KW_NAME:
             pd = {sn.name, sizeof sn.name - 1};
-            mask |= 0x0001;
+            mask |= DF_NAME;
             break;
         case KW_ID:
         case KW_CATNO:
             pd = {sn.sid, sizeof sn.sid - 1};
-            mask |= 0x0002;
+            mask |= DF_SID;
             break;
         case KW_EPOCH:
-            mask |= 0x0004;
+            mask |= DF_ETIME;
             if (char* paren = std::strchr(val, '(')) {
                 kp.etime = headdouble(paren + 1);
                 p = paren + 1;
@@ -123,39 +121,39 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
             }
             // A bare epoch text takes the rest of the line.
             epochdate(val, &kp.etime);
-            if (blat && blon) mask |= 0x0800;
+            if (blat && blon) mask |= DF_BLATLON;
             return;
         case KW_INC:
             kp.inc = headdouble(val);
-            mask |= 0x0008;
+            mask |= DF_INC;
             break;
         case KW_RAAN:
             kp.raan = headdouble(val);
-            mask |= 0x0010;
+            mask |= DF_RAAN;
             break;
         case KW_ECC:
             kp.ecc = headdouble(val);
-            mask |= 0x0020;
+            mask |= DF_ECC;
             break;
         case KW_AP:
             kp.ap = headdouble(val);
-            mask |= 0x0040;
+            mask |= DF_AP;
             break;
         case KW_MA:
             kp.ma = headdouble(val);
-            mask |= 0x0080;
+            mask |= DF_MA;
             break;
         case KW_MM:
             kp.mm = headdouble(val);
-            mask |= 0x0100;
+            mask |= DF_MM;
             break;
         case KW_DECAY:
             kp.decay = headdouble(val);
-            mask |= 0x0200;
+            mask |= DF_DECAY;
             break;
         case KW_EREV:
             kp.erev = headlong(val);
-            mask |= 0x0400;
+            mask |= DF_EREV;
             break;
         case KW_BLAT:
             kp.blat = headdouble(val);
@@ -167,19 +165,19 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
             break;
         case KW_MODE:
             pd = {kp.mode, sizeof kp.mode - 1};
-            mask |= 0x1000;
+            mask |= DF_MODE;
             break;
         case KW_FREQ:
             pd = {kp.freq, sizeof kp.freq - 1};
-            mask |= 0x2000;
+            mask |= DF_FREQ;
             break;
         case KW_STYPE:
             kp.stype = headint(val);
-            mask |= 0x4000;
+            mask |= DF_STYPE;
             break;
         case KW_MTYPE:
             kp.mtype = headint(val);
-            mask |= 0x8000;
+            mask |= DF_MTYPE;
             break;
         case KW_BEACON:
             // "146.123 MHz" is kept as "146.123Z", and marks the mode.
@@ -187,12 +185,12 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
                 b[0] = 'Z';
                 b[1] = '\0';
                 kp.mtype = 1;
-                mask |= 0x8000;
+                mask |= DF_MTYPE;
                 std::snprintf(kp.mode, sizeof kp.mode, "%s", "ZZZZZZZ");
-                mask |= 0x1000;
+                mask |= DF_MODE;
             }
             pd = {kp.freq, sizeof kp.freq - 1};
-            mask |= 0x2000;
+            mask |= DF_FREQ;
             break;
         case KW_ELSET:
             pd = elset(sn);
@@ -203,7 +201,7 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
         kw = getkw(p, &type, &val);
         if (!kw) store_rest(pd, p);
     }
-    if (blat && blon) mask |= 0x0800;
+    if (blat && blon) mask |= DF_BLATLON;
 }
 
 }  // namespace

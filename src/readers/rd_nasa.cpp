@@ -6,6 +6,7 @@
 #include "readers/daynum.h"
 #include "readers/fieldtext.h"
 #include "readers/prs.h"
+#include "store/fieldbits.h"
 #include "store/tables.h"
 
 namespace {
@@ -23,7 +24,7 @@ void nameline(char* line, sat_name& sn, uint16_t& mask) {
     if (char* nl = std::strchr(line, '\n')) *nl = '\0';
     blkstp(line);
     putfield(sn.name, sizeof sn.name - 1, line, sizeof sn.name - 1);
-    mask |= 0x0001;
+    mask |= DF_NAME;
 }
 
 void line1(const char* line, size_t len, sat_name& sn, kepfile& kp, uint16_t& mask) {
@@ -32,11 +33,11 @@ void line1(const char* line, size_t len, sat_name& sn, kepfile& kp, uint16_t& ma
     prslong(col(line, len, 2), 5, &cat);
     std::snprintf(sn.sid, sizeof sn.sid, "%05ld", static_cast<long>(cat));
     putfield(work, 14, col(line, len, 18), 14);
-    mask |= 0x0002;
+    mask |= DF_SID;
     epochdate(work, &kp.etime);
-    mask |= 0x0004;
+    mask |= DF_ETIME;
     prsdouble(col(line, len, 33), 10, &kp.decay);
-    mask |= 0x0200;
+    mask |= DF_DECAY;
     int16_t elset;
     prsint(col(line, len, 64), 4, &elset);
     blkstp(sn.sid);
@@ -50,21 +51,21 @@ int line2(char* line, size_t len, const sat_name& sn, kepfile& kp, uint16_t& mas
     prslong(col(line, len, 2), 5, &cat);
     if (cat != headlong(sn.sid)) return -3;
     prsdouble(col(line, len, 8), 8, &kp.inc);
-    mask |= 0x0008;
+    mask |= DF_INC;
     prsdouble(col(line, len, 17), 8, &kp.raan);
-    mask |= 0x0010;
+    mask |= DF_RAAN;
     // The eccentricity's decimal point is implied before its seven digits.
     if (len > 25) line[25] = '.';
     prsdouble(col(line, len, 25), 8, &kp.ecc);
-    mask |= 0x0020;
+    mask |= DF_ECC;
     prsdouble(col(line, len, 34), 8, &kp.ap);
-    mask |= 0x0040;
+    mask |= DF_AP;
     prsdouble(col(line, len, 43), 8, &kp.ma);
-    mask |= 0x0080;
+    mask |= DF_MA;
     prsdouble(col(line, len, 52), 11, &kp.mm);
-    mask |= 0x0100;
+    mask |= DF_MM;
     prslong(col(line, len, 63), 5, &kp.erev);
-    mask |= 0x0400;
+    mask |= DF_EREV;
     return 0;
 }
 

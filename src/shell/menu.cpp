@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 
@@ -26,17 +27,17 @@ void mputprompt(cmenu* mptr) {
     gotoxy(1, 22);
     highvideo();
     cputs(mptr->prompt);
-    textcolor(7);
+    textcolor(ATTR_NORMAL);
 }
 
 void mhltext(cmenu* mptr) {
-    textattr(112);
+    textattr(ATTR_INVERSE);
     mputfield(mptr->select, mptr);
-    textattr(7);
+    textattr(ATTR_NORMAL);
 }
 
 void mnortext(cmenu* mptr) {
-    textattr(7);
+    textattr(ATTR_NORMAL);
     mputfield(mptr->select, mptr);
 }
 
@@ -88,7 +89,7 @@ int mselect(cmenu* mptr) {
                 case SC_RIGHT:
                 case SC_DOWN: mcurdn(mptr); break;
                 case SC_END: mcurend(mptr); break;
-                default: putch(7); break;
+                default: putch(BELL); break;
             }
         } else if (c == K_ENTER) {
             clrscr();
@@ -100,7 +101,7 @@ int mselect(cmenu* mptr) {
                 mptr->select = static_cast<int16_t>(d);
                 return d;
             }
-            putch(7);
+            putch(BELL);
         } else {
             // Keys outside ASCII never match: the key is taken as a signed 8-bit character.
             int ch = ascii_upper(static_cast<signed char>(c));
@@ -113,7 +114,7 @@ int mselect(cmenu* mptr) {
                 mptr->select = static_cast<int16_t>(found);
                 return found;
             }
-            putch(7);
+            putch(BELL);
         }
     }
 }

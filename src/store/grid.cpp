@@ -1,5 +1,6 @@
 #include "store/grid.h"
 
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/shown.h"
 #include "store/slots.h"
@@ -15,7 +16,7 @@ void putslot(const sat_name* sn, int i) {
 }
 
 void gridzn(const sat_name* sn, int marked) {
-    if (!marked) textcolor(7);
+    if (!marked) textcolor(ATTR_NORMAL);
     for (int i = 0; i < NSLOTS; i++) {
         if (marked) textcolor(update[i]);
         putslot(sn, i);
@@ -24,7 +25,7 @@ void gridzn(const sat_name* sn, int marked) {
 
 void putrange(const sat_name* sn, int a, int b) {
     int lo, hi;
-    textcolor(15);
+    textcolor(ATTR_BRIGHT);
     if (!slot_range(a, b, &lo, &hi)) return;
     for (int i = lo; i <= hi; i++) putslot(sn, i);
 }

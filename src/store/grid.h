@@ -7,11 +7,11 @@
 // Writes the name of slot i (0..99) of sn in its cell, in the current colour.
 void putslot(const sat_name* sn, int i);
 
-// Draws all 100 names of sn: in colour 7 when marked is 0, else each slot in
+// Draws all 100 names of sn: in ATTR_NORMAL when marked is 0, else each slot in
 // the colour of its mark update[i].
 void gridzn(const sat_name* sn, int marked);
 
-// Redraws in colour 15 the names of the slots that a command's range a..b
+// Redraws in ATTR_BRIGHT the names of the slots that a command's range a..b
 // covers (see slot_range): the slots it has just acted on.
 void putrange(const sat_name* sn, int a, int b);
 

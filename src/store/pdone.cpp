@@ -1,13 +1,14 @@
 #include "store/pdone.h"
 
+#include "platform/attrs.h"
 #include "platform/console.h"
 
 void pdone() {
     gotoxy(1, 22);
-    textcolor(15);
+    textcolor(ATTR_BRIGHT);
     highvideo();
     cputs("Done...   Any key to continue");
     getkey();
     while (kbhit()) getkey();
-    textcolor(7);
+    textcolor(ATTR_NORMAL);
 }

@@ -10,7 +10,9 @@ extern kepfile znkep[NSLOTS];
 extern sat_name tznsn[NSLOTS];
 extern kepfile tznkep[NSLOTS];
 
-// Field-presence masks of the scratch slots, set by the bulletin readers.
+// Field-presence masks of the scratch slots (bits DF_* of store/fieldbits.h),
+// set by the bulletin readers.
 extern uint16_t dataflg[NSLOTS];
-// Colour marks of the working-set slots: 7 normal, 15 updated, 143 conflicting.
+// Colour marks of the working-set slots (platform/attrs.h): ATTR_NORMAL,
+// ATTR_BRIGHT when updated, ATTR_CONFLICT when conflicting.
 extern uint16_t update[NSLOTS];
