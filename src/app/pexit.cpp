@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -27,7 +28,7 @@ void pexit(int code) {
     int sf_err = sf.chflag ? znsave_sf(sf.name, znsn) : 0;
     int kf_err = kf.chflag ? znsave_kf(kf.name, znkep) : 0;
 
-    textattr(7);
+    textattr(ATTR_NORMAL);
     clrscr();
     setcursortype(CURSOR_NORMAL);
     terminal_stop();

@@ -43,7 +43,7 @@ int editline(char* buf, int len) {
             setcursortype(CURSOR_HIDDEN);
             return r == LE_CANCEL;
         }
-        if (r == LE_BELL) putch(7);
+        if (r == LE_BELL) putch(BELL);
         gotoxy(xpos + e.pos, ypos);
     }
 }
