@@ -5,12 +5,18 @@
 #include "app/cmdline.h"
 #include "app/mainloop.h"
 #include "app/pexit.h"
+#include "platform/termcheck.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
     cmdline(argc, argv);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("orbmend: standard input and output must be a terminal\n", stderr);
+        return 1;
+    }
+    char why[128];
+    if (!terminal_usable(why, sizeof why)) {
+        std::fprintf(stderr, "orbmend: %s\n", why);
         return 1;
     }
     if (!terminal_start([] { pexit(0); })) {

@@ -15,7 +15,7 @@
 void doclear() {
     int cmin, cmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Clear", "", buf, 6, &cmin, &cmax)) return;
+    if (getrange("Clear", "", buf, RANGE_LEN, &cmin, &cmax)) return;
 
     clrscr();
     statusword("Clearing...");

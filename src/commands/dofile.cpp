@@ -10,7 +10,6 @@
 #include "files/getfname.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/shown.h"
 #include "shell/header.h"
 #include "shell/menu.h"
 #include "shell/msgline.h"
@@ -39,9 +38,11 @@ bool fnamed(const ifile& f) { return f.name[0] != '\0'; }
 
 // "<what>: <name> (<reason>)" on the message row, then one key.
 void ffail(const char* what, const char* name, int err) {
-    char shown[65];
-    shown_text(shown, name, sizeof shown - 1);
-    msgline(MSG_ROW, "%s: %s (%s)", what, shown, std::strerror(err));
+    char before[64];
+    char after[128];
+    std::snprintf(before, sizeof before, "%s: ", what);
+    std::snprintf(after, sizeof after, " (%s)", std::strerror(err));
+    msgname(MSG_ROW, before, name, after);
     if (getkey() == K_EXT) getkey();
 }
 

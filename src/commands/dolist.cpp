@@ -50,7 +50,7 @@ int print_dump(int lo, int hi, char* why, size_t whylen) {
 void dolist() {
     int lmin, lmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("List", "Enter f for file dump, p for printer", buf, 6, &lmin, &lmax)) return;
+    if (getrange("List", "Enter f for file dump, p for printer", buf, RANGE_LEN, &lmin, &lmax)) return;
 
     clrscr();
     rangelower(buf);
@@ -75,9 +75,7 @@ void dolist() {
     // the pause does not pass for success.
     int row = MSG_ROW;
     if (filed != DUMP_OK) {
-        char name[sizeof lf.name];
-        shown_text(name, lf.name, sizeof lf.name);
-        msgline(row++, filed == DUMP_NOOPEN ? "Cannot Open file: %s" : "Cannot write file: %s", name);
+        msgname(row++, filed == DUMP_NOOPEN ? "Cannot Open file: " : "Cannot write file: ", lf.name, "");
     }
     if (print_failed) {
         char reason[sizeof why];

@@ -21,7 +21,7 @@
 void doreload() {
     int rmin, rmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Reload", "Enter i to ignore Sat #", buf, 6, &rmin, &rmax)) return;
+    if (getrange("Reload", "Enter i to ignore Sat #", buf, RANGE_LEN, &rmin, &rmax)) return;
     rangelower(buf);
     igflag = std::strchr(buf, 'i') != nullptr;
     clrzn(tznsn, tznkep, 0, NSLOTS - 1);

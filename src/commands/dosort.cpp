@@ -38,7 +38,7 @@ int reverse_asked(char* text) {
 void dosort() {
     int smin, smax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Sort", "End range with r to reverse sort", buf, 7, &smin, &smax)) return;
+    if (getrange("Sort", "End range with r to reverse sort", buf, RANGE_LEN, &smin, &smax)) return;
     int rflag = reverse_asked(buf);
 
     clrscr();

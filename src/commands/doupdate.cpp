@@ -22,7 +22,7 @@
 void doupdate() {
     int umin, umax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Update", "", buf, 6, &umin, &umax)) return;
+    if (getrange("Update", "", buf, RANGE_LEN, &umin, &umax)) return;
     igflag = 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return;
     clrscr();

@@ -11,26 +11,28 @@
 
 namespace {
 
+// One field a row; a row is cut at column 80, so a huge value never runs
+// onto the next field or the key prompt.
 void draw_slot(const sat_name* snbase, const kepfile* kbase, int i) {
     slot_texts t;
     slot_texts_of(snbase[i], kbase ? &kbase[i] : nullptr, 1, t);
     clrscr();
-    cprintf("\r\nSat  : %d\r\nName : %-16s\r\n", i, t.name);
+    cprintf_cut("\r\nSat  : %d\r\nName : %-16s\r\n", i, t.name);
     if (kbase) {
         const kepfile& k = kbase[i];
         strdate(buf, k.etime);
-        cprintf("Id   : %-20s\r\nEpoch: %s (%.8lf) ", t.sid, buf, k.etime);
+        cprintf_cut("Id   : %-20s\r\nEpoch: %s (%.8lf) ", t.sid, buf, k.etime);
         double age = kep_age(k.etime);
         age_flag(buf, sizeof buf, age);
-        cprintf("%.0lf Days %s\r\n", age, buf);
-        cprintf("Inc  : %.4lf\r\nRaan : %.4lf\r\nEcc  : %.7lf\r\n", k.inc, k.raan, k.ecc);
-        cprintf("AP   : %.4lf\r\nMA   : %.4lf\r\nMM   : %.8lf\r\n", k.ap, k.ma, k.mm);
-        cprintf("Decay: %le\r\nERev : %.0ld\r\n", k.decay, static_cast<long>(k.erev));
-        cprintf("Blat : %lf\r\nBlon : %lf\r\n", k.blat, k.blon);
-        cprintf("Mode : %s\r\n", t.mode);
-        cprintf("Freq : %s\r\n", t.freq);
-        cprintf("Stype: %d\r\n", k.stype);
-        cprintf("Mtype: %d\r\n", k.mtype);
+        cprintf_cut("%.0lf Days %s\r\n", age, buf);
+        cprintf_cut("Inc  : %.4lf\r\nRaan : %.4lf\r\nEcc  : %.7lf\r\n", k.inc, k.raan, k.ecc);
+        cprintf_cut("AP   : %.4lf\r\nMA   : %.4lf\r\nMM   : %.8lf\r\n", k.ap, k.ma, k.mm);
+        cprintf_cut("Decay: %le\r\nERev : %.0ld\r\n", k.decay, static_cast<long>(k.erev));
+        cprintf_cut("Blat : %lf\r\nBlon : %lf\r\n", k.blat, k.blon);
+        cprintf_cut("Mode : %s\r\n", t.mode);
+        cprintf_cut("Freq : %s\r\n", t.freq);
+        cprintf_cut("Stype: %d\r\n", k.stype);
+        cprintf_cut("Mtype: %d\r\n", k.mtype);
     }
     gotoxy(1, 22);
     highvideo();

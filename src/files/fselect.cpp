@@ -1,14 +1,22 @@
 #include "files/fselect.h"
 
-#include "files/crop.h"
 #include "platform/console.h"
+#include "platform/cutname.h"
 #include "platform/keys.h"
 
 namespace {
 
-// Columns of a name cell; a longer name shows its first 11 and '~'.
+// Columns of a name cell; a longer name is cut in the middle.
 constexpr int CELL = 12;
 constexpr int PAGE_COLS = 6;
+// The chooser leaves row 1 empty and uses row 25: a terminal of 24 rows shows
+// rows 2 to 25 while it is up, whichever way it is left.
+struct ChooserRows {
+    ChooserRows() { screen_short_top(2); }
+    ~ChooserRows() { screen_short_top(1); }
+    ChooserRows(const ChooserRows&) = delete;
+    ChooserRows& operator=(const ChooserRows&) = delete;
+};
 
 void cursor_to(int* select, int to, int pg, struct flist* flptr) {
     fnortext(*select, pg, flptr);
@@ -21,8 +29,8 @@ void cursor_to(int* select, int to, int pg, struct flist* flptr) {
 void fputfield(int pos, int pg, struct flist* flptr) {
     int p = pos - pg;
     gotoxy((p % PAGE_COLS) * 13 + 2, p / PAGE_COLS + 3);
-    char text[CELL + 2];
-    shown_crop<CELL>(text, flptr->files[p].ff_name);
+    char text[CELL + 1];
+    cut_name(text, sizeof text, flptr->files[p].ff_name, CELL);
     cputs(text);
 }
 
@@ -113,6 +121,7 @@ int fselect(struct flist* fl) {
     int num = 0;
     for (struct flist* c = fl; c; c = c->next) num += c->count;
     if (num <= 0) return -2;
+    ChooserRows rows;
     int pg = 0;
     int select = 0;
     struct flist* flptr = fl;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/crop.h"
 #include "files/flist.h"
 #include "files/fselect.h"
 #include "files/qsdir.h"
@@ -19,14 +18,8 @@ namespace {
 // Room for a directory of a typed text joined with the longest listed name.
 constexpr int MERGED = FNAME_MAX + FF_NAMELEN + 2;
 
-// A refused name, shown on one row: a name wider than the row shows its
-// first characters and '~'.
-void too_long(const char* name) {
-    constexpr int room = 60;
-    char shown[room + 2];
-    shown_crop<room>(shown, name);
-    msgline(MSG_ROW, "File name too long: %s", shown);
-}
+// A refused name, shown on one row.
+void too_long(const char* name) { msgname(MSG_ROW, "File name too long: ", name, ""); }
 
 // Takes a merged name into buf when it fits the descriptor's name and buf;
 // otherwise says so and leaves buf as it is.

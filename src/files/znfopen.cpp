@@ -5,7 +5,6 @@
 
 #include "files/getfname.h"
 #include "platform/regfile.h"
-#include "platform/shown.h"
 #include "shell/msgline.h"
 
 int znfopen(ifile* fptr, const char* mode, const char* str) {
@@ -16,9 +15,7 @@ int znfopen(ifile* fptr, const char* mode, const char* str) {
         std::snprintf(fptr->name, sizeof fptr->name, "%.*s", FNAME_MAX, buf);
         fptr->chan = fopen_regular(fptr->name, mode);
         if (fptr->chan) return 0;
-        char shown[sizeof fptr->name];
-        shown_text(shown, fptr->name, sizeof shown - 1);
-        msgline(MSG_ROW, "Cannot Open file: %s", shown);
+        msgname(MSG_ROW, "Cannot Open file: ", fptr->name, "");
         // A name typed as it stands was wrong: offer the whole directory. A
         // pick from a listing keeps the pattern that was typed.
         if (std::strcmp(fptr->name, fptr->dname) == 0) std::snprintf(fptr->dname, sizeof fptr->dname, "*.*");

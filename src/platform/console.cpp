@@ -29,9 +29,12 @@ void line_feed() {
     }
 }
 
-void put_one(unsigned char c) {
+// One byte of output. With `cut` a character that would pass column 80 is
+// dropped; plain output goes on at column 1 of the next row.
+void put_one(unsigned char c, bool cut) {
     if (c == '\r') {
         model.cx = 1;
+        model.past_end = false;
         return;
     }
     if (c == '\n') {
@@ -42,16 +45,36 @@ void put_one(unsigned char c) {
         if (backend) backend->bell();
         return;
     }
+    if (model.past_end) {
+        if (cut) return;
+        model.past_end = false;
+        model.cx = 1;
+        line_feed();
+    }
     // Anything else that is not printable ASCII gets a stand-in, so bulletin
     // text can never reach the terminal as a control sequence.
     if (c < 0x20 || c >= 0x7F) c = '?';
     model.cells[model.cy - 1][model.cx - 1] = Cell{c, model.attr};
     if (model.cx < SCR_COLS) {
         model.cx++;
+    } else if (cut) {
+        model.past_end = true;
     } else {
         model.cx = 1;
         line_feed();
     }
+}
+
+void put_text(const char* s, bool cut) {
+    for (; *s; s++) put_one(static_cast<unsigned char>(*s), cut);
+}
+
+int put_formatted(bool cut, const char* fmt, va_list ap) {
+    char text[1024];
+    int n = std::vsnprintf(text, sizeof text, fmt, ap);
+    if (n < 0) return n;
+    put_text(text, cut);
+    return n;
 }
 
 struct Init {
@@ -67,6 +90,7 @@ const ScreenModel& screen() { return model; }
 void screen_reset() {
     model.attr = ATTR_NORMAL;
     model.cursor = CURSOR_NORMAL;
+    model.short_top = 1;
     clrscr();
 }
 
@@ -74,7 +98,10 @@ void clrscr() {
     blank_cells(&model.cells[0][0], SCR_COLS * SCR_ROWS);
     model.cx = 1;
     model.cy = 1;
+    model.past_end = false;
 }
+
+void screen_short_top(int row) { model.short_top = row; }
 
 void clreol() { blank_cells(&model.cells[model.cy - 1][model.cx - 1], SCR_COLS - model.cx + 1); }
 
@@ -83,6 +110,7 @@ void gotoxy(int col, int row) {
     if (col < 1 || col > SCR_COLS || row < 1 || row > SCR_ROWS) return;
     model.cx = col;
     model.cy = row;
+    model.past_end = false;
 }
 
 int wherex() { return model.cx; }
@@ -96,21 +124,25 @@ void highvideo() { model.attr = static_cast<uint8_t>(model.attr | ATTR_HIGH); }
 void lowvideo() { model.attr = static_cast<uint8_t>(model.attr & ~ATTR_HIGH); }
 
 int cprintf(const char* fmt, ...) {
-    char text[1024];
     va_list ap;
     va_start(ap, fmt);
-    int n = std::vsnprintf(text, sizeof text, fmt, ap);
+    int n = put_formatted(false, fmt, ap);
     va_end(ap);
-    if (n < 0) return n;
-    cputs(text);
     return n;
 }
 
-void cputs(const char* s) {
-    for (; *s; s++) put_one(static_cast<unsigned char>(*s));
+int cprintf_cut(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    int n = put_formatted(true, fmt, ap);
+    va_end(ap);
+    return n;
 }
 
-void putch(int c) { put_one(static_cast<unsigned char>(c)); }
+void cputs(const char* s) { put_text(s, false); }
+void cputs_cut(const char* s) { put_text(s, true); }
+
+void putch(int c) { put_one(static_cast<unsigned char>(c), false); }
 
 void setcursortype(int shape) { model.cursor = shape; }
 

@@ -23,6 +23,8 @@ struct ScreenModel {
     int cy;           // cursor row, 1..25
     uint8_t attr;     // current attribute
     int cursor;       // CURSOR_HIDDEN or CURSOR_NORMAL
+    bool past_end;    // cut output has filled column 80: the rest of the line is dropped
+    int short_top;    // first row a 24-row terminal shows: 1, or 2 while the chooser is up
 };
 
 // Where keys come from and where the model is shown.
@@ -39,6 +41,11 @@ ConsoleBackend* console_backend();
 const ScreenModel& screen();
 void screen_reset();  // blank screen in ATTR_NORMAL, cursor at 1,1, ATTR_NORMAL, cursor shown
 
+// A terminal of 24 rows shows rows 1 to 24 of the model; the directory chooser,
+// which leaves row 1 empty and uses row 25, asks for rows 2 to 25 while it is up.
+constexpr int SHORT_ROWS = SCR_ROWS - 1;
+void screen_short_top(int row);
+
 // The console operations.
 void clrscr();
 void clreol();
@@ -52,6 +59,10 @@ void lowvideo();
 int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void cputs(const char* s);
 void putch(int c);
+// Output cut at column 80: what passes the last column of a row is dropped up
+// to the next carriage return or line feed, instead of going on to the next row.
+int cprintf_cut(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void cputs_cut(const char* s);
 void setcursortype(int shape);
 int getkey();  // waits for a key from the backend, which must be installed
 bool kbhit();

@@ -23,4 +23,8 @@ enum : int {
     SC_PGDN = 81,
     SC_INS = 82,
     SC_DEL = 83,
+    // Every key or sequence from the terminal that the program does not know
+    // (Shift-Tab, Ctrl-arrows, Alt+letter, ...): each screen answers it as
+    // an extended key without a meaning, with the bell.
+    SC_UNKNOWN = 255,
 };

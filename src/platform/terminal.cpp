@@ -15,14 +15,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
-constexpr const char* TOO_SMALL = "Orbmend needs an 80x25 terminal";
 constexpr int ESC_DELAY_MS = 25;
+// Ctrl-C: raw mode gives it as a key; it ends the program only while the
+// terminal is too small to show anything else.
+constexpr int CTRL_C = 3;
+// The longest escape sequence taken apart as one unknown key.
+constexpr int SEQ_MAX = 32;
+// Stands for a key the program does not know, on its way to translate().
+constexpr int KEY_UNKNOWN = -2;
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) as curses colours.
 constexpr short PC_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -147,15 +154,37 @@ void build_attr_map() {
     }
 }
 
+// Writes `s` from row y on, broken at blanks to the terminal's width; returns
+// the row after it.
+int put_wrapped(int y, const char* s) {
+    for (; y < LINES && *s; y++) {
+        int n = static_cast<int>(std::strlen(s));
+        if (n > COLS) {
+            int cut = COLS;
+            while (cut > 0 && s[cut] != ' ') cut--;
+            n = cut > 0 ? cut : COLS;
+        }
+        mvaddnstr(y, 0, s, n);
+        s += n;
+        while (*s == ' ') s++;
+    }
+    return y;
+}
+
+// The notice of a terminal too small for the screen: the size needed and the
+// size now, then the way out.
 void draw_too_small() {
+    char sizes[96];
+    std::snprintf(sizes, sizeof sizes, "Orbmend needs an %dx%d terminal; this one is %dx%d.", SCR_COLS, SHORT_ROWS,
+                  COLS, LINES);
     erase();
-    mvaddnstr(0, 0, TOO_SMALL, COLS);
+    put_wrapped(put_wrapped(0, sizes), "Make it larger, or press Ctrl-C to save and leave.");
     curs_set(0);
     refresh();
 }
 
 void Terminal::present(const ScreenModel& m) {
-    if (LINES < SCR_ROWS || COLS < SCR_COLS) {
+    if (LINES < SHORT_ROWS || COLS < SCR_COLS) {
         too_small = true;
         draw_too_small();
         return;
@@ -164,16 +193,20 @@ void Terminal::present(const ScreenModel& m) {
         too_small = false;
         erase();
     }
+    // A terminal one row short shows the rows of the model that the screen
+    // up at the moment uses.
+    int rows = LINES < SCR_ROWS ? SHORT_ROWS : SCR_ROWS;
+    int top = rows < SCR_ROWS ? m.short_top : 1;
     chtype row[SCR_COLS];
-    for (int r = 0; r < SCR_ROWS; r++) {
+    for (int r = 0; r < rows; r++) {
         for (int c = 0; c < SCR_COLS; c++) {
-            const Cell& cell = m.cells[r][c];
+            const Cell& cell = m.cells[top - 1 + r][c];
             row[c] = static_cast<chtype>(cell.ch) | attr_map[cell.attr];
         }
         mvaddchnstr(r, 0, row, SCR_COLS);
     }
-    if (m.cursor == CURSOR_NORMAL) {
-        move(m.cy - 1, m.cx - 1);
+    if (m.cursor == CURSOR_NORMAL && m.cy >= top && m.cy < top + rows) {
+        move(m.cy - top, m.cx - 1);
         curs_set(1);
     } else {
         curs_set(0);
@@ -181,32 +214,70 @@ void Terminal::present(const ScreenModel& m) {
     refresh();
 }
 
-// Turns one curses key into PC codes in term.pending; false when the key
-// stands for nothing the program knows.
-bool translate(int ch) {
+// Turns one curses key into PC codes in term.pending. A key the program does
+// not know becomes one extended key without a meaning, so that the screen it
+// reaches rings the bell once for it.
+void translate(int ch) {
     switch (ch) {
         case '\r':
         case '\n':
         case KEY_ENTER: ch = K_ENTER; break;
         case KEY_BACKSPACE: ch = K_BS; break;
-        case 0: return false;  // a NUL byte would read as the start of an extended key
+        case 0: ch = KEY_UNKNOWN; break;  // a NUL byte would read as the start of an extended key
         default: break;
     }
     if (ch > 0 && ch < 256) {
         term.pending[0] = ch;
         term.npending = 1;
-        return true;
+        return;
     }
-    int scan = 0;
+    int scan = SC_UNKNOWN;
     if (ch >= KEY_F(1) && ch <= KEY_F(10)) scan = SC_F1 + (ch - KEY_F(1));
     for (const ScanKey& k : SCAN_KEYS) {
         if (k.curses_key == ch) scan = k.scan;
     }
-    if (scan == 0) return false;
     term.pending[0] = K_EXT;
     term.pending[1] = scan;
     term.npending = 2;
-    return true;
+}
+
+bool is_csi_body(int c) { return c >= 0x20 && c <= 0x3F; }
+bool is_csi_final(int c) { return c >= 0x40 && c <= 0x7E; }
+
+// What an Esc from the terminal stands for, told by what came at once after
+// it: nothing, a lone Esc; a printable character, Alt with that key; "[" or
+// "O", an escape sequence the terminal description does not name. The last
+// two are one unknown key each, read whole. Anything else is left for the
+// next read.
+int after_escape() {
+    int c = getch();
+    if (c == ERR) return K_ESC;
+    if (c == '[') {
+        for (int n = 0; n < SEQ_MAX; n++) {
+            c = getch();
+            if (c == ERR || is_csi_final(c)) break;
+            if (!is_csi_body(c)) {
+                ungetch(c);
+                break;
+            }
+        }
+        return KEY_UNKNOWN;
+    }
+    if (c == 'O') {
+        c = getch();
+        if (c != ERR && !is_csi_final(c)) ungetch(c);
+        return KEY_UNKNOWN;
+    }
+    if (c >= 0x20 && c < 0x7F) return KEY_UNKNOWN;
+    ungetch(c);
+    return K_ESC;
+}
+
+// A key while the notice of a too small terminal is up: Ctrl-C asks to leave
+// through the exit routine, every other key is held back (nobody can see what
+// it would do).
+void small_terminal_key(int ch) {
+    if (ch == CTRL_C) quit_signal = 1;
 }
 
 int take_pending() {
@@ -231,9 +302,13 @@ int poll_key() {
             term.present(screen());
             continue;
         }
-        // While the terminal is too small nobody can see what a key would do.
-        if (term.too_small) continue;
-        if (translate(ch)) return POLL_KEY;
+        if (term.too_small) {
+            small_terminal_key(ch);
+            if (quit_signal) return result;
+            continue;
+        }
+        translate(ch == K_ESC ? after_escape() : ch);
+        return POLL_KEY;
     }
 }
 
@@ -278,7 +353,7 @@ int Terminal::read_key() {
 
 bool Terminal::key_waiting() {
     if (npending > 0 || quit_signal) return true;
-    return poll_key() == POLL_KEY;
+    return poll_key() == POLL_KEY || quit_signal;
 }
 
 void stop_at_exit() { terminal_stop(); }

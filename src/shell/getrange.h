@@ -6,6 +6,10 @@
 // number when the text holds one), or -1 after Esc or when the text does not
 // begin with a number; then neither is written. The numbers are neither
 // ordered nor clamped to the slots; one above 32767 counts as 32767.
+// Edit size of the range text of every slot command: up to 16 characters, so
+// a range and its option letters fit with blanks between ("10-20 fp").
+constexpr int RANGE_LEN = 17;
+
 int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, int* rmax);
 
 // Turns a range text into lower case in place (ASCII letters only), for the

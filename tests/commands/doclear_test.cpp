@@ -96,12 +96,12 @@ TEST_F(Clear, PromptIsTheClearRangePrompt) {
     EXPECT_EQ(screen().cursor, CURSOR_NORMAL);
 }
 
-TEST_F(Clear, FieldHoldsFiveCharacters) {
-    // "0-99" and one letter fit; a further digit is dropped, so the range stays 0-99.
+TEST_F(Clear, FieldHoldsSixteenCharacters) {
+    // "0-99" and twelve more fit; a further digit is dropped, so the range stays 0-99.
     ScriptConsole con;
-    con.type("x5\rk");
+    con.type(" abcdefghijk5\rk");
     doclear();
-    EXPECT_STREQ(buf, "0-99x");
+    EXPECT_STREQ(buf, "0-99 abcdefghijk");
     EXPECT_TRUE(name_is_placeholder(znsn[99], 99));
     EXPECT_TRUE(name_is_placeholder(znsn[0], 0));
 }

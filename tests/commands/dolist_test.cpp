@@ -156,7 +156,9 @@ TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
         const char* range;
         int lo, hi;
         bool file;
-    } cases[] = {{"0-9pf", 0, 9, true}, {"0-9P", 0, 9, false}, {"7-4p", 4, 7, false}, {"98-9p", 9, 98, false}};
+    } cases[] = {{"0-9pf", 0, 9, true},      {"0-9P", 0, 9, false},   {"7-4p", 4, 7, false},
+                 {"98-9p", 9, 98, false},    {"0-99fp", 0, 99, true}, {"10-20 fp", 10, 20, true},
+                 {"10 - 20  f  p", 10, 20, true}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.range);
         unlink("job");

@@ -187,8 +187,10 @@ TEST_F(Sort, TrailingRReverses) {
     const struct {
         const char* range;
         bool reversed;
-    } cases[] = {{"0-99", false}, {"0-99r", true},   {"0-99 r", true}, {"0-99R", true},
-                 {"0-99rx", false}, {"0-99 rx", true}, {"99-0 ", false}, {"0-99r ", true}};
+    } cases[] = {{"0-99", false},  {"0-99r", true},   {"0-99 r", true},   {"0-99R", true},
+                 {"0-99rx", false}, {"0-99 rx", false}, {"99-0 ", false},   {"0-99r ", true},
+                 // 16 characters fit the field; a 17th is dropped.
+                 {"99-0           r", true}, {"0-99           r", true}, {"0-99           xr", false}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.range);
         SetUp();

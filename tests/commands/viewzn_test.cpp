@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"HomeAndEnd", 10, 20, {X + SC_END, X + SC_DOWN, X + SC_PGDN, X + SC_HOME, X + SC_END, K_ESC},
                 {10, 20, 20, 20, 10, 20}, 0},
         KeyCase{"OtherKeysRingAndRedraw", 0, 99,
-                {X + SC_DOWN, 'q', X + SC_F1, X + SC_INS, X + SC_DEL, ' ', '1', K_BS, K_ESC},
-                {0, 1, 1, 1, 1, 1, 1, 1, 1}, 7},
+                {X + SC_DOWN, 'q', X + SC_F1, X + SC_INS, X + SC_DEL, ' ', '1', K_BS, X + SC_UNKNOWN, K_ESC},
+                {0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 8},
         KeyCase{"SingleSlot", 5, 5,
                 {X + SC_UP, X + SC_DOWN, X + SC_LEFT, X + SC_RIGHT, X + SC_PGUP, X + SC_PGDN, X + SC_HOME, X + SC_END,
                  'q', K_ENTER},
@@ -193,6 +193,39 @@ TEST_F(ViewznTest, TextFieldsCannotMoveTheCursorOrRing) {
     EXPECT_EQ(rows[16], "Freq : " + std::string(50, 'F'));
     EXPECT_EQ(rows[17], "Stype: 1");
     EXPECT_EQ(cap.bells, 0);
+}
+
+// Huge values do not wrap: every field keeps its own row, cut at column 80,
+// and the key prompt stays on row 22 with nothing below it.
+TEST_F(ViewznTest, LongLinesAreCutAtColumn80) {
+    kepfile& k = kep[4];
+    k.etime = 1e308;
+    k.inc = k.raan = k.ecc = -1e308;
+    k.ap = k.ma = k.mm = 1e308;
+    k.decay = -1e308;
+    k.blat = k.blon = -1.7976931348623157e308;
+    struct Capture : ScriptConsole {
+        std::vector<std::string> rows;
+        int read_key() override {
+            for (int r = 1; r <= SCR_ROWS; r++) rows.push_back(screen_line(r));
+            return ScriptConsole::read_key();
+        }
+    } cap;
+    cap.key(K_ESC);
+    viewzn(sn, kep, 4, 4);
+    ASSERT_EQ(cap.rows.size(), static_cast<size_t>(SCR_ROWS));
+    const char* labels[] = {"Sat  : 4", "Name : Sat04", "Id   : IDSAT04", "Epoch: ", "Inc  : -1000", "Raan : -1000",
+                            "Ecc  : -1000", "AP   : 1000", "MA   : 1000", "MM   : 1000", "Decay: -1.000000e+308",
+                            "ERev : 33000", "Blat : -1797", "Blon : -1797", "Mode :", "Freq :", "Stype: 1",
+                            "Mtype: 1"};
+    for (int r = 2; r <= 19; r++) {
+        const std::string& row = cap.rows[static_cast<size_t>(r - 1)];
+        EXPECT_EQ(row.rfind(labels[r - 2], 0), 0u) << "row " << r << ": " << row;
+    }
+    // The long numbers fill their rows to the last column.
+    for (int r : {5, 6, 7, 8, 9, 10, 11, 14, 15}) EXPECT_EQ(cap.rows[static_cast<size_t>(r - 1)].size(), 80u) << r;
+    for (int r : {1, 20, 21, 23, 24, 25}) EXPECT_EQ(cap.rows[static_cast<size_t>(r - 1)], "") << r;
+    EXPECT_EQ(cap.rows[21], "Cursor Keys to position, 0 to Exit");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // ASSERT_NO_FATAL_FAILURE, so that a step that did not happen ends the test.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "e2e/tmux.h"
 
 namespace e2e {
@@ -21,6 +23,23 @@ inline void quit(Tmux& t) {
     t.type("0");
     ASSERT_TRUE(t.wait_exit()) << t.dump();
     EXPECT_EQ(t.exit_status(), 0);
+}
+
+// What the program leaves behind on every way out: the cursor shown, the
+// normal screen back and blank, the keypad out of application mode. Polled,
+// since tmux may still be reading the program's last output.
+inline bool restored(Tmux& t) {
+    if (!t.cursor_visible() || t.format("#{alternate_on}#{keypad_cursor_flag}#{keypad_flag}") != "000") return false;
+    for (const std::string& r : t.screen()) {
+        if (!r.empty()) return false;
+    }
+    return true;
+}
+
+inline void expect_restored(Tmux& t) {
+    EXPECT_TRUE(t.wait_until([&] { return restored(t); }))
+        << t.format("cursor #{cursor_flag} alternate #{alternate_on} keypad #{keypad_cursor_flag}#{keypad_flag}")
+        << t.dump();
 }
 
 // The pause ended and the program left from the menu.

@@ -124,22 +124,7 @@ bool wait_highlight(e2e::Tmux& t, int hl) {
     return t.wait_until([&] { return highlight_on(t, hl); });
 }
 
-// What the program leaves behind on every way out: the cursor shown, the
-// normal screen back and blank, the keypad out of application mode. Polled,
-// since tmux may still be reading the program's last output.
-bool restored(e2e::Tmux& t) {
-    if (!t.cursor_visible() || t.format("#{alternate_on}#{keypad_cursor_flag}#{keypad_flag}") != "000") return false;
-    for (const std::string& r : t.screen()) {
-        if (!r.empty()) return false;
-    }
-    return true;
-}
-
-void expect_restored(e2e::Tmux& t) {
-    EXPECT_TRUE(t.wait_until([&] { return restored(t); }))
-        << t.format("cursor #{cursor_flag} alternate #{alternate_on} keypad #{keypad_cursor_flag}#{keypad_flag}")
-        << t.dump();
-}
+using e2e::expect_restored;
 
 class ShellE2E : public ::testing::Test {
 protected:
@@ -266,14 +251,14 @@ TEST_F(ShellE2E, KeysWithoutMeaningRingTheBell) {
 }
 
 // A NUL byte from the terminal is not taken as the start of an extended key:
-// otherwise "H" after it would read as Up.
+// otherwise "H" after it would read as Up. It is a key without a meaning.
 TEST_F(ShellE2E, NulByteIsNotAnExtendedKey) {
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
     t.keys({"C-Space", "H"});
-    EXPECT_TRUE(t.wait_bells(1));
+    EXPECT_TRUE(t.wait_bells(2));
     ASSERT_TRUE(t.wait_keys_read());
     EXPECT_TRUE(highlight_on(t, 2)) << t.dump();
 }
@@ -454,17 +439,16 @@ TEST_F(ShellE2E, HeaderShowsCommandLineNames) {
     EXPECT_TRUE(entries(dir.path()).empty());
 }
 
-// A terminal below 80x25 shows a notice and takes no keys; back at 80x25 the
-// screen returns as it was.
+// A terminal below 80x24 shows a notice and takes no keys but Ctrl-C; back
+// at 80x25 the screen returns as it was.
 TEST_F(ShellE2E, SmallTerminalShowsNoticeUntilResized) {
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
-    for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{40, 10}}) {
+    for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 23}, std::pair{40, 10}}) {
         t.resize(cols, rows);
-        ASSERT_TRUE(t.wait_for_row(1, "Orbmend needs an 80x25 terminal")) << cols << "x" << rows << t.dump();
-        EXPECT_EQ(t.row(2), "");
+        ASSERT_TRUE(t.wait_for_row(1, "Orbmend needs an 80x24 terminal;")) << cols << "x" << rows << t.dump();
         t.type("0");
         ASSERT_TRUE(t.wait_keys_read());
         t.resize(80, 25);

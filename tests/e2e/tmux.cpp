@@ -189,6 +189,15 @@ std::vector<std::vector<StyledCell>> parse_styled(const std::string& text) {
 bool tmux_found() { return run({"tmux", "-V"}, nullptr) == 0; }
 
 Tmux::Tmux(const std::string& dir, const std::vector<std::string>& args, const std::string& program) {
+    start(dir, args, program, COLS, ROWS);
+}
+
+Tmux::Tmux(const std::string& dir, int cols, int rows, const std::vector<std::string>& args) {
+    start(dir, args, ORBMEND_BIN, cols, rows);
+}
+
+void Tmux::start(const std::string& dir, const std::vector<std::string>& args, const std::string& program, int cols,
+                 int rows) {
     socket_ = "orbmend-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     char tmpl[] = "/tmp/orbmend-e2e-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return;
@@ -202,7 +211,7 @@ Tmux::Tmux(const std::string& dir, const std::vector<std::string>& args, const s
                                     "set-option", "-g", "monitor-bell", "on", ";",
                                     "set-option", "-g", "bell-action", "any", ";",
                                     "set-hook", "-g", "alert-bell", "run-shell \"echo b >> '" + work_ + "/bells'\"", ";",
-                                    "new-session", "-d", "-s", "e2e", "-x", "80", "-y", "25", "-c", dir,
+                                    "new-session", "-d", "-s", "e2e", "-x", std::to_string(cols), "-y", std::to_string(rows), "-c", dir,
                                     "/bin/sh", "-c", script, program};
     cmd.insert(cmd.end(), args.begin(), args.end());
     started_ = tmux(cmd) == 0;

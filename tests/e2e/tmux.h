@@ -1,6 +1,7 @@
 #pragma once
 // End-to-end harness: runs a program (the built orbmend by default) in its
-// own tmux server on an 80x25 pane, types keys, reads the screen.
+// own tmux server on an 80x25 pane (or one of another size), types keys,
+// reads the screen.
 //
 //   TempDir dir;                                   // from support/harness.h
 //   e2e::Tmux t(dir.path(), {"-x", "a.txt"});     // orbmend -x a.txt, cwd = dir
@@ -50,6 +51,8 @@ bool tmux_found();
 class Tmux {
 public:
     Tmux(const std::string& dir, const std::vector<std::string>& args = {}, const std::string& program = ORBMEND_BIN);
+    // The built orbmend with `args` on a pane of cols x rows.
+    Tmux(const std::string& dir, int cols, int rows, const std::vector<std::string>& args = {});
     ~Tmux();
     Tmux(const Tmux&) = delete;
     Tmux& operator=(const Tmux&) = delete;
@@ -90,6 +93,8 @@ public:
     void resize(int cols, int rows);
 
 private:
+    void start(const std::string& dir, const std::vector<std::string>& args, const std::string& program, int cols,
+               int rows);
     int tmux(const std::vector<std::string>& args, std::string* out = nullptr);
 
     std::string socket_;

@@ -156,22 +156,62 @@ TEST_F(Chooser, PagesOfALongerListing) {
 
 TEST_F(Chooser, KeysThatMeanNothingRing) {
     make_chain(numbered(3));
-    con.type("x").key(' ').ext(SC_F1).ext(SC_DEL).ext(SC_RIGHT).key(K_ENTER);
+    con.type("x").key(' ').ext(SC_F1).ext(SC_DEL).ext(SC_UNKNOWN).ext(SC_RIGHT).key(K_ENTER);
     EXPECT_EQ(fselect(&flist), 1);
-    EXPECT_EQ(con.bells, 4);
+    EXPECT_EQ(con.bells, 5);
 }
 
+// A name longer than the cell keeps its start and its end with the
+// extension, so dated names still differ; picking it gives the whole name.
 TEST_F(Chooser, NamesCutToTheCell) {
-    make_chain({"ABCDEFGH.TXT", "averyveryverylongname.txt", "a\nb\rc\a.txt", "thirteen.txt1"});
+    make_chain({"ABCDEFGH.TXT", "averyveryverylongname.txt", "a\nb\rc\a.txt", "thirteen.txt1", "a.verylongextension",
+                "c\x1b[2J-long-name.dat"});
     con.ext(SC_RIGHT).key(K_ENTER);
     EXPECT_EQ(fselect(&flist), 1);
     const ScreenModel& m = con.snaps[0];
     EXPECT_EQ(snap_text(m, 2, 3, 13), "ABCDEFGH.TXT ");
-    EXPECT_EQ(snap_text(m, 15, 3, 13), "averyveryve~ ");
+    EXPECT_EQ(snap_text(m, 15, 3, 13), "avery~me.txt ");
     EXPECT_EQ(snap_text(m, 28, 3, 13), "a?b?c?.txt   ");
-    EXPECT_EQ(snap_text(m, 41, 3, 13), "thirteen.tx~ ");
+    EXPECT_EQ(snap_text(m, 41, 3, 13), "thirt~n.txt1 ");
+    EXPECT_EQ(snap_text(m, 54, 3, 13), "a~gextension ");
+    EXPECT_EQ(snap_text(m, 67, 3, 13), "c?[2J~me.dat ");
     EXPECT_EQ(con.bells, 0) << "a bell byte in a name is drawn, not rung";
     EXPECT_EQ(std::string(getfl(&flist, 1)->ff_name), "averyveryverylongname.txt");
+}
+
+TEST_F(Chooser, DatedNamesStayApart) {
+    std::vector<std::string> names;
+    for (int d = 18; d <= 23; d++) names.push_back("nasa-2018-01-" + std::to_string(d) + ".tle");
+    make_chain(names);
+    con.ext(SC_END).key(K_ENTER);
+    EXPECT_EQ(fselect(&flist), 5);
+    for (int p = 0; p < 6; p++) {
+        EXPECT_EQ(snap_text(con.snaps[0], cell_col(p), cell_row(p), 13), "nasa-~" + std::to_string(18 + p) + ".tle ");
+    }
+}
+
+// A terminal of 24 rows shows rows 2 to 25 while the chooser is up (it leaves
+// row 1 empty), and rows 1 to 24 again once it is left, whichever way.
+TEST_F(Chooser, AsksForRows2To25WhileUp) {
+    make_chain(numbered(140));
+    con.ext(SC_PGDN).key(K_ENTER);
+    EXPECT_EQ(screen().short_top, 1);
+    EXPECT_EQ(fselect(&flist), 132);
+    for (const ScreenModel& m : con.snaps) {
+        EXPECT_EQ(m.short_top, 2);
+        EXPECT_EQ(snap_text(m, 1, 1, 80), std::string(80, ' '));
+    }
+    EXPECT_EQ(screen().short_top, 1);
+
+    ScriptConsole esc;
+    esc.key(K_ESC);
+    EXPECT_EQ(fselect(&flist), -1);
+    EXPECT_EQ(esc.snaps.at(0).short_top, 2);
+    EXPECT_EQ(screen().short_top, 1);
+
+    ScriptConsole gone;  // a script that ends inside the chooser
+    EXPECT_THROW(fselect(&flist), ScriptExhausted);
+    EXPECT_EQ(screen().short_top, 1);
 }
 
 TEST_F(Chooser, OnlyTheIntensityChanges) {

@@ -44,6 +44,48 @@ TEST(Console, OutputMovesWrapsAndScrolls) {
     EXPECT_EQ(screen_line(25), "");
 }
 
+// Cut output drops what passes column 80 up to the next carriage return or
+// line feed; plain output after it goes on at the next row as before.
+TEST(Console, CutOutputNeverWraps) {
+    ScriptConsole con;
+    gotoxy(75, 3);
+    cprintf_cut("%s|%d\r\nnext", "abcdefgh", 42);
+    EXPECT_EQ(screen_text(75, 3, 6), "abcdef");
+    EXPECT_EQ(screen_line(4), "next");
+    gotoxy(1, 6);
+    cputs_cut(std::string(85, 'x').c_str());
+    cputs_cut("still row 6");
+    EXPECT_EQ(screen_line(6), std::string(80, 'x'));
+    EXPECT_EQ(screen_line(7), "");
+    // A line feed keeps dropping until a carriage return comes.
+    cputs_cut("\nlost\rkept");
+    EXPECT_EQ(screen_line(7), "kept");
+    // Plain output from the end of a filled row starts the next one.
+    gotoxy(1, 9);
+    cputs_cut(std::string(80, 'y').c_str());
+    cputs("z");
+    EXPECT_EQ(screen_line(9), std::string(80, 'y'));
+    EXPECT_EQ(screen_line(10), "z");
+    // Filling row 25 does not scroll.
+    gotoxy(1, 25);
+    cputs_cut(std::string(90, 'e').c_str());
+    EXPECT_EQ(screen_line(25), std::string(80, 'e'));
+    EXPECT_EQ(screen_line(4), "next");
+    // A move ends the dropping.
+    gotoxy(3, 12);
+    cputs_cut("moved");
+    EXPECT_EQ(screen_line(12), "  moved");
+}
+
+TEST(Console, ShortTerminalShowsRowsFrom1UnlessAsked) {
+    ScriptConsole con;
+    EXPECT_EQ(screen().short_top, 1);
+    screen_short_top(2);
+    EXPECT_EQ(screen().short_top, 2);
+    screen_reset();
+    EXPECT_EQ(screen().short_top, 1);
+}
+
 TEST(Console, ControlBytesNeverReachTheScreen) {
     ScriptConsole con;
     textattr(15);

@@ -84,6 +84,7 @@ TEST_F(EditLine, KeysChangeTheText) {
          "5    ",
          0},
         {"the bell character is text", "", 6, {7, '1', 13}, 0, "\a1", 0},
+        {"an unknown key rings and types nothing", "0-99", 6, {X(SC_UNKNOWN), 'i', 13}, 0, "0-99i", 1},
         {"SORT size holds six", "0-99", 7, {'r', 'q', 'z', 13}, 0, "0-99rq", 0},
         {"file-name size", "stnmfile", 65, {8, 8, 8, 8, 'x', 13}, 0, "stnmx", 0},
     };

@@ -1,6 +1,7 @@
-// The banner names the version and release date the build was configured with.
+// The header: its banner, and names too long for their lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "shell/header.h"
@@ -35,6 +36,75 @@ TEST(Header, NameOrNoFile) {
         shown_fname(out, c.name.c_str());
         EXPECT_EQ(std::string(out), c.shown) << c.name;
     }
+}
+
+class HeaderCut : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+    ScriptConsole con;
+};
+
+std::string chars(char c, size_t n) { return std::string(n, c); }
+
+// Names that do not fit are cut on the screen, start and end kept around a
+// '~'; no line wraps, so the rows below stay as they were.
+TEST_F(HeaderCut, LongNamesAreCutAndNeverWrap) {
+    const std::string dir = "/home/someone/orbits/2018/";
+    const std::string bulletin = dir + "nasa-2018-01-18-complete-set.tle";  // 58 characters
+    std::snprintf(df.name, sizeof df.name, "%s", bulletin.c_str());
+    std::snprintf(sf.name, sizeof sf.name, "%s", chars('s', 64).c_str());
+    std::snprintf(kf.name, sizeof kf.name, "%s", chars('k', 64).c_str());
+    std::snprintf(lf.name, sizeof lf.name, "%s", chars('l', 64).c_str());
+    gotoxy(1, 6);
+    cputs("row six");
+    pheader(0);
+    // "Using %s as Keplerian Data file" leaves 51 cells: 25 of the start, '~', 25 of the end.
+    EXPECT_EQ(screen_line(2), "Using " + bulletin.substr(0, 25) + "~" + bulletin.substr(58 - 25) +
+                                  " as Keplerian Data file");
+    // Two long names share the 53 cells of line 3.
+    EXPECT_EQ(screen_line(3), "Using " + chars('s', 12) + "~" + chars('s', 13) + " and " + chars('k', 13) + "~" +
+                                  chars('k', 13) + " as Zenora files");
+    EXPECT_EQ(screen_line(4), "Using " + chars('l', 30) + "~" + chars('l', 30) + " as List file");
+    for (int r = 2; r <= 4; r++) EXPECT_EQ(screen_line(r).size(), 80u) << r;
+    EXPECT_EQ(screen_line(5), "");
+    EXPECT_EQ(screen_line(6), "row six");
+    EXPECT_EQ(screen().cx, 1);
+    EXPECT_EQ(screen().cy, 5);
+    // Only the drawing was cut.
+    EXPECT_EQ(std::string(df.name), bulletin);
+    EXPECT_EQ(std::string(sf.name), chars('s', 64));
+}
+
+TEST_F(HeaderCut, RoomOfLineThreeGoesWhereItIsNeeded) {
+    const struct {
+        size_t ls, lk;
+        std::string row3;
+    } cases[] = {
+        // Both fit exactly: the line ends in column 80, nothing cut.
+        {20, 33, "Using " + chars('s', 20) + " and " + chars('k', 33) + " as Zenora files"},
+        // A short first name keeps all; the second takes the rest.
+        {7, 64, "Using " + chars('s', 7) + " and " + chars('k', 22) + "~" + chars('k', 23) + " as Zenora files"},
+        {64, 9, "Using " + chars('s', 21) + "~" + chars('s', 22) + " and " + chars('k', 9) + " as Zenora files"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.row3);
+        std::snprintf(sf.name, sizeof sf.name, "%s", chars('s', c.ls).c_str());
+        std::snprintf(kf.name, sizeof kf.name, "%s", chars('k', c.lk).c_str());
+        pheader(1);
+        EXPECT_EQ(screen_line(3), c.row3);
+        EXPECT_EQ(screen_line(4), "Using kepdata.dmp as List file");
+    }
+}
+
+// A name of exactly the room is shown whole; one more character is cut.
+TEST_F(HeaderCut, NameThatJustFitsIsWhole) {
+    std::snprintf(df.name, sizeof df.name, "%s", chars('d', 51).c_str());
+    pheader(1);
+    EXPECT_EQ(screen_line(2), "Using " + chars('d', 51) + " as Keplerian Data file");
+    EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
+    std::snprintf(df.name, sizeof df.name, "%s", chars('d', 52).c_str());
+    pheader(1);
+    EXPECT_EQ(screen_line(2), "Using " + chars('d', 25) + "~" + chars('d', 25) + " as Keplerian Data file");
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ TEST_F(Menu, KeysChooseItems) {
         {&ftmenu, {'x', 'z'}, 2, 1},
         {&ftmenu, {'0'}, 0, 0},
         {&fmmenu, {'a'}, 5, 0},
+        // A key the terminal sends that the program does not know: one bell each.
+        {&mnmenu, {0, SC_UNKNOWN, 0, SC_UNKNOWN, 0, SC_DOWN, 13}, 2, 2},
     };
     for (auto& c : cases) {
         ScriptConsole local;

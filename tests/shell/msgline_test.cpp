@@ -33,4 +33,32 @@ TEST(MessageLine, ReplacesTheRow) {
     textattr(7);
 }
 
+// A message never wraps onto the row below: what passes column 80 is cut.
+TEST(MessageLine, NeverWraps) {
+    screen_reset();
+    gotoxy(1, MSG_ROW + 1);
+    cputs("row below");
+    msgline(MSG_ROW, "Cannot print: %s", std::string(100, 'r').c_str());
+    EXPECT_EQ(row_text(MSG_ROW), "Cannot print: " + std::string(66, 'r'));
+    EXPECT_EQ(row_text(MSG_ROW + 1), "row below");
+    EXPECT_EQ(wherex(), 1);
+    EXPECT_EQ(wherey(), MSG_ROW + 1);
+}
+
+// A message that names a file cuts the name, not the reason after it.
+TEST(MessageLine, NameCutSoTheMessageFits) {
+    screen_reset();
+    std::string name = "dir/" + std::string(70, 'n') + ".dat";
+    msgname(MSG_ROW, "Cannot write file: ", name.c_str(), " (No space left on device)");
+    std::string row = row_text(MSG_ROW);
+    // 80 cells less the 45 of the fixed text leave 35 for the name: 17, '~', 17.
+    EXPECT_EQ(row, "Cannot write file: dir/" + std::string(13, 'n') + "~" + std::string(13, 'n') +
+                       ".dat (No space left on device)");
+    EXPECT_EQ(row.size(), 80u);
+    EXPECT_EQ(row_text(MSG_ROW + 1), "");
+    msgname(MSG_ROW + 1, "Cannot Open file: ", "a\x1b[2J.txt", "");
+    EXPECT_EQ(row_text(MSG_ROW + 1), "Cannot Open file: a?[2J.txt");
+    EXPECT_EQ(wherey(), MSG_ROW + 2);
+}
+
 }  // namespace
