@@ -1,6 +1,7 @@
 // The ncurses backend: shows the screen model on the real terminal and turns
 // the terminal's keys into PC key codes. Nothing else in the program sees
-// curses; its macros (clear, move, refresh, ...) stay in this file.
+// curses (but the check of TERM before it starts); its macros (clear, move,
+// refresh, ...) stay in this file.
 #include "platform/terminal.h"
 
 #include "platform/attrs.h"
