@@ -42,4 +42,3 @@ void cut_name(char* out, size_t outsize, const char* name, size_t width) {
     }
     out[k] = '\0';
 }
-

@@ -10,4 +10,3 @@ constexpr char CUT_MARK = '~';
 // that differ only near their end (dated names) still differ on the screen.
 // Control bytes show as '?'. Only the drawing is cut, never the name.
 void cut_name(char* out, size_t outsize, const char* name, size_t width);
-

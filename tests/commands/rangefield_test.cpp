@@ -3,9 +3,9 @@
 
 #include "commands/commands.h"
 #include "platform/keys.h"
-#include "support/script_console.h"
 #include "shell/getrange.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 
 namespace {
 

@@ -205,7 +205,14 @@ TEST_F(TerminalE2E, UnknownKeysRingOnce) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     ASSERT_TRUE(t.wait_attr(37, 9, 6, 112)) << t.dump();
     const std::vector<std::vector<std::string>> unknown = {
-        {"BTab"}, {"C-Left"}, {"C-Right"}, {"S-Up"}, {"C-Up"}, {"M-l"}, {"M-u"}, {"M-0"},
+        {"BTab"},
+        {"C-Left"},
+        {"C-Right"},
+        {"S-Up"},
+        {"C-Up"},
+        {"M-l"},
+        {"M-u"},
+        {"M-0"},
         {"-H", "1b", "5b", "39", "39", "7e"},  // ESC [ 9 9 ~: a sequence no terminal description names
         {"-H", "1b", "4f", "5a"},              // ESC O Z
     };

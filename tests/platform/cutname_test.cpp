@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace {
 
 std::string cut(const char* name, size_t width) {
@@ -19,19 +18,19 @@ TEST(CutName, StartAndEndAroundTheMark) {
         size_t width;
         const char* shown;
     } cases[] = {
-        {"bulletin.txt", 12, "bulletin.txt"},               // fits exactly
+        {"bulletin.txt", 12, "bulletin.txt"},  // fits exactly
         {"bulletin.txt", 40, "bulletin.txt"},
-        {"nasa-2018-01-18.tle", 12, "nasa-~18.tle"},        // half the rest for the end
-        {"abcdefghijklmnop", 9, "abcd~mnop"},               // no extension
-        {"x.a-very-long-extension", 12, "x~-extension"},    // the start keeps one character
-        {"short.extension", 12, "s~.extension"},            // the whole extension when it fits
-        {"dir.d/abcdefghijklmn", 9, "dir.~klmn"},           // a dot in a directory is no extension
-        {"/tmp/.hiddenfilename", 9, "/tmp~name"},           // nor a dot that begins the name
-        {"a\x1b[2J\ab\r\ncdef.txt", 10, "a?[2~f.txt"},     // control bytes as stand-ins
-        {"ABCDEFGHIJKL", 12, "ABCDEFGHIJKL"},               // fills the 12 cells exactly
-        {"ABCDEFGHIJKLM", 12, "ABCDE~HIJKLM"},              // one too many
+        {"nasa-2018-01-18.tle", 12, "nasa-~18.tle"},      // half the rest for the end
+        {"abcdefghijklmnop", 9, "abcd~mnop"},             // no extension
+        {"x.a-very-long-extension", 12, "x~-extension"},  // the start keeps one character
+        {"short.extension", 12, "s~.extension"},          // the whole extension when it fits
+        {"dir.d/abcdefghijklmn", 9, "dir.~klmn"},         // a dot in a directory is no extension
+        {"/tmp/.hiddenfilename", 9, "/tmp~name"},         // nor a dot that begins the name
+        {"a\x1b[2J\ab\r\ncdef.txt", 10, "a?[2~f.txt"},    // control bytes as stand-ins
+        {"ABCDEFGHIJKL", 12, "ABCDEFGHIJKL"},             // fills the 12 cells exactly
+        {"ABCDEFGHIJKLM", 12, "ABCDE~HIJKLM"},            // one too many
         {"\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b\x1b", 12, "?????~??????"},
-        {"abcdef", 2, "a~"},                                // the mark even in two cells
+        {"abcdef", 2, "a~"},  // the mark even in two cells
         {"ab", 1, "~"},
         {"a", 1, "a"},
         {"abcdef", 0, ""},
