@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "commands/updreport.h"
 #include "commands/updwindows.h"
 #include "store/ifile.h"
 #include "store/slots.h"
@@ -52,7 +53,8 @@ std::string make_bulletin() {
 void load_working_set() {
     std::rewind(df.chan);
     clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-    updwindows(1, 0, NSLOTS - 1, 1);
+    report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+    updwindows(1, 0, NSLOTS - 1, 1, lastrun);
 }
 
 void BM_UpdateWholeBulletin(benchmark::State& state) {
@@ -88,8 +90,9 @@ void BM_UpdateWholeBulletin(benchmark::State& state) {
     long worst = 0;
     for (auto _ : state) {
         for (int i = 0; i < NSLOTS; i++) update[i] = 7;
+        report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
         long before = allocations.load();
-        int r = updwindows(1, 0, NSLOTS - 1, 0);
+        int r = updwindows(1, 0, NSLOTS - 1, 0, lastrun);
         long made = allocations.load() - before;
         if (made > worst) worst = made;
         benchmark::DoNotOptimize(r);

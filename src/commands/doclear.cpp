@@ -21,6 +21,7 @@ void doclear() {
     statusword("Clearing...");
     loadzn(1);
     gridzn(znsn, 0);
+    present();
 
     int lo = std::min(cmin, cmax);
     int hi = std::max(cmin, cmax);

@@ -59,6 +59,7 @@ void dolist() {
     statusword("Listing...");
     loadzn(1);
     gridzn(znsn, 0);
+    present();
 
     int lo = std::min(lmin, lmax);
     int hi = std::max(lmin, lmax);
@@ -71,9 +72,9 @@ void dolist() {
     }
 
     putrange(znsn, lo, hi);
-    // Failures go over the grid after the redraw, so no name covers them and
-    // the pause does not pass for success.
-    int row = MSG_ROW;
+    // Failures go below the grid, so it stays whole and the pause does not
+    // pass for success.
+    int row = GRID_MSG_ROW;
     if (filed != DUMP_OK) {
         msgname(row++, filed == DUMP_NOOPEN ? "Cannot Open file: " : "Cannot write file: ", lf.name, "");
     }

@@ -4,6 +4,7 @@
 
 #include "commands/commands.h"
 #include "commands/rdwindow.h"
+#include "commands/updreport.h"
 #include "files/znfopen.h"
 #include "platform/console.h"
 #include "readers/rd_list.h"
@@ -29,6 +30,13 @@ void doreload() {
     clrscr();
     int type = mselect(&dtmenu);
     if (type == 0) return;
+
+    // The status word and the names as they were stand while the bulletin is read.
+    clrscr();
+    statusword("Reloading...");
+    loadzn(1);
+    gridzn(znsn, 0);
+    present();
     // Only the first window: entries from the 101st on are not used.
     int err = rdwindow(type, 0);
     if (err < 0) {
@@ -36,18 +44,23 @@ void doreload() {
         pdone();
         return;
     }
-
-    clrscr();
-    statusword("Reloading...");
-    loadzn(1);
-    gridzn(znsn, 0);
+    // Asked to end: nothing has changed yet, and the main loop's next key
+    // read goes to the exit routine.
+    if (quitrequested()) return;
 
     int lo = std::min(rmin, rmax);
     int hi = std::max(rmin, rmax);
+    int first, last;
+    slot_range(lo, hi, &first, &last);
+    report_start(lastrun, RUN_RELOAD, first, last, znkep);
     if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, tznsn, tznkep, 0) > 0) {
         sf.chflag = 1;
         kf.chflag = 1;
     }
     putrange(znsn, lo, hi);
+    report_reload(lastrun);
+    char text[SCR_COLS + 1];
+    summary_text(lastrun, text, sizeof text, SCR_COLS);
+    summaryline(text);
     pdone();
 }

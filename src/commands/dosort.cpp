@@ -48,6 +48,7 @@ void dosort() {
 
     clrscr();
     statusword("Sorting....");
+    present();
     zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
     sortzn(tznsn, tznkep, smin, smax, type, rflag);
 

@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <cstdio>
 
 #include "commands/commands.h"
 #include "commands/rdwindow.h"
+#include "commands/updreport.h"
 #include "commands/updwindows.h"
 #include "files/znfopen.h"
 #include "platform/attrs.h"
@@ -17,8 +17,9 @@
 #include "store/slots.h"
 #include "store/tables.h"
 
-// UPDATE: refreshes the slots of a range from every bulletin entry of the
-// same name or catalogue number, leaving each slot where it is.
+// UPDATE: refreshes each slot of a range from the bulletin entries that are
+// its object (same name or catalogue number) and not older than what it
+// holds, leaving each slot where it is.
 void doupdate() {
     int umin, umax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
@@ -33,11 +34,19 @@ void doupdate() {
     for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     gridzn(znsn, 1);
     statusword("Updating...");
+    present();
 
     int lo, hi;
     slot_range(umin, umax, &lo, &hi);
-    int err = updwindows(type, lo, hi, seed);
+    report_start(lastrun, RUN_UPDATE, lo, hi, znkep);
+    int end = updwindows(type, lo, hi, seed, lastrun);
+    report_update(lastrun);
+    // Asked to end: the main loop's next key read goes to the exit routine, which saves.
+    if (end == WINDOWS_QUIT) return;
     gridzn(znsn, 1);
-    if (err < 0) nasafault(err);
+    if (end < 0) nasafault(end);
+    char text[SCR_COLS + 1];
+    summary_text(lastrun, text, sizeof text, SCR_COLS);
+    summaryline(text);
     pdone();
 }

@@ -5,6 +5,7 @@
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
 #include "shell/msgline.h"
+#include "store/grid.h"
 #include "store/ifile.h"
 #include "store/tables.h"
 
@@ -18,5 +19,5 @@ void nasafault(int err) {
     if (err == -1) what = "line 1 of a set expected";
     if (err == -2) what = "line 2 of a set expected";
     textattr(ATTR_NORMAL);
-    msgline(MSG_ROW, "Bulletin line %d: %s", nasa_errline, what);
+    msgline(GRID_MSG_ROW, "Bulletin line %d: %s", nasa_errline, what);
 }

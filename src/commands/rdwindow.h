@@ -10,5 +10,5 @@ enum : int { FORMAT_NASA = 1, FORMAT_TEXT = 2 };
 // error.
 int rdwindow(int type, int off);
 
-// Tells on row 9 which bulletin line the NASA reader refused, and why.
+// Tells on row 23, below the grid, which bulletin line the NASA reader refused, and why.
 void nasafault(int err);

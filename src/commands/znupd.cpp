@@ -1,13 +1,10 @@
 #include "commands/znupd.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "commands/slotkeys.h"
 #include "platform/ascii.h"
-#include "platform/attrs.h"
 #include "store/fieldbits.h"
 #include "store/tables.h"
 
@@ -18,6 +15,8 @@ std::string_view field(const char* f, size_t width) { return std::string_view(f,
 
 // Letters compared without regard to case, every other byte as it is.
 bool same_name(std::string_view a, std::string_view b) { return ascii_casecmp(a, b) == 0; }
+
+bool brings_elements(uint16_t m) { return (m & DF_RECORD) == DF_RECORD || (m & DF_ELEMENTS) == DF_ELEMENTS; }
 
 // The fields of one source entry that its mask says it carries.
 void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile& fk, uint16_t m) {
@@ -50,42 +49,54 @@ void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile&
 
 }  // namespace
 
-int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst,
-          int fend) {
+PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
+                      SlotReport& st) {
+    long fid;
+    bool has_fid = sid_number(fsn.sid, &fid) && fid > 0;
+    bool by_id = tid > 0 && has_fid && fid == tid;
+    // Another object that happens to carry the same name.
+    bool other_object = tid > 0 && has_fid && fid != tid;
+    bool by_name = (m & DF_NAME) && !other_object &&
+                   same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
+    if (!by_id && !by_name) return PAIR_NONE;
+    if (brings_elements(m) && fk.etime < tk.etime) {
+        st.older = true;
+        return PAIR_OLDER;
+    }
+    const sat_name sn_before = tsn;
+    const kepfile kep_before = tk;
+    copy_fields(tsn, tk, fsn, fk, m);
+    st.pairings++;
+    if (same_slot(sn_before, kep_before, tsn, tk)) return PAIR_SAME;
+    st.changed = true;
+    return PAIR_CHANGED;
+}
+
+int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst, int fend,
+          UpdReport& rep) {
     if (tst < 0) tst = 0;
     if (tend > NSLOTS - 1) tend = NSLOTS - 1;
     if (fst < 0) fst = 0;
     if (fend > NSLOTS - 1) fend = NSLOTS - 1;
-    int mflag = 0;
+    int changed = 0;
     for (int i = tst; i <= tend; i++) {
         strip_name(tsn[i].name);
+        SlotReport& st = rep.slot[i];
         // A slot that still holds its own placeholder has nothing to be matched by.
-        if (!pairable(tsn[i], i)) continue;
-        std::string_view name = field(tsn[i].name, sizeof tsn[i].name);
-        long l;
-        if (!sid_number(tsn[i].sid, &l)) l = -1;
-        int nidx = -1;
-        int ididx = -1;
-        for (int j = fst; j <= fend; j++) {
-            bool cflag = false;
-            if (same_name(name, field(fsn[j].name, sizeof fsn[j].name))) {
-                cflag = true;
-                update[i] = (nidx == -1 && ididx == -1 && update[i] == ATTR_NORMAL) ? ATTR_BRIGHT : ATTR_CONFLICT;
-                nidx = j;
-            }
-            long id;
-            if (l > 0 && sid_number(fsn[j].sid, &id) && id == l) {
-                cflag = true;
-                bool first = ((nidx == -1 && update[i] == ATTR_NORMAL) || nidx == j) && ididx == -1 &&
-                             update[i] != ATTR_CONFLICT;
-                update[i] = first ? ATTR_BRIGHT : ATTR_CONFLICT;
-                ididx = j;
-            }
-            if (cflag) {
-                copy_fields(tsn[i], tk[i], fsn[j], fk[j], dataflg[j]);
-                mflag++;
-            }
+        if (!pairable(tsn[i], i)) {
+            st.skipped = true;
+            continue;
         }
+        // The slot's number is read once a command, so that which entries
+        // pair does not hang on where the windows of the bulletin fall.
+        if (!st.id_read) {
+            if (!sid_number(tsn[i].sid, &st.id)) st.id = -1;
+            st.id_read = true;
+        }
+        for (int j = fst; j <= fend; j++) {
+            if (merge_pair(tsn[i], tk[i], st.id, fsn[j], fk[j], dataflg[j], st) == PAIR_CHANGED) changed++;
+        }
+        update[i] = static_cast<uint16_t>(slot_mark(st));
     }
-    return mflag;
+    return changed;
 }

@@ -1,11 +1,36 @@
 #pragma once
+#include <cstdint>
+
+#include "commands/updreport.h"
 #include "store/records.h"
 
-// Merges source entries fst..fend into target slots tst..tend: every target
-// slot is paired with every source entry of the same name (case ignored) or
-// the same catalogue number, receives the fields that the entry's mask in
-// dataflg says it carries, and has its colour mark in update raised
-// (ATTR_BRIGHT once, ATTR_CONFLICT more than once; callers set the marks to
-// ATTR_NORMAL first). Ranges are clamped to 0..99. Returns the number of pairs.
-int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst,
-          int fend);
+// What one (slot, bulletin entry) pair of UPDATE came to.
+enum PairResult : int {
+    PAIR_NONE,     // the entry is not the slot's object
+    PAIR_OLDER,    // the slot's object, older than what the slot holds: nothing copied
+    PAIR_SAME,     // paired; the slot already held what the entry gives
+    PAIR_CHANGED,  // paired; the entry changed the slot
+};
+
+// The merge rule for one pair: slot tsn/tk (its name stripped), whose
+// catalogue number is tid (-1 for none), and an entry fsn/fk with the
+// field-presence mask m.
+// - The entry is the slot's object when it gives a name (DF_NAME in its mask)
+//   equal to the slot's, case ignored, unless both carry catalogue numbers
+//   above 0 and these differ; or when its number equals the slot's number
+//   above 0.
+// - An entry that would bring elements (the whole record or the leading
+//   block) and whose epoch is earlier than the slot's does not pair.
+// - A pairing copies the fields that the mask names (the name never).
+// The pair is tallied in st (pairings, changed, older).
+PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
+                      SlotReport& st);
+
+// Merges source entries fst..fend into target slots tst..tend (both clamped
+// to 0..99), each pair by merge_pair, with the masks in dataflg. Every target
+// slot loses its trailing white space; slots that are empty, begin with "."
+// or hold their own placeholder name are skipped. Each slot's tally over
+// the command goes into rep.slot[i] and its colour mark update[i] follows it
+// (slot_mark). Returns the number of pairings that changed a slot.
+int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst, int fend,
+          UpdReport& rep);

@@ -159,6 +159,16 @@ int getkey() {
 
 bool kbhit() { return backend && backend->key_waiting(); }
 
+void present() {
+    if (backend) backend->present(model);
+}
+
+void dropkeys() {
+    if (backend) backend->drop_keys();
+}
+
+bool quitrequested() { return backend && backend->quit_requested(); }
+
 int screen_attr_at(int col, int row) { return model.cells[row - 1][col - 1].attr; }
 int screen_char_at(int col, int row) { return model.cells[row - 1][col - 1].ch; }
 

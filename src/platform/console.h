@@ -33,7 +33,14 @@ struct ConsoleBackend {
     virtual int read_key() = 0;      // waits; PC codes (0 then a scan code for extended keys)
     virtual bool key_waiting() = 0;
     virtual void bell() = 0;
-    virtual void present(const ScreenModel&) {}
+    virtual void present(const ScreenModel&) {}  // shows the model, without waiting
+    // Throws away the keys typed so far.
+    virtual void drop_keys() {
+        while (key_waiting()) read_key();
+    }
+    // Whether the program has been asked to end (SIGTERM, SIGHUP) and should
+    // stop long work at the next point where it can.
+    virtual bool quit_requested() { return false; }
 };
 
 void console_set_backend(ConsoleBackend* be);
@@ -66,6 +73,12 @@ void cputs_cut(const char* s);
 void setcursortype(int shape);
 int getkey();  // waits for a key from the backend, which must be installed
 bool kbhit();
+// Shows the model now: commands call it after their status word, before work
+// that takes time, since the terminal is otherwise drawn only when a key is read.
+void present();
+// Throws away the keys typed so far (while a command worked).
+void dropkeys();
+bool quitrequested();
 
 // Reading the model (tests and the terminal backend).
 int screen_attr_at(int col, int row);

@@ -70,6 +70,7 @@ struct Terminal : ConsoleBackend {
     bool key_waiting() override;
     void bell() override { beep(); }
     void present(const ScreenModel& m) override;
+    bool quit_requested() override;
 };
 
 Terminal term;
@@ -351,6 +352,8 @@ int Terminal::read_key() {
         if ((n < 0 && err != EINTR) || (n > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))) check_quit();
     }
 }
+
+bool Terminal::quit_requested() { return quit_signal != 0; }
 
 bool Terminal::key_waiting() {
     if (npending > 0 || quit_signal) return true;

@@ -31,7 +31,15 @@ void putrange(const sat_name* sn, int a, int b) {
 }
 
 void statusword(const char* text) {
-    gotoxy(1, 22);
+    gotoxy(1, STATUS_ROW);
     highvideo();
     cputs(text);
+}
+
+void summaryline(const char* text) {
+    gotoxy(1, SUMMARY_ROW);
+    textattr(ATTR_BRIGHT);
+    clreol();
+    cprintf("%.*s", SCR_COLS, text);
+    textattr(ATTR_NORMAL);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The closing pause of a command: "Done...   Any key to continue" on row 22,
-// one key, then every key already waiting is thrown away, so nothing typed
-// ahead reaches the next screen.
+// The closing pause of a command: "Done...   Any key to continue" on row 22;
+// the keys typed while the command worked are thrown away, then one key is
+// waited for, then every key already waiting is thrown away, so nothing
+// typed ahead reaches the next screen.
 void pdone();

@@ -95,3 +95,10 @@ void decode_kepfile(const uint8_t in[KEP_RECSIZE], kepfile& k) {
     k.stype = get_i16(in + KO_STYPE);
     k.mtype = get_i16(in + KO_MTYPE);
 }
+
+bool same_slot(const sat_name& a, const kepfile& ka, const sat_name& b, const kepfile& kb) {
+    uint8_t ea[KEP_RECSIZE], eb[KEP_RECSIZE];
+    encode_kepfile(ka, ea);
+    encode_kepfile(kb, eb);
+    return std::memcmp(&a, &b, sizeof a) == 0 && std::memcmp(ea, eb, sizeof ea) == 0;
+}

@@ -58,3 +58,7 @@ void encode_sat_name(const sat_name& sn, uint8_t out[SN_RECSIZE]);
 void decode_sat_name(const uint8_t in[SN_RECSIZE], sat_name& sn);
 void encode_kepfile(const kepfile& k, uint8_t out[KEP_RECSIZE]);
 void decode_kepfile(const uint8_t in[KEP_RECSIZE], kepfile& k);
+
+// Whether two slots hold the same bytes in the files' form (padding of the
+// structs in memory aside).
+bool same_slot(const sat_name& a, const kepfile& ka, const sat_name& b, const kepfile& kb);

@@ -392,11 +392,11 @@ TEST_F(FileCmd, AbandonOfBulletinOrListFileClosesItAndClearsItsFlag) {
 }
 
 TEST_F(FileCmd, AbandonAfterUpdateListsTheSlotsAsOnDisk) {
-    // One NASA set under slot 3's name, with other elements.
+    // One newer NASA set under slot 3's name and number, with other elements.
     write_file("bulletin.txt",
                "FILE03\n"
-               "1 41617U 16040U   18020.92263222  .00002489  00000-0  10617-3 0  9990\n"
-               "2 41617  97.4368  87.1954 0011425  46.9108 313.3084 15.23813118 87812\n");
+               "1 40003U 16040U   18020.92263222  .00002489  00000-0  10617-3 0  9998\n"
+               "2 40003  97.4368  87.1954 0011425  46.9108 313.3084 15.23813118 87810\n");
     {
         ScriptConsole con;
         con.type("\r\r1k");

@@ -37,12 +37,12 @@ protected:
     // Replaces the default range text with `range` and presses Enter.
     static void type_range(ScriptConsole& con, const char* range) { con.type("\b\b\b\b").type(range).type("\r"); }
 
-    // The grid after a dump: the range bright, the rest in colour 7, all names from the files.
+    // The grid after a dump, whole whatever was reported below it: the range
+    // bright, the rest in colour 7, all names from the files.
     static void expect_grid(int lo, int hi) {
         for (int i = 0; i < NSLOTS; i++) {
             char cell[17];
             std::snprintf(cell, sizeof cell, "%-16s", file_sn[i].name);
-            if (slot_row(i) == 9 && screen_line(9).rfind("Cannot", 0) == 0) continue;
             EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 16), cell) << i;
             EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), i >= lo && i <= hi ? 15 : 7) << i;
         }
@@ -119,7 +119,7 @@ TEST_F(List, ListFileThatCannotBeOpenedIsReported) {
         con.type("k");
         dolist();
         EXPECT_TRUE(con.keys.empty());
-        EXPECT_EQ(screen_line(9), std::string("Cannot Open file: ") + name);
+        EXPECT_EQ(screen_line(23), std::string("Cannot Open file: ") + name);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
         EXPECT_EQ(lf.chflag, 0);
         EXPECT_EQ(lf.chan, nullptr);
@@ -134,8 +134,9 @@ TEST_F(List, ListFileThatCannotBeWrittenIsReported) {
     type_range(con, "0-9f");
     con.type("k");
     dolist();
-    EXPECT_EQ(screen_line(9), "Cannot write file: /dev/full");
+    EXPECT_EQ(screen_line(23), "Cannot write file: /dev/full");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    expect_grid(0, 9);
     EXPECT_EQ(lf.chan, nullptr);
 }
 
@@ -145,7 +146,7 @@ TEST_F(List, FileNameIsShownWithStandIns) {
     type_range(con, "0f");
     con.type("k");
     dolist();
-    EXPECT_EQ(screen_line(9), "Cannot Open file: nodir/a??b?");
+    EXPECT_EQ(screen_line(23), "Cannot Open file: nodir/a??b?");
     EXPECT_EQ(con.bells, 0);
 }
 
@@ -178,6 +179,8 @@ TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
         EXPECT_EQ(screen_line(9).substr(0, 6), "FILE40");
         expect_grid(c.lo, c.hi);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(screen_line(23), "");  // nothing to report
+        EXPECT_EQ(screen_line(24), "");
     }
 }
 
@@ -204,8 +207,8 @@ TEST_F(List, PrinterFailureIsReported) {
         con.type("k");
         dolist();
         EXPECT_TRUE(con.keys.empty());
-        EXPECT_EQ(screen_line(9), c.line);
-        EXPECT_EQ(screen_line(10).substr(0, 6), "FILE45");
+        EXPECT_EQ(screen_line(23), c.line);
+        expect_grid(0, 9);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
         EXPECT_EQ(lf.chflag, 0);
     }
@@ -219,8 +222,9 @@ TEST_F(List, BothFailuresStandOneBelowTheOther) {
     type_range(con, "0-9pf");
     con.type("k");
     dolist();
-    EXPECT_EQ(screen_line(9), "Cannot Open file: nodir/x");
-    EXPECT_EQ(screen_line(10), "Cannot print: lp: No such file or directory");
+    EXPECT_EQ(screen_line(23), "Cannot Open file: nodir/x");
+    EXPECT_EQ(screen_line(24), "Cannot print: lp: No such file or directory");
+    expect_grid(0, 9);
 }
 
 TEST_F(List, WithoutLettersTheViewerRuns) {

@@ -177,10 +177,18 @@ TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
         tracking_files();
         write_file("bulletin.txt", read_file(fixture_path(c.fixture)));
         run_command(doreload, "");  // the pause takes its key
-        EXPECT_EQ(screen_line(9), c.message);
+        // Below the grid, which still shows the slots as they were.
+        EXPECT_EQ(screen_line(23), c.message);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(screen_line(24), "");  // no summary: nothing was reloaded
         EXPECT_EQ(sf.chflag, 0);
-        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0);
+        EXPECT_EQ(kf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) {
+            EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;
+            EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(file_kep[i])) << i;
+            EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 6), sn_name(file_sn[i])) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), 7) << i;
+        }
     }
 }
 

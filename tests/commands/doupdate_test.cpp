@@ -149,7 +149,7 @@ TEST_F(Update, RangeTextsAndClamping) {
         const char* range;
         int lo, hi;
     } cases[] = {{"5", 5, 5}, {"20-10", 10, 20}, {"9-150", 9, 99}, {"0-99i", 0, 99}, {"150", 1, 0}};
-    std::string text = tle_text(sample, 0, 100);
+    std::string text = tle_text(tle_all_later(sample, 1), 0, 100);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
         sf.chflag = kf.chflag = 0;
@@ -158,10 +158,11 @@ TEST_F(Update, RangeTextsAndClamping) {
         run(c.range, text);
         EXPECT_EQ(igflag, 0);
         for (int i = 0; i < NSLOTS; i++) {
-            // The sample's own duplicate names pair twice; only the range is looked at.
+            // Each slot pairs with its own set alone, though some names stand
+            // for several objects; only the range is looked at.
             bool in = i >= c.lo && i <= c.hi;
-            EXPECT_EQ(update[i] != 7, in) << i;
-            EXPECT_EQ(mark_on_screen(i) != 7, in) << i;
+            EXPECT_EQ(update[i], in ? 15 : 7) << i;
+            EXPECT_EQ(mark_on_screen(i), in ? 15 : 7) << i;
         }
         EXPECT_EQ(sf.chflag, c.lo <= c.hi ? 1 : 0);
     }
@@ -177,8 +178,10 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
         EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
         EXPECT_EQ(update[i], 7);
     }
-    // FENGYUN 2D stands twice in the bulletin, so in slots 3 and 5, each paired with both.
-    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 || i == 5 ? 143 : 15) << i;
+    // FENGYUN 2D stands twice in the bulletin, so in slots 3 and 5: slot 3
+    // pairs with both, slot 5 with its own (the other is older).
+    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 ? 143 : 15) << i;
+    EXPECT_EQ(screen_line(24), "8 sets read: 7 updated, 0 unchanged, 0 older kept, 1 conflicting, 0 not found");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_EQ(run_exit(), 0);
@@ -216,21 +219,29 @@ TEST_F(Update, NasaErrorInALaterWindowKeepsEarlierMergesAndIsTold) {
     for (const std::string& l : lines) text += l + "\n";
     std::string renewed = tle_text(newer, 0, 1);  // BRITE-TORONTO, slot 3
     run("", renewed + text);
-    // The newer set went first, so every line moved down by 3.
-    EXPECT_EQ(screen_line(9), "Bulletin line 366: line 2 of a set expected");
+    // The newer set went first, so every line moved down by 3. The message
+    // stands below the grid, the summary of the first window below it.
+    EXPECT_EQ(screen_line(23), "Bulletin line 366: line 2 of a set expected");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
-    EXPECT_EQ(update[3], 143);
-    EXPECT_EQ(mark_on_screen(3), 143);
-    EXPECT_TRUE(slot_holds(znsn[3], znkep[3], sample[3]));  // the sample's set came later and won
+    EXPECT_EQ(screen_line(24), "100 sets read: 1 updated, 98 unchanged, 0 older kept, 0 conflicting, 1 not found");
+    EXPECT_EQ(update[3], 15);
+    EXPECT_EQ(mark_on_screen(3), 15);
+    TleSet want = newer[0];  // the sample's own set came later, and is older
+    want.name = sample[3].name;
+    EXPECT_TRUE(slot_holds(znsn[3], znkep[3], want));
     EXPECT_EQ(update[99], 7);  // its set lies in the failed window
     EXPECT_TRUE(slot_holds(znsn[99], znkep[99], sample[99]));
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 15).substr(0, sample[i].name.size()), sample[i].name) << i;
+    }
     EXPECT_EQ(sf.chflag, 1);
 }
 
 TEST_F(Update, NasaErrorInTheFirstWindowChangesNothing) {
     files_from_sample();
     run("", read_file(fixture_path("nasa-no-line1.tle")));
-    EXPECT_EQ(screen_line(9), "Bulletin line 5: line 1 of a set expected");
+    EXPECT_EQ(screen_line(23), "Bulletin line 5: line 1 of a set expected");
+    EXPECT_EQ(screen_line(24), "0 sets read: 0 updated, 0 unchanged, 0 older kept, 0 conflicting, 100 not found");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "readers/rd_list.h"
+#include "readers/rd_nasa.h"
 
 #include "store/slots.h"
 #include "store/tables.h"
@@ -37,36 +42,49 @@ protected:
             update[i] = 7;
         }
     }
-    int merge(int tst, int tend, int fst = 0, int fend = 100) {
-        return znupd(znsn, znkep, tst, tend, tznsn, tznkep, fst, fend);
+    // One merge as the first window of an UPDATE: a fresh report, unless the
+    // test goes on with the same command. Returns the pairings that changed a slot.
+    int merge(int tst, int tend, int fst = 0, int fend = 100, bool same_command = false) {
+        if (!same_command) report_start(rep, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+        return znupd(znsn, znkep, tst, tend, tznsn, tznkep, fst, fend, rep);
     }
+    int pairings(int i) const { return rep.slot[i].pairings; }
+    // Every pairing of the last merge, over all slots.
+    int all_pairings() const {
+        int n = 0;
+        for (const SlotReport& st : rep.slot) n += st.pairings;
+        return n;
+    }
+    UpdReport rep;
 };
 
 bool same_kep(const kepfile& a, const kepfile& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TEST_F(Znupd, PlaceholderOfItsOwnSlotIsSkippedOfAnotherSlotPaired) {
+TEST_F(Znupd, PlaceholdersNeverPair) {
+    // A cleared scratch window: every entry a placeholder, mask 0.
     clrzn(tznsn, tznkep, 0, 99);
     for (int j = 0; j < NSLOTS; j++) dataflg[j] = 0;
     const struct {
         int slot;
         const char* name;
-        int count;
-        int mark;
+        bool skipped;
     } cases[] = {
-        {7, "Sat07", 0, 7},    // its own placeholder: never paired
-        {3, "Sat07", 1, 15},   // pairs with the cleared scratch entry 7
-        {42, "Sat42", 0, 7},
-        {42, "sat42", 1, 15},  // the skip compares exactly; the pairing ignores case
-        {12, "Sat07", 1, 15},
+        {7, "Sat07", true},    // its own placeholder
+        {3, "Sat07", false},   // another slot's placeholder: the entry named so gave no name
+        {42, "Sat42", true},
+        {42, "sat42", false},  // the skip compares exactly
+        {12, "Sat07", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + " " + c.name);
         update[c.slot] = 7;
         name_slot(znsn, c.slot, c.name, "IDSAT07");
         kepfile before = znkep[c.slot];
-        EXPECT_EQ(merge(c.slot, c.slot), c.count);
-        EXPECT_EQ(update[c.slot], c.mark);
-        EXPECT_TRUE(same_kep(znkep[c.slot], before));  // mask 0: nothing copied
+        EXPECT_EQ(merge(c.slot, c.slot), 0);
+        EXPECT_EQ(pairings(c.slot), 0);
+        EXPECT_EQ(rep.slot[c.slot].skipped, c.skipped);
+        EXPECT_EQ(update[c.slot], 7);
+        EXPECT_TRUE(same_kep(znkep[c.slot], before));
         EXPECT_STREQ(znsn[c.slot].sid, "IDSAT07");
     }
 }
@@ -99,9 +117,10 @@ TEST_F(Znupd, NameFillingItsFieldIsReadWithinTheField) {
     std::memcpy(znsn[20].name, "SATELLITE NAME  ", 16);
     std::memcpy(znsn[20].sid, "51234               ", 20);
     std::memcpy(znsn[21].name, "NEXT", 5);
-    std::memcpy(tznsn[5].name, "satellite name", 15);
+    name_slot(tznsn, 5, "satellite name", "");  // no id: pairs by name alone
     std::memcpy(tznsn[9].sid, "51234               ", 20);
-    EXPECT_EQ(merge(20, 20), 2);
+    merge(20, 20);
+    EXPECT_EQ(pairings(20), 2);
     EXPECT_EQ(0, std::memcmp(znsn[20].name, "SATELLITE NAME\0\0", 16));
     EXPECT_EQ(0, std::memcmp(znsn[20].sid, "51234               ", 20));
     EXPECT_EQ(update[20], 143);
@@ -114,6 +133,7 @@ TEST_F(Znupd, DotAndEmptyNamesAreNeverPaired) {
         name_slot(tznsn, 0, name, "14129");
         kepfile before = znkep[30];
         EXPECT_EQ(merge(30, 30), 0);
+        EXPECT_EQ(pairings(30), 0);
         EXPECT_EQ(update[30], 7);
         EXPECT_TRUE(same_kep(znkep[30], before));
     }
@@ -139,6 +159,7 @@ TEST_F(Znupd, CatalogueNumberPairing) {
         znkep[50] = seeded_kep(1);
         name_slot(tznsn, 77, "SOURCE", c.source);
         EXPECT_EQ(merge(50, 50), c.pairs ? 1 : 0);
+        EXPECT_EQ(pairings(50), c.pairs ? 1 : 0);
         EXPECT_EQ(update[50], c.pairs ? 15 : 7);
         EXPECT_EQ(znkep[50].etime, c.pairs ? tznkep[77].etime : seeded_kep(1).etime);
     }
@@ -166,20 +187,25 @@ TEST_F(Znupd, FieldsCopiedByMask) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mask);
-        name_slot(znsn, 60, "OSCAR", "11111");
+        // Paired by catalogue number, which needs no bit of the mask.
+        name_slot(znsn, 60, "OSCAR", "22222");
         const kepfile t = seeded_kep(3);
         znkep[60] = t;
         std::memset(znkep[60].mode, 'X', sizeof znkep[60].mode);
         std::memset(znkep[60].freq, 'Y', sizeof znkep[60].freq);
         const kepfile tbefore = znkep[60];
-        name_slot(tznsn, 4, "oscar", "22222");
+        name_slot(tznsn, 4, "oscar", "22222 Ele Set 4");
         tznkep[4] = seeded_kep(4);
         const kepfile& s = tznkep[4];
         dataflg[4] = c.mask;
         update[60] = 7;
-        ASSERT_EQ(merge(60, 60), 1);
+        merge(60, 60);
+        ASSERT_EQ(pairings(60), 1);
         EXPECT_STREQ(znsn[60].name, "OSCAR");  // never copied
-        EXPECT_STREQ(znsn[60].sid, c.sid ? "22222" : "11111");
+        EXPECT_STREQ(znsn[60].sid, c.sid ? "22222 Ele Set 4" : "22222");
+        // Bright only when something was copied.
+        bool copied = c.sid || c.block || c.erev || c.blatlon || c.mode || c.freq || c.stype || c.mtype;
+        EXPECT_EQ(update[60], copied ? 15 : 7);
         const kepfile& r = znkep[60];
         const kepfile& b = tbefore;
         for (int f = 0; f < 8; f++) {
@@ -218,6 +244,7 @@ TEST_F(Znupd, TwoEntriesOfTheSameNameBothCopyTheLaterWins) {
     dataflg[2] = 0x07FF | 0x1000;  // only the first carries a mode
     dataflg[6] = 0x07FF;
     EXPECT_EQ(merge(0, 99), 2);
+    EXPECT_EQ(pairings(8), 2);
     EXPECT_EQ(update[8], 143);
     EXPECT_STREQ(znsn[8].sid, "2");
     EXPECT_EQ(znkep[8].etime, tznkep[6].etime);
@@ -228,11 +255,12 @@ TEST_F(Znupd, TwoEntriesOfTheSameNameBothCopyTheLaterWins) {
 
 TEST_F(Znupd, NameAndIdMatchingDifferentEntries) {
     name_slot(znsn, 9, "AO-7", "7530");
-    name_slot(tznsn, 3, "ao-7", "99999");
+    name_slot(tznsn, 3, "ao-7", "");
     name_slot(tznsn, 8, "OSCAR 7", "7530 Ele Set 1");
     dataflg[3] = 0x07FF | 0x1000;
     dataflg[8] = 0x07FF;
     EXPECT_EQ(merge(9, 9), 2);
+    EXPECT_EQ(pairings(9), 2);
     EXPECT_EQ(update[9], 143);
     EXPECT_STREQ(znsn[9].sid, "7530 Ele Set 1");
     EXPECT_EQ(znkep[9].ma, tznkep[8].ma);
@@ -243,7 +271,7 @@ TEST_F(Znupd, NameAndIdMatchingDifferentEntries) {
 TEST_F(Znupd, IdFirstThenNameOfAnotherEntryConflicts) {
     name_slot(znsn, 9, "AO-7", "7530");
     name_slot(tznsn, 3, "OSCAR 7", "7530");
-    name_slot(tznsn, 8, "AO-7", "1");
+    name_slot(tznsn, 8, "AO-7", "");
     EXPECT_EQ(merge(9, 9), 2);
     EXPECT_EQ(update[9], 143);
     EXPECT_EQ(znkep[9].ma, tznkep[8].ma);
@@ -253,28 +281,24 @@ TEST_F(Znupd, OneEntryMatchingByNameAndIdCountsOnce) {
     name_slot(znsn, 5, "UO-11", "14781");
     name_slot(tznsn, 5, "UO-11", "14781 Ele Set 500");
     EXPECT_EQ(merge(0, 99), 1);
+    EXPECT_EQ(all_pairings(), 1);
     EXPECT_EQ(update[5], 15);
     EXPECT_EQ(znkep[5].etime, tznkep[5].etime);
     EXPECT_STREQ(znsn[5].sid, "14781 Ele Set 500");
 }
 
-TEST_F(Znupd, FirstPairingOfAMarkOtherThan7Conflicts) {
+TEST_F(Znupd, MarkFollowsTheCommandsPairingsNotTheMarkBefore) {
     for (uint16_t mark : {0, 15, 143}) {
         SCOPED_TRACE(mark);
         update[5] = mark;
         name_slot(znsn, 5, "UO-11", "0");
+        znkep[5] = seeded_kep(1);
         name_slot(tznsn, 5, "UO-11", "0");
-        EXPECT_EQ(merge(5, 5), 1);
-        EXPECT_EQ(update[5], 143);
+        merge(5, 5);
+        EXPECT_EQ(update[5], 15);
         update[5] = mark;
-        name_slot(znsn, 5, "X", "14781");
-        name_slot(tznsn, 5, "Y", "14781");
-        EXPECT_EQ(merge(5, 5), 1);
-        EXPECT_EQ(update[5], 143);
-        update[5] = mark;  // one entry by name and by id
-        name_slot(tznsn, 5, "x", "14781");
-        EXPECT_EQ(merge(5, 5), 1);
-        EXPECT_EQ(update[5], 143);
+        merge(5, 5);  // the same entry again: nothing left to change
+        EXPECT_EQ(update[5], 7);
     }
 }
 
@@ -285,13 +309,14 @@ TEST_F(Znupd, PairedAgainInALaterCallConflicts) {
     EXPECT_EQ(update[33], 15);
     name_slot(tznsn, 10, "SRC10", "1");
     name_slot(tznsn, 90, "ZARYA", "25544");
-    tznkep[90] = seeded_kep(7);
-    EXPECT_EQ(merge(0, 99), 1);
+    tznkep[90] = seeded_kep(7000);
+    EXPECT_EQ(merge(0, 99, 0, 100, true), 1);
     EXPECT_EQ(update[33], 143);
-    EXPECT_EQ(znkep[33].raan, seeded_kep(7).raan);
+    EXPECT_EQ(znkep[33].raan, seeded_kep(7000).raan);
     name_slot(tznsn, 90, "SRC90", "2");
-    EXPECT_EQ(merge(0, 99), 0);
+    EXPECT_EQ(merge(0, 99, 0, 100, true), 0);
     EXPECT_EQ(update[33], 143);  // a conflict stays marked
+    EXPECT_EQ(pairings(33), 2);
 }
 
 TEST_F(Znupd, RangesAreClamped) {
@@ -308,8 +333,172 @@ TEST_F(Znupd, RangesAreClamped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tst << ".." << c.tend << " from " << c.fst << ".." << c.fend);
         update[0] = update[99] = 7;
-        EXPECT_EQ(znupd(znsn, znkep, c.tst, c.tend, tznsn, tznkep, c.fst, c.fend), c.count);
+        merge(c.tst, c.tend, c.fst, c.fend);
+        EXPECT_EQ(all_pairings(), c.count);
     }
 }
 
 }  // namespace
+
+// One slot against a few bulletin entries: which pair, what the slot ends up
+// holding, and how it is marked.
+struct PairEntry {
+    const char* name;
+    const char* sid;
+    uint16_t mask;
+    double etime;
+    const char* mode;  // also the frequency text
+};
+
+struct PairCase {
+    const char* what;
+    const char* name;
+    const char* sid;
+    double etime;
+    std::vector<PairEntry> entries;
+    int from;      // the entry whose elements the slot holds at the end, -1 its own
+    int pairings;
+    int mark;
+    bool older;    // an older entry was refused
+};
+
+constexpr uint16_t NASA3 = 0x07FF;  // three-line set: with its name
+constexpr uint16_t NASA2 = 0x07FE;  // two-line set: no name
+constexpr uint16_t ELEMS_ONLY = 0x07FD;  // name and elements, no catalogue number
+constexpr uint16_t MODE_FREQ = 0x3001;   // a name with mode and frequency, no epoch
+
+TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
+    const PairCase cases[] = {
+        {"two-line sets name no slot", "?????", "", 100,
+         {{"?????", "11111", NASA2, 200, ""}, {"?????", "22222", NASA2, 300, ""}}, -1, 0, 7, false},
+        {"two-line sets pair by number only", "?????", "22222", 100,
+         {{"?????", "11111", NASA2, 200, ""}, {"?????", "22222", NASA2, 300, ""}}, 1, 1, 15, false},
+        {"another object of the same name, after", "SL-8 R/B", "03230", 100,
+         {{"SL-8 R/B", "03230 Ele Set 999", NASA3, 200, ""}, {"SL-8 R/B", "15483 Ele Set 999", NASA3, 300, ""}},
+         0, 1, 15, false},
+        {"another object of the same name, before", "SL-8 R/B", "03230", 100,
+         {{"SL-8 R/B", "15483 Ele Set 999", NASA3, 300, ""}, {"sl-8 r/b", "03230 Ele Set 999", NASA3, 200, ""}},
+         1, 1, 15, false},
+        {"an entry without a number pairs by name", "AO-10", "14129", 100,
+         {{"ao-10", "", ELEMS_ONLY, 200, ""}}, 0, 1, 15, false},
+        {"a slot without a number pairs by name", "AO-10", "", 100,
+         {{"AO-10", "14129", NASA3, 200, ""}}, 0, 1, 15, false},
+        {"older: neither copied nor marked", "ISS", "25544", 500,
+         {{"ISS", "25544", NASA3, 400, ""}}, -1, 0, 7, true},
+        {"older by number alone", "ISS", "25544", 500,
+         {{"ZARYA", "25544", NASA2, 499.5, ""}}, -1, 0, 7, true},
+        {"a whole record that is older", "ISS", "25544", 500,
+         {{"ISS", "25544", 0xFFFF, 100, "B"}}, -1, 0, 7, true},
+        {"newer", "ISS", "25544", 500, {{"ISS", "25544", NASA3, 501, ""}}, 0, 1, 15, false},
+        {"two newer", "ISS", "25544", 500,
+         {{"ISS", "25544", NASA3, 501, ""}, {"ZARYA", "25544", NASA3, 502, ""}}, 1, 2, 143, false},
+        {"an older one then a newer one", "ISS", "25544", 500,
+         {{"ISS", "25544", NASA3, 400, ""}, {"ISS", "25544", NASA3, 600, ""}}, 1, 1, 15, true},
+        {"a newer one makes the next one older", "ISS", "25544", 500,
+         {{"ISS", "25544", NASA3, 600, ""}, {"ISS", "25544", NASA3, 550, ""}}, 0, 1, 15, true},
+        {"mode and frequency without an epoch still copy", "AO-7", "07530", 500,
+         {{"AO-7", "", MODE_FREQ, 0, "Mode B"}}, -1, 1, 15, false},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int slot = 40;
+        name_slot(znsn, slot, c.name, c.sid);
+        znkep[slot] = seeded_kep(1);
+        znkep[slot].etime = c.etime;
+        const sat_name sn_before = znsn[slot];
+        const kepfile kep_before = znkep[slot];
+        for (size_t e = 0; e < c.entries.size(); e++) {
+            const PairEntry& pe = c.entries[e];
+            int j = 10 + static_cast<int>(e) * 7;
+            name_slot(tznsn, j, pe.name, pe.sid);
+            tznkep[j] = seeded_kep(100 + static_cast<int>(e));
+            tznkep[j].etime = pe.etime;
+            std::snprintf(tznkep[j].mode, sizeof tznkep[j].mode, "%s", pe.mode);
+            std::snprintf(tznkep[j].freq, sizeof tznkep[j].freq, "%s", pe.mode);
+            dataflg[j] = pe.mask;
+        }
+        int changed = merge(0, 99);
+        EXPECT_EQ(pairings(slot), c.pairings);
+        EXPECT_EQ(all_pairings(), c.pairings);
+        EXPECT_EQ(update[slot], c.mark);
+        EXPECT_EQ(rep.slot[slot].older, c.older);
+        EXPECT_EQ(changed > 0, c.mark != 7);
+        EXPECT_STREQ(znsn[slot].name, c.name);
+        if (c.from < 0) {
+            EXPECT_EQ(kep_bytes(znkep[slot]).substr(0, KO_MODE), kep_bytes(kep_before).substr(0, KO_MODE));
+            if (c.pairings == 0) {
+                EXPECT_EQ(sn_bytes(znsn[slot]), sn_bytes(sn_before));
+                EXPECT_EQ(kep_bytes(znkep[slot]), kep_bytes(kep_before));
+            }
+        } else {
+            int j = 10 + c.from * 7;
+            EXPECT_EQ(znkep[slot].etime, tznkep[j].etime);
+            EXPECT_EQ(znkep[slot].inc, tznkep[j].inc);
+            if (c.entries[c.from].mask & 0x0002) {
+                EXPECT_STREQ(znsn[slot].sid, tznsn[j].sid);
+            }
+        }
+        for (int i = 0; i < NSLOTS; i++) {
+            if (i != slot) {
+                EXPECT_EQ(update[i], 7) << i;
+            }
+        }
+    }
+}
+
+TEST_F(Znupd, EqualEpochPairsAndChangesNothing) {
+    // The slot holds exactly the set the bulletin gives again.
+    name_slot(znsn, 12, "NOAA 19", "33591 Ele Set 999");
+    znkep[12] = seeded_kep(5);
+    name_slot(tznsn, 3, "NOAA 19", "33591 Ele Set 999");
+    tznkep[3] = znkep[12];
+    for (uint16_t mask : {uint16_t{0x07FF}, uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(mask);
+        dataflg[3] = mask;
+        EXPECT_EQ(merge(0, 99), 0);
+        EXPECT_EQ(pairings(12), 1);
+        EXPECT_FALSE(rep.slot[12].changed);
+        EXPECT_EQ(update[12], 7);
+    }
+    // The same mode text again changes nothing either.
+    std::snprintf(znkep[12].mode, sizeof znkep[12].mode, "%s", "Mode B");
+    std::memset(znkep[12].mode + 7, 0, sizeof znkep[12].mode - 7);
+    std::snprintf(tznkep[3].mode, sizeof tznkep[3].mode, "%s", "Mode B");
+    dataflg[3] = 0x1001;
+    EXPECT_EQ(merge(0, 99), 0);
+    EXPECT_EQ(update[12], 7);
+}
+
+TEST_F(Znupd, SlotsNumberIsTheOneItHadWhenTheCommandBegan) {
+    // A slot without a number takes one from its first pairing; in a later
+    // window another object of its name still pairs, as in the same window.
+    name_slot(znsn, 6, "SL-8 R/B", "");
+    name_slot(tznsn, 0, "SL-8 R/B", "03230 Ele Set 999");
+    merge(0, 99);
+    EXPECT_STREQ(znsn[6].sid, "03230 Ele Set 999");
+    EXPECT_EQ(update[6], 15);
+    name_slot(tznsn, 0, "SRC00", "60000");
+    name_slot(tznsn, 1, "SL-8 R/B", "15483 Ele Set 999");
+    tznkep[1] = seeded_kep(3000);
+    merge(0, 99, 0, 100, true);
+    EXPECT_EQ(pairings(6), 2);
+    EXPECT_EQ(update[6], 143);
+}
+
+TEST_F(Znupd, NasaBulletinReadAsTextChangesNothing) {
+    const std::string path = std::string(ORBMEND_DATA_DIR) + "/sample-150.tle";
+    FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr) << path;
+    // The slots hold the bulletin's first 100 sets, as after a RELOAD.
+    ASSERT_GE(rd_nasa(f, znsn, znkep, 0), 0);
+    std::rewind(f);
+    clrzn(tznsn, tznkep, 0, 99);  // as every window begins
+    rd_list(f, tznsn, tznkep, 0);
+    std::fclose(f);
+    for (int i = 0; i < NSLOTS; i++) update[i] = 7;
+    EXPECT_EQ(merge(0, 99), 0);
+    // The name lines read as names do pair; they bring nothing.
+    EXPECT_GT(all_pairings(), 0);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
+}

@@ -26,18 +26,29 @@ ScriptConsole& ScriptConsole::ext(int scan) {
 }
 
 int ScriptConsole::read_key() {
-    if (!keys.empty() && before_read) before_read(keys.front());
+    std::deque<int>& from = busy_keys.empty() ? keys : busy_keys;
+    if (!from.empty() && before_read) before_read(from.front());
     snaps.push_back(screen());
-    if (keys.empty()) throw ScriptExhausted();
-    int k = keys.front();
-    keys.pop_front();
+    if (from.empty()) throw ScriptExhausted();
+    int k = from.front();
+    from.pop_front();
     reads++;
     return k;
 }
 
-bool ScriptConsole::key_waiting() { return !keys.empty(); }
+bool ScriptConsole::key_waiting() { return !busy_keys.empty() || !keys.empty(); }
 
 void ScriptConsole::bell() { bells++; }
+
+void ScriptConsole::present(const ScreenModel& m) {
+    presented.push_back(m);
+    if (on_present) on_present(m);
+}
+
+void ScriptConsole::drop_keys() {
+    dropped += static_cast<int>(busy_keys.size());
+    busy_keys.clear();
+}
 
 std::string snap_text(const ScreenModel& m, int col, int row, int len) {
     std::string s;

@@ -68,3 +68,36 @@ inline std::string tle_text(const std::vector<TleSet>& sets, size_t first, size_
     }
     return t;
 }
+
+// A line of a set with its checksum (column 69) made right: the digits of
+// columns 1-68 added, a minus sign counting 1, modulo 10.
+inline std::string tle_checked(std::string l) {
+    if (l.size() < 69) return l;
+    int sum = 0;
+    for (size_t c = 0; c < 68; c++) {
+        if (l[c] >= '0' && l[c] <= '9') sum += l[c] - '0';
+        if (l[c] == '-') sum += 1;
+    }
+    l[68] = static_cast<char>('0' + sum % 10);
+    return l;
+}
+
+// The set as a later bulletin gives it: its epoch `days` days later (the day
+// of the year must stay within the year).
+inline TleSet tle_later(const TleSet& s, int days) {
+    TleSet t = s;
+    int doy = std::atoi(t.line[1].substr(20, 3).c_str()) + days;
+    char text[4];
+    std::snprintf(text, sizeof text, "%03d", doy);
+    t.line[1].replace(20, 3, text);
+    t.line[1] = tle_checked(t.line[1]);
+    t.etime += days;
+    return t;
+}
+
+// Every set of `sets` as tle_later gives it.
+inline std::vector<TleSet> tle_all_later(const std::vector<TleSet>& sets, int days) {
+    std::vector<TleSet> out;
+    for (const TleSet& s : sets) out.push_back(tle_later(s, days));
+    return out;
+}
