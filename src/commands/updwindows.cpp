@@ -45,7 +45,6 @@ int updwindows(int type, int lo, int hi, int seed, UpdReport& rep) {
     int more;
     int off = 0;
     do {
-        if (quitrequested()) return WINDOWS_QUIT;
         std::rewind(df.chan);
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
         more = rdwindow(type, off);
@@ -55,6 +54,8 @@ int updwindows(int type, int lo, int hi, int seed, UpdReport& rep) {
         if (seed && off == 0 && seed_range(lo, hi, rep)) set_changed();
         if (znupd(znsn, znkep, lo, hi, tznsn, tznkep, 0, NSLOTS, rep) > 0) set_changed();
         off += NSLOTS;
+        // Between windows: what was merged stays, the rest is not read.
+        if (more != 0 && quitrequested()) return WINDOWS_QUIT;
     } while (more != 0);
     return WINDOWS_DONE;
 }

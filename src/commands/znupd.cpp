@@ -18,6 +18,11 @@ bool same_name(std::string_view a, std::string_view b) { return ascii_casecmp(a,
 
 bool brings_elements(uint16_t m) { return (m & DF_RECORD) == DF_RECORD || (m & DF_ELEMENTS) == DF_ELEMENTS; }
 
+// Whether the copy rule would take anything from an entry with mask m.
+bool carries_fields(uint16_t m) {
+    return (m & (DF_SID | DF_BLATLON | DF_MODE | DF_FREQ | DF_STYPE | DF_MTYPE)) != 0 || brings_elements(m);
+}
+
 // The fields of one source entry that its mask says it carries.
 void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile& fk, uint16_t m) {
     if (m & DF_SID) std::memcpy(tsn.sid, fsn.sid, sizeof tsn.sid);
@@ -51,6 +56,9 @@ void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile&
 
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
                       SlotReport& st) {
+    // An entry with nothing to give (a name alone, say, from a bulletin read
+    // in the wrong format) can change no slot and is no pairing.
+    if (!carries_fields(m)) return PAIR_NONE;
     long fid;
     bool has_fid = sid_number(fsn.sid, &fid) && fid > 0;
     bool by_id = tid > 0 && has_fid && fid == tid;

@@ -19,8 +19,9 @@ enum PairResult : int {
 //   equal to the slot's, case ignored, unless both carry catalogue numbers
 //   above 0 and these differ; or when its number equals the slot's number
 //   above 0.
-// - An entry that would bring elements (the whole record or the leading
-//   block) and whose epoch is earlier than the slot's does not pair.
+// - An entry that gives nothing the copy rule copies does not pair, nor
+//   does one that would bring elements (the whole record or the leading
+//   block) and whose epoch is earlier than the slot's.
 // - A pairing copies the fields that the mask names (the name never).
 // The pair is tallied in st (pairings, changed, older).
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,

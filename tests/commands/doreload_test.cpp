@@ -164,6 +164,49 @@ TEST_F(Reload, RefusedOrCancelledChangesNothing) {
     for (const auto& c : cases) expect_stopped(doreload, c.keys, c.opened);
 }
 
+TEST_F(Reload, SummaryTellsWhereTheSetsWent) {
+    const struct {
+        const char* range;
+        size_t sets;
+        const char* line;
+    } cases[] = {
+        {"", 150, "100 sets read into slots 0-99"},
+        {"", 20, "20 sets read into slots 0-19; slots 20-99 now hold placeholders"},
+        {"10-20", 5, "5 sets read into slots 10-14; slots 15-20 now hold placeholders"},
+        {"7", 3, "1 set read into slot 7"},
+        {"150", 3, "0 sets read: the range holds no slot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.range) + " " + std::to_string(c.sets));
+        reset_program_state();
+        tracking_files();
+        write_file("bulletin.txt", tle_text(sample, 0, c.sets));
+        run_command(doreload, c.range);
+        EXPECT_EQ(screen_line(24), c.line);
+        for (int col = 1; col <= static_cast<int>(std::strlen(c.line)); col++) {
+            EXPECT_EQ(screen_attr_at(col, 24), 15) << col;
+        }
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    }
+}
+
+TEST_F(Reload, QuitAskedForWhileReadingChangesNothing) {
+    tracking_files();
+    write_file("bulletin.txt", read_file(sample_path()));
+    ScriptConsole con;
+    con.type("\r\r1");
+    con.on_present = [&](const ScreenModel& m) {
+        if (snap_text(m, 1, 22, 12) == "Reloading...") con.quit = true;
+    };
+    doreload();
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;
+    std::fclose(df.chan);
+    df.chan = nullptr;
+}
+
 TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
     const struct {
         const char* fixture;

@@ -7,6 +7,7 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
+#include "commands/updreport.h"
 #include "readers/rd_list.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -28,16 +29,18 @@ protected:
         ASSERT_EQ(newer.size(), 8u);
     }
     // The tracking files as RELOAD of the sample's first 100 sets leaves them.
-    void files_from_sample() {
+    void files_from_sample() { files_from(sample); }
+    // The same from another copy of the sample.
+    void files_from(const std::vector<TleSet>& sets) {
         for (int i = 0; i < NSLOTS; i++) {
             sat_name& sn = file_sn[i];
             kepfile& k = file_kep[i];
             std::memset(&sn, 0, sizeof sn);
             std::memset(&k, 0, sizeof k);
             clrzn(&sn - i, &k - i, i, i);
-            std::snprintf(sn.name, sizeof sn.name, "%s", sample[i].name.c_str());
-            std::snprintf(sn.sid, sizeof sn.sid, "%s", sample[i].sid.c_str());
-            const TleSet& s = sample[i];
+            std::snprintf(sn.name, sizeof sn.name, "%s", sets[i].name.c_str());
+            std::snprintf(sn.sid, sizeof sn.sid, "%s", sets[i].sid.c_str());
+            const TleSet& s = sets[i];
             k.etime = s.etime, k.inc = s.inc, k.raan = s.raan, k.ecc = s.ecc, k.ap = s.ap, k.ma = s.ma;
             k.mm = s.mm, k.decay = s.decay, k.erev = static_cast<int32_t>(s.erev);
         }
@@ -246,6 +249,163 @@ TEST_F(Update, NasaErrorInTheFirstWindowChangesNothing) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(0, std::memcmp(znsn, file_sn, sizeof znsn));
+}
+
+// The summary of the last command as a whole line, not fitted to the row.
+std::string summary_of_last() {
+    char text[200];
+    summary_text(lastrun, text, sizeof text, 0);
+    return text;
+}
+
+// After the run, the files on disk are replaced by a marker: the exit
+// routine rewrites them only when slots changed.
+void expect_exit_writes(bool written) {
+    write_file("stnmfile", "marker");
+    write_file("kepfile", "marker");
+    EXPECT_EQ(run_exit(), 0);
+    EXPECT_EQ(read_file("stnmfile") != "marker", written);
+    EXPECT_EQ(read_file("kepfile") != "marker", written);
+}
+
+TEST_F(Update, BulletinTheFilesHoldMarksNothingAndWritesNothing) {
+    files_from_sample();
+    run("", read_file(sample_path()));
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(update[i], 7) << i;
+        EXPECT_EQ(mark_on_screen(i), 7) << i;
+        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
+    }
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    // The whole line would not fit the row: the counts of 0 are left out.
+    EXPECT_EQ(screen_line(24), "150 sets read: 100 unchanged");
+    EXPECT_EQ(summary_of_last(), "150 sets read: 0 updated, 100 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    for (int c = 1; c <= 80; c++) EXPECT_EQ(screen_attr_at(c, 24), 15) << c;
+    expect_exit_writes(false);
+}
+
+TEST_F(Update, OlderBulletinIsKeptOutAndSaidSo) {
+    // This week's files, last week's bulletin.
+    std::vector<TleSet> later = tle_all_later(sample, 7);
+    files_from(later);
+    run("", read_file(sample_path()));
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(update[i], 7) << i;
+        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], later[i])) << i;
+        EXPECT_EQ(lastrun.slot[i].outcome, SLOT_OLDER_KEPT) << i;
+        EXPECT_EQ(lastrun.slot[i].old_epoch, later[i].etime) << i;
+    }
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(screen_line(24), "150 sets read: 100 older kept");
+    expect_exit_writes(false);
+
+    // Mixed: a few sets newer than the files, the rest older.
+    files_from(later);
+    std::vector<TleSet> bulletin = sample;
+    for (int i : {4, 50, 99}) bulletin[i] = tle_later(sample[i], 8);
+    run("", tle_text(bulletin, 0, bulletin.size()));
+    for (int i = 0; i < NSLOTS; i++) {
+        bool renewed = i == 4 || i == 50 || i == 99;
+        EXPECT_EQ(update[i], renewed ? 15 : 7) << i;
+        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], renewed ? bulletin[i] : later[i])) << i;
+    }
+    EXPECT_EQ(screen_line(24), "150 sets read: 3 updated, 0 unchanged, 97 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(sf.chflag, 1);
+    expect_exit_writes(true);
+}
+
+TEST_F(Update, NasaBulletinReadAsTextMarksNothing) {
+    files_from_sample();
+    run("", read_file(sample_path()), '2');
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    // Every line reads as an entry with a name and nothing else.
+    EXPECT_EQ(screen_line(24), "450 sets read: 100 not found");
+}
+
+TEST_F(Update, SeedingKeepsEachObjectOfOneNameInItsOwnSlot) {
+    // No files; the sample's first 100 sets hold three objects named SL-8 R/B,
+    // and two more follow in the second window.
+    run("", read_file(sample_path()));
+    int sl8 = 0;
+    for (int i = 0; i < NSLOTS; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i]));
+        EXPECT_EQ(update[i], 15);
+        sl8 += sample[i].name == "SL-8 R/B";
+    }
+    EXPECT_EQ(sl8, 3);
+    EXPECT_EQ(screen_line(24), "150 sets read: 100 updated");
+    EXPECT_EQ(sf.chflag, 1);
+}
+
+TEST_F(Update, TwoLineBulletinAfterItsReloadKeepsEverySatellite) {
+    const std::string two_line = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
+    ASSERT_TRUE(file_exists(two_line));
+    write_file("bulletin.txt", read_file(two_line));
+    run_command(doreload, "");
+    sat_name names[NSLOTS];
+    kepfile keps[NSLOTS];
+    std::memcpy(names, znsn, sizeof names);
+    std::memcpy(keps, znkep, sizeof keps);
+    for (int i = 0; i < 20; i++) ASSERT_STREQ(znsn[i].name, "?????") << i;
+    // And again with newer sets: each slot takes its own.
+    run("", read_file(two_line));
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(update[i], 7) << i;
+        EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(names[i])) << i;
+        EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(keps[i])) << i;
+    }
+    EXPECT_EQ(screen_line(24), "20 sets read: 0 updated, 20 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    std::vector<TleSet> later;
+    std::vector<std::string> lines = tle_lines(two_line);
+    std::string text;
+    for (size_t l = 0; l + 1 < lines.size(); l += 2) {
+        TleSet t = tle_later(tle_parse({"", lines[l], lines[l + 1]})[0], 3);
+        later.push_back(t);
+        text += t.line[1] + "\n" + t.line[2] + "\n";
+    }
+    run("", text);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(update[i], i < 20 ? 15 : 7) << i;
+        EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(names[i])) << i;  // ids as they were: one object a slot
+        if (i < 20) {
+            EXPECT_EQ(znkep[i].etime, later[i].etime) << i;
+            EXPECT_EQ(znkep[i].ma, later[i].ma) << i;
+        }
+    }
+    EXPECT_EQ(screen_line(24), "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found");
+}
+
+TEST_F(Update, QuitAskedForEndsTheLoopBetweenWindowsAndKeepsWhatWasMerged) {
+    files_from_sample();
+    // Three windows, each renewing every slot again.
+    std::vector<TleSet> first = tle_all_later(sample, 1);
+    std::string text = tle_text(first, 0, 100) + tle_text(tle_all_later(sample, 2), 0, 100) +
+                       tle_text(tle_all_later(sample, 3), 0, 100);
+    write_file("bulletin.txt", text);
+    ScriptConsole con;
+    con.type("\r\r1");  // no key for a pause: there is none
+    con.on_present = [&](const ScreenModel& m) {
+        if (snap_text(m, 1, 22, 11) == "Updating...") con.quit = true;  // SIGTERM, say
+    };
+    doupdate();
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_NE(screen_line(22), "Done...   Any key to continue");
+    for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], first[i])) << i;
+    EXPECT_EQ(lastrun.sets, 100);
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
+    // The exit routine that follows saves them.
+    std::fclose(df.chan);
+    df.chan = nullptr;
+    EXPECT_EQ(run_exit(), 0);
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    read_back(sn, k);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], first[i])) << i;
 }
 
 TEST_F(Update, CancelledChangesNothing) {

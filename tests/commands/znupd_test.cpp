@@ -200,11 +200,11 @@ TEST_F(Znupd, FieldsCopiedByMask) {
         dataflg[4] = c.mask;
         update[60] = 7;
         merge(60, 60);
-        ASSERT_EQ(pairings(60), 1);
+        // An entry that brings nothing is no pairing.
+        bool copied = c.sid || c.block || c.erev || c.blatlon || c.mode || c.freq || c.stype || c.mtype;
+        EXPECT_EQ(pairings(60), copied ? 1 : 0);
         EXPECT_STREQ(znsn[60].name, "OSCAR");  // never copied
         EXPECT_STREQ(znsn[60].sid, c.sid ? "22222 Ele Set 4" : "22222");
-        // Bright only when something was copied.
-        bool copied = c.sid || c.block || c.erev || c.blatlon || c.mode || c.freq || c.stype || c.mtype;
         EXPECT_EQ(update[60], copied ? 15 : 7);
         const kepfile& r = znkep[60];
         const kepfile& b = tbefore;
@@ -398,6 +398,9 @@ TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
          {{"ISS", "25544", NASA3, 600, ""}, {"ISS", "25544", NASA3, 550, ""}}, 0, 1, 15, true},
         {"mode and frequency without an epoch still copy", "AO-7", "07530", 500,
          {{"AO-7", "", MODE_FREQ, 0, "Mode B"}}, -1, 1, 15, false},
+        {"a name alone brings nothing", "AO-7", "07530", 500, {{"AO-7", "", 0x0001, 600, ""}}, -1, 0, 7, false},
+        {"nor does an element set short of one element", "AO-7", "07530", 500,
+         {{"AO-7", "", 0x07FD & ~0x0080, 600, ""}}, -1, 0, 7, false},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,9 +499,14 @@ TEST_F(Znupd, NasaBulletinReadAsTextChangesNothing) {
     clrzn(tznsn, tznkep, 0, 99);  // as every window begins
     rd_list(f, tznsn, tznkep, 0);
     std::fclose(f);
+    // The name lines come back as entries with a name and nothing else.
+    int named = 0;
+    for (int j = 0; j < NSLOTS; j++) {
+        for (int i = 0; i < NSLOTS; i++) named += std::strncmp(znsn[i].name, tznsn[j].name, 16) == 0;
+    }
+    ASSERT_GT(named, 30);
     for (int i = 0; i < NSLOTS; i++) update[i] = 7;
     EXPECT_EQ(merge(0, 99), 0);
-    // The name lines read as names do pair; they bring nothing.
-    EXPECT_GT(all_pairings(), 0);
+    EXPECT_EQ(all_pairings(), 0);
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
 }

@@ -84,8 +84,10 @@ TEST_F(ListE2E, FailuresAreShownBeforeThePause) {
     list(t, "0-9pf");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(t.wait_for_row(22, DONE)) << t.dump();
-    EXPECT_EQ(t.row(9), "Cannot Open file: plain/kepdata.dmp");
-    EXPECT_EQ(t.row(10), "Cannot print: lp ended with status 2");
+    // Below the grid, which stays whole.
+    EXPECT_EQ(t.row(23), "Cannot Open file: plain/kepdata.dmp");
+    EXPECT_EQ(t.row(24), "Cannot print: lp ended with status 2");
+    EXPECT_EQ(t.row(9).substr(0, 5), "Sat40");
     ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
     EXPECT_EQ(t.row(4), "Using plain/kepdata.dmp as List file");
     EXPECT_TRUE(t.attr_run(1, 4, 36, 7)) << "nothing was appended, yet header line 4 is bright";

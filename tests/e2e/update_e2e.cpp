@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <strings.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -163,13 +161,15 @@ TEST_F(UpdateE2E, ReloadOfFewEntriesAndRangeTexts) {
         const char* range;
         int lo, hi;
     } cases[] = {{"5", 5, 5}, {"20-10", 10, 20}, {"9-150", 9, 99}};
+    bool renewed[NSLOTS] = {};  // by an earlier UPDATE: the same sets again change nothing
     for (const auto& c : cases) {
         command(u, '1', c.range);
         if (HasFatalFailure()) return;
         Grid h = grid(u);
         for (int i = 0; i < NSLOTS; i++) {
             bool in = i >= c.lo && i <= c.hi;
-            EXPECT_EQ(h.attr[i] != 7, in) << c.range << " slot " << i << "\n" << u.dump();
+            EXPECT_EQ(h.attr[i], in && !renewed[i] ? 15 : 7) << c.range << " slot " << i << "\n" << u.dump();
+            renewed[i] = renewed[i] || in;
         }
         u.type("x");
     }
@@ -228,22 +228,15 @@ TEST_F(UpdateE2E, NasaFormatErrorIsToldAndEarlierWindowsStay) {
     command(t, '1', "");
     if (HasFatalFailure()) return;
     Grid g = grid(t);
-    EXPECT_EQ(t.row(9), "Bulletin line 363: line 2 of a set expected") << t.dump();
+    // Below the grid, which stays whole.
+    EXPECT_EQ(t.row(23), "Bulletin line 363: line 2 of a set expected") << t.dump();
     EXPECT_EQ(g.attr[0], 15);
     EXPECT_EQ(g.attr[99], 15);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.name[i], sample[i].name) << i;
     finish(t);
     if (HasFatalFailure()) return;
-    // A slot whose name stands twice in the first window takes the later set.
-    for (int i = 0; i < NSLOTS; i++) {
-        int last = i;
-        for (int j = 0; j < NSLOTS; j++) {
-            if (strcasecmp(sample[j].name.c_str(), sample[i].name.c_str()) == 0) last = j;
-        }
-        TleSet want = sample[last];
-        want.name = sample[i].name;
-        want.sid = sample[last].sid;
-        EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
-    }
+    // Every slot takes its own set, though some names stand for several objects.
+    for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
 }
 
 }  // namespace

@@ -121,4 +121,15 @@ TEST_F(Grid, PauseDrainsKeysTypedAhead) {
     }
 }
 
+TEST_F(Grid, PauseDropsKeysTypedWhileTheCommandWorked) {
+    // Keys typed before the pause came up would end it before its screen is seen.
+    con.busy_keys = {'x', 0, SC_DOWN};
+    con.type("k");
+    pdone();
+    EXPECT_EQ(con.dropped, 3);
+    EXPECT_EQ(con.reads, 1);
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(snap_line(con.presented.back(), 22), "Done...   Any key to continue");
+}
+
 }  // namespace

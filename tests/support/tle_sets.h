@@ -91,8 +91,8 @@ inline TleSet tle_later(const TleSet& s, int days) {
     std::snprintf(text, sizeof text, "%03d", doy);
     t.line[1].replace(20, 3, text);
     t.line[1] = tle_checked(t.line[1]);
-    t.etime += days;
-    return t;
+    // Read again from the text, as the program reads it.
+    return tle_parse({t.line[0], t.line[1], t.line[2]})[0];
 }
 
 // Every set of `sets` as tle_later gives it.
