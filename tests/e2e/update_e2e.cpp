@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include "commands/bulletin_run.h"
 #include "e2e/scenario.h"
 #include "e2e/tmux.h"
@@ -29,6 +32,11 @@ protected:
     // Main-menu entry `entry` (1 UPDATE, 2 RELOAD) with `range` typed over the
     // default, the bulletin accepted, NASA format, up to the closing pause.
     void command(e2e::Tmux& t, char entry, const std::string& range) {
+        ASSERT_NO_FATAL_FAILURE(start(t, entry, range));
+        ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+    }
+    // The same up to the format chosen, the work begun.
+    void start(e2e::Tmux& t, char entry, const std::string& range) {
         ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
         t.type(std::string(1, entry));
         ASSERT_TRUE(t.wait_for("Range to ")) << t.dump();
@@ -41,7 +49,6 @@ protected:
         t.key("Enter");
         ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
         t.type("1");
-        ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     }
     // Ends the pause and the program; the files it wrote are then read back.
     void finish(e2e::Tmux& t) {
@@ -76,6 +83,31 @@ protected:
         write_names(dir.file("stnmfile").c_str(), fsn);
         write_keps(dir.file("kepfile").c_str(), fk);
     }
+
+    // Tracking files that hold `sets` 0..99 whole, as RELOAD of them leaves them.
+    void files_holding(const std::vector<TleSet>& sets) {
+        sat_name fsn[NSLOTS];
+        kepfile fk[NSLOTS];
+        clrzn(fsn, fk, 0, NSLOTS - 1);
+        for (int i = 0; i < NSLOTS; i++) {
+            const TleSet& s = sets[i];
+            std::snprintf(fsn[i].name, sizeof fsn[i].name, "%s", s.name.c_str());
+            std::snprintf(fsn[i].sid, sizeof fsn[i].sid, "%s", s.sid.c_str());
+            fk[i].etime = s.etime, fk[i].inc = s.inc, fk[i].raan = s.raan, fk[i].ecc = s.ecc, fk[i].ap = s.ap;
+            fk[i].ma = s.ma, fk[i].mm = s.mm, fk[i].decay = s.decay, fk[i].erev = static_cast<int32_t>(s.erev);
+        }
+        write_names(dir.file("stnmfile").c_str(), fsn);
+        write_keps(dir.file("kepfile").c_str(), fk);
+    }
+    // The sample many times over: a bulletin whose UPDATE takes a while.
+    void long_bulletin() {
+        std::string one = read_file(sample_path());
+        std::string text;
+        for (int n = 0; n < LONG_REPEATS; n++) text += one;
+        write_file(dir.file("bulletin.txt"), text);
+    }
+    static constexpr int LONG_REPEATS = 100;
+    static constexpr int LONG_WAIT_MS = 60000;
 
     TempDir dir;
     std::vector<TleSet> sample, newer;
@@ -236,6 +268,143 @@ TEST_F(UpdateE2E, NasaFormatErrorIsToldAndEarlierWindowsStay) {
     finish(t);
     if (HasFatalFailure()) return;
     // Every slot takes its own set, though some names stand for several objects.
+    for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
+}
+
+TEST_F(UpdateE2E, TwoLineReloadThenUpdateKeepsEverySatelliteInItsSlot) {
+    const std::string two_line = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
+    std::vector<std::string> lines = tle_lines(two_line);
+    ASSERT_EQ(lines.size(), 40u);
+    write_file(dir.file("bulletin.txt"), read_file(two_line));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '2', "");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(t.row(24), "20 sets read into slots 0-19; slots 20-99 now hold placeholders") << t.dump();
+    EXPECT_TRUE(t.attr_run(1, 24, 20, 15));
+    Grid g = grid(t);
+    for (int i = 0; i < 20; i++) EXPECT_EQ(g.name[i], "?????") << i;
+
+    // The same bulletin again: every slot pairs with its own set, which it already holds.
+    t.type("x");
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], 7) << i << "\n" << t.dump();
+    EXPECT_EQ(t.row(24), "20 sets read: 0 updated, 20 unchanged, 0 older kept, 0 conflicting, 0 not found");
+
+    // A later copy: each slot takes its own newer set.
+    std::vector<TleSet> later;
+    std::string text;
+    for (size_t l = 0; l < lines.size(); l += 2) {
+        later.push_back(tle_later(tle_parse({"", lines[l], lines[l + 1]})[0], 2));
+        text += later.back().line[1] + "\n" + later.back().line[2] + "\n";
+    }
+    write_file(dir.file("bulletin.txt"), text);
+    t.type("x");
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], i < 20 ? 15 : 7) << i << "\n" << t.dump();
+    EXPECT_EQ(t.row(24), "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    finish(t);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 20; i++) {
+        TleSet want = later[i];
+        want.name = "?????";
+        EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
+    }
+    for (int i = 20; i < NSLOTS; i++) EXPECT_TRUE(name_is_placeholder(sn[i], i));
+}
+
+TEST_F(UpdateE2E, SeedingKeepsTheCatalogueNumberOfEachObjectOfOneName) {
+    // No tracking files; the sample names five objects SL-8 R/B, three in its first 100 sets.
+    write_file(dir.file("bulletin.txt"), read_file(sample_path()));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(t.row(24), "150 sets read: 100 updated") << t.dump();
+    Grid g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(g.name[i], sample[i].name) << i;
+        EXPECT_EQ(g.attr[i], 15) << i;
+    }
+    finish(t);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> sl8;
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
+        if (sample[i].name == "SL-8 R/B") sl8.push_back(sn_sid(sn[i]).substr(0, 5));
+    }
+    EXPECT_EQ(sl8, (std::vector<std::string>{"03230", "21088", "11574"}));
+}
+
+TEST_F(UpdateE2E, OlderBulletinChangesNothingAndNothingIsWritten) {
+    std::vector<TleSet> this_week = tle_all_later(sample, 7);
+    files_holding(this_week);
+    struct stat before_sn, before_k;
+    ASSERT_EQ(stat(dir.file("stnmfile").c_str(), &before_sn), 0);
+    ASSERT_EQ(stat(dir.file("kepfile").c_str(), &before_k), 0);
+    std::string names = read_file(dir.file("stnmfile"));
+    std::string keps = read_file(dir.file("kepfile"));
+    write_file(dir.file("bulletin.txt"), read_file(sample_path()));  // last week's
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(t.row(24), "150 sets read: 100 older kept") << t.dump();
+    Grid g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], 7) << i;
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
+    EXPECT_TRUE(t.attr_run(1, 2, 30, 7)) << "the name file is marked changed\n" << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
+    struct stat after_sn, after_k;
+    ASSERT_EQ(stat(dir.file("stnmfile").c_str(), &after_sn), 0);
+    ASSERT_EQ(stat(dir.file("kepfile").c_str(), &after_k), 0);
+    EXPECT_EQ(after_sn.st_ino, before_sn.st_ino);
+    EXPECT_EQ(after_k.st_ino, before_k.st_ino);
+    EXPECT_EQ(after_sn.st_mtim.tv_nsec, before_sn.st_mtim.tv_nsec);
+    EXPECT_EQ(read_file(dir.file("stnmfile")), names);
+    EXPECT_EQ(read_file(dir.file("kepfile")), keps);
+}
+
+TEST_F(UpdateE2E, LongUpdateShowsItsWorkAndItsResultWaitsForAKey) {
+    files_from_sample();
+    long_bulletin();
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    start(t, '1', "");
+    if (HasFatalFailure()) return;
+    // The status word and the grid before the work, while the work runs.
+    ASSERT_TRUE(t.wait_for_row(22, "Updating...")) << t.dump();
+    EXPECT_EQ(t.row(1).substr(0, sample[0].name.size()), sample[0].name) << t.dump();
+    EXPECT_TRUE(t.attr_run(1, 1, 15, 7));
+    EXPECT_EQ(t.row(24), "");
+    t.type("x");  // typed while it works: the pause must not take it
+    ASSERT_TRUE(t.wait_for_row(22, "Done...   Any key to continue", LONG_WAIT_MS)) << t.dump();
+    // Every set stands many times over: each slot pairs with all its copies.
+    EXPECT_EQ(t.row(24), std::to_string(150 * LONG_REPEATS) + " sets read: 100 conflicting") << t.dump();
+    // The pause takes a key typed now; had it taken the x, this 6 would open
+    // CLEAR from the main menu and the 0 below would not end the program.
+    t.type("6");
+    ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
+    ASSERT_TRUE(t.wait_keys_read()) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
+}
+
+TEST_F(UpdateE2E, TermDuringALongUpdateSavesWhatWasMerged) {
+    files_from_sample();
+    long_bulletin();
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    start(t, '1', "");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(t.wait_for_row(22, "Updating...")) << t.dump();
+    ASSERT_EQ(kill(t.program_pid(), SIGTERM), 0);
+    ASSERT_TRUE(t.wait_exit(LONG_WAIT_MS)) << t.dump();
+    EXPECT_EQ(t.exit_status(), 0);
+    decode_zn_files(dir.file("stnmfile"), dir.file("kepfile"), sn, k);
     for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
 }
 
