@@ -21,12 +21,12 @@ struct SlotReport {
     SlotOutcome outcome;
     double old_epoch;  // its epoch before the command
     // The merge's tally over every window of an UPDATE.
-    bool id_read;      // id holds the slot's catalogue number for this command
-    long id;           // as the merge reads it, -1 for none
-    int pairings;      // entries that paired with it
-    bool changed;      // a pairing changed a byte of it
-    bool older;        // an entry older than the slot was refused
-    bool seeded;       // filled from a bulletin entry because there was no name file
+    bool id_read;  // id holds the slot's catalogue number for this command
+    long id;       // as the merge reads it, -1 for none
+    int pairings;  // entries that paired with it
+    bool changed;  // a pairing changed a byte of it
+    bool older;    // an entry older than the slot was refused
+    bool seeded;   // filled from a bulletin entry because there was no name file
     bool skipped;
 };
 

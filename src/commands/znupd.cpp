@@ -64,8 +64,8 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     bool by_id = tid > 0 && has_fid && fid == tid;
     // Another object that happens to carry the same name.
     bool other_object = tid > 0 && has_fid && fid != tid;
-    bool by_name = (m & DF_NAME) && !other_object &&
-                   same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
+    bool by_name =
+        (m & DF_NAME) && !other_object && same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
     if (!by_id && !by_name) return PAIR_NONE;
     if (brings_elements(m) && fk.etime < tk.etime) {
         st.older = true;

@@ -40,6 +40,6 @@ void summaryline(const char* text) {
     gotoxy(1, SUMMARY_ROW);
     textattr(ATTR_BRIGHT);
     clreol();
-    cprintf("%.*s", SCR_COLS, text);
+    cputs_cut(text);
     textattr(ATTR_NORMAL);
 }

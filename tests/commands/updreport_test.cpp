@@ -74,8 +74,8 @@ TEST(UpdReport, UpdateSummary) {
 }
 
 TEST(UpdReport, FullLineWhenNoWidthIsGiven) {
-    UpdReport rep = update_report(99999, 0, 99, times('u', 20) + times('s', 20) + times('o', 20) + times('c', 20) +
-                                                    times('n', 20));
+    UpdReport rep =
+        update_report(99999, 0, 99, times('u', 20) + times('s', 20) + times('o', 20) + times('c', 20) + times('n', 20));
     char text[200];
     summary_text(rep, text, sizeof text, 0);
     EXPECT_STREQ(text, "99999 sets read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found");

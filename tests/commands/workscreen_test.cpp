@@ -38,9 +38,9 @@ bool scratch_untouched() { return tznsn[0].name[0] == '\0'; }
 struct WorkCase {
     const char* status;
     void (*command)();
-    const char* keys;             // up to the work; a key for the pause follows
-    bool grid;                    // the grid stands with the status word
-    bool (*before_work)();        // holds when the screen is presented
+    const char* keys;       // up to the work; a key for the pause follows
+    bool grid;              // the grid stands with the status word
+    bool (*before_work)();  // holds when the screen is presented
 };
 
 class WorkScreen : public BulletinTest {};

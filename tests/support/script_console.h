@@ -23,7 +23,7 @@ struct ScriptExhausted : std::runtime_error {
 struct ScriptConsole : ConsoleBackend {
     std::deque<int> keys;
     std::deque<int> busy_keys;
-    int dropped = 0;  // busy keys thrown away
+    int dropped = 0;    // busy keys thrown away
     bool quit = false;  // what quitrequested() reports
     int bells = 0;
     int reads = 0;                   // keys read so far
