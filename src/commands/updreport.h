@@ -56,8 +56,9 @@ void report_update(UpdReport& rep);
 // (a mask in dataflg) count as sets read, the others are placeholders.
 void report_reload(UpdReport& rep);
 
-// The colour mark a slot's tally gives: 143 when two or more entries paired
-// with it, else 15 when it changed (or was seeded), else 7.
+// The colour mark a slot's tally gives: ATTR_CONFLICT when two or more
+// entries paired with it, else ATTR_BRIGHT when it changed (or was seeded),
+// else ATTR_NORMAL.
 int slot_mark(const SlotReport& st);
 
 // The summary line of the report, terminated, in `out`. With `width` above 0

@@ -78,6 +78,8 @@ bool kbhit();
 void present();
 // Throws away the keys typed so far (while a command worked).
 void dropkeys();
+// Whether the program has been asked to end (SIGTERM, SIGHUP): long work
+// stops at its next safe point and leaves the rest to the exit routine.
 bool quitrequested();
 
 // Reading the model (tests and the terminal backend).

@@ -10,6 +10,7 @@
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
 
+#include "store/fieldbits.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
@@ -362,10 +363,10 @@ struct PairCase {
     bool older;    // an older entry was refused
 };
 
-constexpr uint16_t NASA3 = 0x07FF;  // three-line set: with its name
-constexpr uint16_t NASA2 = 0x07FE;  // two-line set: no name
-constexpr uint16_t ELEMS_ONLY = 0x07FD;  // name and elements, no catalogue number
-constexpr uint16_t MODE_FREQ = 0x3001;   // a name with mode and frequency, no epoch
+constexpr uint16_t NASA3 = DF_NASA3;                 // three-line set: with its name
+constexpr uint16_t NASA2 = DF_NASA2;                 // two-line set: no name
+constexpr uint16_t ELEMS_ONLY = DF_NASA3 & ~DF_SID;  // name and elements, no catalogue number
+constexpr uint16_t MODE_FREQ = DF_NAME | DF_MODE | DF_FREQ;  // no epoch
 
 TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
     const PairCase cases[] = {
@@ -388,7 +389,7 @@ TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
         {"older by number alone", "ISS", "25544", 500,
          {{"ZARYA", "25544", NASA2, 499.5, ""}}, -1, 0, 7, true},
         {"a whole record that is older", "ISS", "25544", 500,
-         {{"ISS", "25544", 0xFFFF, 100, "B"}}, -1, 0, 7, true},
+         {{"ISS", "25544", DF_ALL, 100, "B"}}, -1, 0, 7, true},
         {"newer", "ISS", "25544", 500, {{"ISS", "25544", NASA3, 501, ""}}, 0, 1, 15, false},
         {"two newer", "ISS", "25544", 500,
          {{"ISS", "25544", NASA3, 501, ""}, {"ZARYA", "25544", NASA3, 502, ""}}, 1, 2, 143, false},
@@ -398,9 +399,9 @@ TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
          {{"ISS", "25544", NASA3, 600, ""}, {"ISS", "25544", NASA3, 550, ""}}, 0, 1, 15, true},
         {"mode and frequency without an epoch still copy", "AO-7", "07530", 500,
          {{"AO-7", "", MODE_FREQ, 0, "Mode B"}}, -1, 1, 15, false},
-        {"a name alone brings nothing", "AO-7", "07530", 500, {{"AO-7", "", 0x0001, 600, ""}}, -1, 0, 7, false},
+        {"a name alone brings nothing", "AO-7", "07530", 500, {{"AO-7", "", DF_NAME, 600, ""}}, -1, 0, 7, false},
         {"nor does an element set short of one element", "AO-7", "07530", 500,
-         {{"AO-7", "", 0x07FD & ~0x0080, 600, ""}}, -1, 0, 7, false},
+         {{"AO-7", "", ELEMS_ONLY & ~DF_MA, 600, ""}}, -1, 0, 7, false},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,7 +457,7 @@ TEST_F(Znupd, EqualEpochPairsAndChangesNothing) {
     znkep[12] = seeded_kep(5);
     name_slot(tznsn, 3, "NOAA 19", "33591 Ele Set 999");
     tznkep[3] = znkep[12];
-    for (uint16_t mask : {uint16_t{0x07FF}, uint16_t{0xFFFF}}) {
+    for (uint16_t mask : {uint16_t{DF_NASA3}, uint16_t{DF_ALL}}) {
         SCOPED_TRACE(mask);
         dataflg[3] = mask;
         EXPECT_EQ(merge(0, 99), 0);
@@ -468,7 +469,7 @@ TEST_F(Znupd, EqualEpochPairsAndChangesNothing) {
     std::snprintf(znkep[12].mode, sizeof znkep[12].mode, "%s", "Mode B");
     std::memset(znkep[12].mode + 7, 0, sizeof znkep[12].mode - 7);
     std::snprintf(tznkep[3].mode, sizeof tznkep[3].mode, "%s", "Mode B");
-    dataflg[3] = 0x1001;
+    dataflg[3] = DF_NAME | DF_MODE;
     EXPECT_EQ(merge(0, 99), 0);
     EXPECT_EQ(update[12], 7);
 }
