@@ -7,6 +7,7 @@
 #include "commands/updreport.h"
 #include "files/znfopen.h"
 #include "platform/console.h"
+#include "readers/bformat.h"
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
@@ -28,7 +29,7 @@ void doreload() {
     clrzn(tznsn, tznkep, 0, NSLOTS - 1);
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return;
     clrscr();
-    int type = mselect(&dtmenu);
+    int type = mselectat(&dtmenu, bulletin_format(df.chan));
     if (type == 0) return;
 
     // The status word and the names as they were stand while the bulletin is read.

@@ -7,6 +7,7 @@
 #include "files/znfopen.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
+#include "readers/bformat.h"
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
@@ -27,7 +28,7 @@ void doupdate() {
     igflag = 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return;
     clrscr();
-    int type = mselect(&dtmenu);
+    int type = mselectat(&dtmenu, bulletin_format(df.chan));
     if (type == 0) return;
 
     int seed = loadzn(0);

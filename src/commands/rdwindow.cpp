@@ -2,6 +2,7 @@
 
 #include "platform/attrs.h"
 #include "platform/console.h"
+#include "readers/bformat.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
 #include "shell/msgline.h"
@@ -16,8 +17,8 @@ int rdwindow(int type, int off) {
 
 void nasafault(int err) {
     const char* what = "catalogue numbers of line 1 and line 2 differ";
-    if (err == -1) what = "line 1 of a set expected";
-    if (err == -2) what = "line 2 of a set expected";
+    if (err == NASA_NO_LINE1) what = "line 1 of a set expected";
+    if (err == NASA_NO_LINE2) what = "line 2 of a set expected";
     textattr(ATTR_NORMAL);
     msgline(GRID_MSG_ROW, "Bulletin line %d: %s", nasa_errline, what);
 }

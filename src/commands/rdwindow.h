@@ -1,7 +1,6 @@
 #pragma once
 
-// The bulletin formats of the format menu (dtmenu).
-enum : int { FORMAT_NASA = 1, FORMAT_TEXT = 2 };
+#include "readers/bformat.h"
 
 // Reads window off (bulletin entries off to off + 99) of the bulletin open on
 // df.chan into the scratch tables, from the stream's current position, in

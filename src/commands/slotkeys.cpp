@@ -1,10 +1,10 @@
 #include "commands/slotkeys.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "readers/blkstp.h"
+#include "readers/catno.h"
 
 void strip_name(char (&name)[16]) {
     char text[sizeof name + 1];
@@ -18,9 +18,7 @@ bool sid_number(const char (&sid)[20], long* id) {
     char text[sizeof sid + 1];
     std::memcpy(text, sid, sizeof sid);
     text[sizeof sid] = '\0';
-    char* end;
-    *id = std::strtol(text, &end, 10);
-    return end != text;
+    return catno(text, id);
 }
 
 bool pairable(const sat_name& sn, int i) {

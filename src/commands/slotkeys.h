@@ -7,8 +7,8 @@
 // Strips the trailing white space of a name within its field.
 void strip_name(char (&name)[16]);
 
-// The catalogue number at the head of a sid, as "%ld" reads it. Returns
-// false when the text holds no number.
+// The catalogue number at the head of a sid, Alpha-5 decoded (catno).
+// Returns false when the text holds no number.
 bool sid_number(const char (&sid)[20], long* id);
 
 // Whether slot i's (stripped) name is one the merge pairs: not empty, not

@@ -3,15 +3,24 @@
 
 #include "store/records.h"
 
-// Reads one window of a NASA two- or three-line bulletin: bulletin entries
-// off .. off+99 go into sat[0..99], kep[0..99] and their field-presence masks
-// dataflg[0..99] (all cleared first; a complete set leaves DF_NASA3, or
-// DF_NASA2 in a bulletin of two-line sets). `chan` is positioned at the start
-// of the bulletin. Returns 1 when entries follow the window, 0 when none do,
-// -1 when the first line is a line 2 or line 1 of a set in the window is not
-// a line 1, -2 when its line 2 is not a line 2, -3 when the two lines carry
-// different catalogue numbers.
+// Why no element set could be read from a bulletin.
+enum nasa_error {
+    NASA_NO_LINE1 = -1,    // a line 1 of a set expected
+    NASA_NO_LINE2 = -2,    // a line 2 of a set expected
+    NASA_IDS_DIFFER = -3,  // line 1 and line 2 carry different catalogue numbers
+};
+
+// Reads one window of a NASA two- or three-line bulletin: element sets
+// off .. off+99 go into sat[0..99], kep[0..99] and their field-presence
+// masks dataflg[0..99] (all cleared first; a complete set leaves DF_NASA3,
+// or DF_NASA2 in a bulletin of two-line sets). `chan` is positioned at the
+// start of the bulletin. Sets are found by their lines: blank lines, headers
+// and the lines of broken sets are passed over and counted in rdnotes, with
+// the sets whose checksums are wrong (those are read all the same). Whether
+// the sets carry name lines is decided from the sets. Returns 1 when sets
+// follow the window, 0 when none do, or, when the bulletin holds lines but
+// not one element set, the nasa_error of the first line refused.
 int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off);
 
-// After a format error: the bulletin line (from 1, counted by line feeds) that was refused.
+// After an error: the bulletin line (from 1) where it showed.
 extern int nasa_errline;

@@ -73,11 +73,13 @@ void mcurend(cmenu* mptr) {
     }
 }
 
-int mselect(cmenu* mptr) {
+int mselect(cmenu* mptr) { return mselectat(mptr, 1); }
+
+int mselectat(cmenu* mptr, int first) {
     lowvideo();
     for (int i = 1; i <= mptr->num_items; i++) mputfield(i, mptr);
     mputprompt(mptr);
-    mptr->select = 1;
+    mptr->select = static_cast<int16_t>(first >= 1 && first <= mptr->num_items ? first : 1);
     mhltext(mptr);
     for (;;) {
         int c = getkey();

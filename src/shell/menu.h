@@ -20,6 +20,10 @@ extern cmenu ftmenu;  // FILE type
 // screen is cleared before it returns.
 int mselect(cmenu* mptr);
 
+// The same with the highlight starting on item `first` (1 when outside the
+// menu's items) instead of item 1.
+int mselectat(cmenu* mptr, int first);
+
 void mputfield(int pos, cmenu* mptr);
 void mputprompt(cmenu* mptr);
 void mhltext(cmenu* mptr);

@@ -152,6 +152,11 @@ TEST_F(Znupd, CatalogueNumberPairing) {
         {"+14129", "14129", true},     {"14129", "14130", false},
         {"14129", "IDSAT05", false},   {"14129", "", false},
         {"", "", false},               {"  14129xyz", "14129", true},
+        // Alpha-5 numbers pair by their value.
+        {"A0001 Ele Set 12", "A0001 Ele Set 999", true}, {"Z9999", "  Z9999 Ele Set 1", true},
+        {"A0001", "100001", true},     {"A0001", "B0001", false},
+        {"A0001", "00001", false},     {"I0001", "I0001", false},
+        {"A00012", "A00012", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " / " + c.source);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "readers/bnotes.h"
 #include "readers/daynum.h"
 #include "readers/textfile.h"
 #include "store/slots.h"
@@ -35,10 +36,16 @@ TEST_F(RdNasa, EmptyFileClearsTheMasks) {
     EXPECT_EQ(filled(), 0);
 }
 
-TEST_F(RdNasa, AFirstLineTwoIsRefusedAtAnyOffset) {
+TEST_F(RdNasa, ABulletinWithoutASetIsRefusedAtAnyOffset) {
     for (int off : {0, 100, 5000}) {
-        EXPECT_EQ(read(nasa_line2(5) + nasa_line1(5) + nasa_line2(5), off), -1) << off;
+        EXPECT_EQ(read(nasa_line2(5) + nasa_line2(5), off), -1) << off;
+        EXPECT_EQ(filled(), 0);
     }
+    // A first line 2 is passed over when sets follow.
+    EXPECT_EQ(read(nasa_line2(5) + nasa_line1(5) + nasa_line2(5), 0), 0);
+    EXPECT_EQ(filled(), 1);
+    EXPECT_EQ(dataflg[0], 0x07FE);
+    EXPECT_EQ(rdnotes.skipped, 1);
 }
 
 TEST_F(RdNasa, TwoLineSetsCarryNoName) {
@@ -102,47 +109,59 @@ TEST_F(RdNasa, Windows) {
     }
 }
 
-TEST_F(RdNasa, FormatErrorsInTheWindowEndTheCall) {
+TEST_F(RdNasa, BrokenSetsArePassedOverAndLaterSetsStayInStep) {
     const std::string l1 = nasa_line1(7), l2 = nasa_line2(7);
     const struct {
         const char* what;
-        std::string text;
-        int result;
-        uint16_t mask;  // of the failing entry, slot 1
+        bool named;
+        std::string broken;
+        int skipped;  // lines passed over
+        int first;    // the first of them
     } cases[] = {
-        {"line 1 without 1", nasa_sets(1, true) + "NAME\n" + "3" + l1.substr(1) + l2, -1, 0x0001},
-        {"line 2 without 2", nasa_sets(1, true) + "NAME\n" + l1 + "3" + l2.substr(1), -2, 0x0207},
-        {"catalogue numbers differ", nasa_sets(1, true) + "NAME\n" + l1 + nasa_line2(8), -3, 0x0207},
-        {"two-line, line 1", nasa_sets(1, false) + "x" + l1 + l2, -1, 0x0000},
-        {"two-line, line 2", nasa_sets(1, false) + l1 + l1, -2, 0x0206},
-        {"1 without its blank", nasa_sets(1, true) + "N\n1" + l1.substr(2) + l2, -1, 0x0001},
+        {"line 1 without 1", true, "NAME\n3" + l1.substr(1) + l2, 3, 4},
+        {"line 2 without 2", true, "NAME\n" + l1 + "3" + l2.substr(1), 3, 4},
+        {"line 2 missing", true, "NAME\n" + l1, 2, 4},
+        {"catalogue numbers differ", true, "NAME\n" + l1 + nasa_line2(8), 3, 4},
+        {"1 without its blank", true, "N\n1" + l1.substr(2) + l2, 3, 4},
+        {"two-line, line 1", false, "x" + l1 + l2, 2, 3},
+        {"two-line, line 2 missing", false, l1, 1, 3},
+        {"two-line, line 1 missing", false, l2, 1, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        EXPECT_EQ(read(c.text, 0), c.result);
-        EXPECT_EQ(dataflg[0], c.text.rfind("SAT-0", 0) == 0 ? 0x07FF : 0x07FE);
-        EXPECT_EQ(dataflg[1], c.mask);
-        for (int k = 2; k < NSLOTS; k++) ASSERT_EQ(dataflg[k], 0);
+        EXPECT_EQ(read(nasa_sets(1, c.named) + c.broken + nasa_sets(2, c.named, 1), 0), 0);
+        EXPECT_EQ(filled(), 3);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(dataflg[k], c.named ? 0x07FF : 0x07FE) << k;
+            EXPECT_EQ(std::atoi(tznsn[k].sid), k) << k;
+            if (c.named) {
+                EXPECT_EQ(tznsn[k].name, numbered("SAT-", k));
+            }
+        }
+        EXPECT_EQ(rdnotes.skipped, c.skipped);
+        EXPECT_EQ(rdnotes.firstskip, c.first);
     }
 }
 
-TEST_F(RdNasa, FormatErrorsOutsideTheWindowAreNotSeen) {
-    std::string bad = "NAME\n" + nasa_line1(3) + nasa_line2(4);  // -3 if read
+TEST_F(RdNasa, BrokenSetsAreNotEntriesInAnyWindow) {
+    std::string bad = "NAME\n" + nasa_line1(3) + nasa_line2(4);
     EXPECT_EQ(read(bad + nasa_sets(5, true), 1), 0);
-    EXPECT_EQ(filled(), 5);
-    EXPECT_EQ(read(nasa_sets(100, true) + bad, 0), 1);
+    EXPECT_EQ(filled(), 4);
+    EXPECT_EQ(std::atoi(tznsn[0].sid), 1);
+    EXPECT_EQ(read(nasa_sets(100, true) + bad, 0), 0);
     EXPECT_EQ(filled(), 100);
-    EXPECT_EQ(read(nasa_sets(100, true) + bad, 100), -3);
+    EXPECT_EQ(read(nasa_sets(100, true) + bad + nasa_sets(1, true, 100), 0), 1);
+    EXPECT_EQ(read(nasa_sets(100, true) + bad + nasa_sets(1, true, 100), 100), 0);
+    EXPECT_EQ(filled(), 1);
+    EXPECT_EQ(std::atoi(tznsn[0].sid), 100);
 }
 
-TEST_F(RdNasa, FailingEntryKeepsWhatWasStored) {
+TEST_F(RdNasa, NothingIsStoredWithoutASet) {
     EXPECT_EQ(read("OSCAR\n" + nasa_line1(42) + nasa_line2(43), 0), -3);
-    EXPECT_STREQ(tznsn[0].name, "OSCAR");
-    EXPECT_STREQ(tznsn[0].sid, "00042 Ele Set 999");
-    EXPECT_DOUBLE_EQ(tznkep[0].decay, 0.00002489);
-    EXPECT_DOUBLE_EQ(tznkep[0].inc, 102.0);  // placeholder, line 2 refused
-    EXPECT_EQ(dataflg[0], 0x0207);
+    EXPECT_STREQ(tznsn[0].name, "Sat00");
+    EXPECT_DOUBLE_EQ(tznkep[0].inc, 102.0);
+    EXPECT_EQ(filled(), 0);
 }
 
 TEST_F(RdNasa, CatalogueNumberAndElementSetColumns) {
@@ -192,30 +211,40 @@ TEST_F(RdNasa, ShortLineTwoReadsBlankColumnsAsZero) {
     EXPECT_EQ(dataflg[0], 0x07FF);
 }
 
-TEST_F(RdNasa, TrailingBlankLines) {
-    // Three-line: one more entry with an empty name.
-    EXPECT_EQ(read(nasa_sets(2, true) + "\n", 0), 0);
-    EXPECT_EQ(dataflg[2], 0x0001);
-    EXPECT_STREQ(tznsn[2].name, "");
-    // Two-line: the blank is a line 1.
-    EXPECT_EQ(read(nasa_sets(2, false) + "\n", 0), -1);
-    EXPECT_EQ(read(nasa_sets(100, false) + "\n", 0), 1);
-    EXPECT_EQ(read(nasa_sets(100, false) + "\n", 100), -1);
+TEST_F(RdNasa, BlankLinesAreNoEntries) {
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        EXPECT_EQ(read("\n \r\n" + nasa_sets(2, named) + "\n\t\n", 0), 0);
+        EXPECT_EQ(filled(), 2);
+        EXPECT_EQ(read(nasa_sets(100, named) + "\n", 0), 0);
+        EXPECT_EQ(read(nasa_sets(100, named) + "\n", 100), 0);
+        EXPECT_EQ(filled(), 0);
+        EXPECT_EQ(rdnotes.skipped, 0);
+    }
+    EXPECT_EQ(read("\n\n   \n", 0), 0);
 }
 
-TEST_F(RdNasa, TitleLineMakesTheBulletinThreeLine) {
-    EXPECT_EQ(read("Element sets of today\n" + nasa_sets(2, true), 0), -1);
-    EXPECT_EQ(read("Element sets of today\n" + nasa_sets(2, false), 0), -1);
-    EXPECT_STREQ(tznsn[0].name, "Element sets of");
+TEST_F(RdNasa, TitleLineIsPassedOver) {
+    EXPECT_EQ(read("Element sets of today\n" + nasa_sets(2, true), 0), 0);
+    EXPECT_STREQ(tznsn[0].name, "SAT-0");
     EXPECT_EQ(dataflg[0], 0x07FF);
+    // Before two-line sets the title is no name: the second set has none.
+    EXPECT_EQ(read("Element sets of today\n" + nasa_sets(2, false), 0), 0);
+    EXPECT_STREQ(tznsn[0].name, "?????");
+    EXPECT_EQ(dataflg[0], 0x07FE);
+    EXPECT_EQ(filled(), 2);
+    EXPECT_EQ(rdnotes.skipped, 1);
+    EXPECT_EQ(rdnotes.firstskip, 1);
 }
 
 TEST_F(RdNasa, EndOfFileInsideASet) {
     EXPECT_EQ(read(nasa_sets(1, true) + "LONE\n", 0), 0);
-    EXPECT_EQ(dataflg[1], 0x0001);
-    EXPECT_STREQ(tznsn[1].name, "LONE");
+    EXPECT_EQ(filled(), 1);
+    EXPECT_EQ(rdnotes.skipped, 1);
     EXPECT_EQ(read(nasa_sets(1, true) + "HALF\n" + nasa_line1(3), 0), 0);
-    EXPECT_EQ(dataflg[1], 0x0207);
+    EXPECT_EQ(filled(), 1);
+    EXPECT_EQ(rdnotes.skipped, 2);
+    EXPECT_EQ(rdnotes.firstskip, 4);
 }
 
 TEST_F(RdNasa, NameLines) {
@@ -224,8 +253,10 @@ TEST_F(RdNasa, NameLines) {
     EXPECT_STREQ(tznsn[0].name, "A VERY LONG SAT");
     EXPECT_EQ(read("AO-10  \r\n" + nasa_line1(1) + nasa_line2(1), 0), 0);
     EXPECT_STREQ(tznsn[0].name, "AO-10");
-    // A name line of more than 80 characters goes on as the next line.
-    EXPECT_EQ(read(std::string(100, 'N') + "\n" + nasa_line1(1) + nasa_line2(1), 0), -1);
+    // A line of more than 80 characters keeps its first 80.
+    EXPECT_EQ(read(std::string(100, 'N') + "\n" + nasa_line1(1) + nasa_line2(1), 0), 0);
+    EXPECT_STREQ(tznsn[0].name, "NNNNNNNNNNNNNNN");
+    EXPECT_EQ(rdnotes.skipped, 0);
 }
 
 }  // namespace

@@ -94,6 +94,24 @@ TEST_F(Menu, KeysChooseItems) {
     }
 }
 
+TEST_F(Menu, HighlightCanStartOnAnotherItem) {
+    const struct {
+        int first;
+        int highlighted;
+    } cases[] = {{2, 2}, {1, 1}, {0, 1}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        // The screen is looked at before Enter is read.
+        EXPECT_THROW(mselectat(&dtmenu, c.first), ScriptExhausted);
+        EXPECT_EQ(screen_attr_at(34, 11), c.highlighted == 1 ? 112 : 7);
+        EXPECT_EQ(screen_attr_at(31, 12), c.highlighted == 2 ? 112 : 7);
+        con.key(13);
+        EXPECT_EQ(mselectat(&dtmenu, c.first), c.highlighted);
+    }
+    con.ext(SC_UP).key(13);
+    EXPECT_EQ(mselectat(&dtmenu, 2), 1);
+}
+
 TEST_F(Menu, HighlightStartsOnItemOneEachTime) {
     con.type("5");
     EXPECT_EQ(mselect(&mnmenu), 5);

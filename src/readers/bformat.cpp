@@ -1,0 +1,49 @@
+#include "readers/bformat.h"
+
+#include <cstring>
+
+#include "readers/blkstp.h"
+#include "readers/tleline.h"
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text` begins with the lower-case `word`, letters in any case.
+bool begins(const char* text, const char* word) {
+    for (; *word; text++, word++) {
+        if (lower(*text) != *word) return false;
+    }
+    return true;
+}
+
+// A keyword line of the TEXT/AMSAT format: an entry's "Satellite:" (or a
+// listing's "Sat #N  Name:") header, or its "Catalog number:".
+bool keyword_line(const tleline& l) {
+    const char* p = l.text;
+    while (is_white(*p)) p++;
+    if (begins(p, "sat") && std::strchr(p, ':')) return true;
+    return begins(p, "catalog number:");
+}
+
+}  // namespace
+
+int bulletin_format(FILE* chan) {
+    int found = FORMAT_NASA;
+    tleline l, l1;
+    bool hasl1 = false;
+    int lineno = 0;
+    while (readtle(chan, &lineno, l)) {
+        if (tle_blank(l)) continue;
+        if (hasl1 && tle_is(l, '2') && tle_pair(l1, l)) break;
+        hasl1 = tle_is(l, '1');
+        if (hasl1) {
+            l1 = l;
+        } else if (keyword_line(l)) {
+            found = FORMAT_TEXT;
+            break;
+        }
+    }
+    std::rewind(chan);
+    return found;
+}

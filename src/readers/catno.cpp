@@ -1,0 +1,44 @@
+#include "readers/catno.h"
+
+#include <cstdlib>
+
+#include "readers/blkstp.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The two leading digits a letter stands for; -1 for anything else.
+int letter_value(char c) {
+    if (c < 'A' || c > 'Z' || c == 'I' || c == 'O') return -1;
+    return 10 + (c - 'A') - (c > 'I') - (c > 'O');
+}
+
+}  // namespace
+
+bool alpha5(const char* five, long* id) {
+    int lead = letter_value(five[0]);
+    if (lead < 0) return false;
+    long v = lead;
+    for (int i = 1; i < 5; i++) {
+        if (!is_digit(five[i])) return false;
+        v = v * 10 + (five[i] - '0');
+    }
+    *id = v;
+    return true;
+}
+
+bool catno(const char* text, long* id) {
+    while (is_white(*text)) text++;
+    long v;
+    if (alpha5(text, &v)) {
+        if (is_digit(text[5])) return false;
+        *id = v;
+        return true;
+    }
+    char* end;
+    v = std::strtol(text, &end, 10);
+    if (end == text) return false;
+    *id = v;
+    return true;
+}

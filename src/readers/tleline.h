@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+
+// One line of a NASA bulletin as the readers look at it.
+struct tleline {
+    char text[81];  // its first 80 characters, without the line feed
+    size_t len;     // up to the first zero byte
+    int no;         // its bulletin line number, from 1
+};
+
+// Reads the next line of `chan` into `l`, numbering it after `*lineno`. A
+// line longer than 80 characters keeps its first 80: the rest belongs to
+// the same bulletin line. Returns false at end of file.
+bool readtle(FILE* chan, int* lineno, tleline& l);
+
+// Whether the line begins with `digit` and a blank: '1' for line 1 of an
+// element set, '2' for line 2.
+bool tle_is(const tleline& l, char digit);
+
+// Whether the line holds nothing but white space.
+bool tle_blank(const tleline& l);
+
+// The catalogue number of columns 3 to 7, Alpha-5 decoded; false when they
+// hold none.
+bool tle_catno(const tleline& l, long* id);
+
+// Whether a line 1 and a line 2 belong to one element set: both carry a
+// catalogue number, the same. (The key lines that amateur bulletins print
+// in their header, "1 AAAAAU ..." and "2 AAAAA ...", carry none.)
+bool tle_pair(const tleline& l1, const tleline& l2);
+
+// The checksum of column 69: the digits of columns 1 to 68 added up, each
+// '-' counting 1, modulo 10. False when the column holds another digit or
+// character; a line that ends before column 69, or has a blank there, is
+// not checked and passes.
+bool tle_sumok(const tleline& l);

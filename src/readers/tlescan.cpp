@@ -1,0 +1,82 @@
+#include "readers/tlescan.h"
+
+#include "readers/rd_nasa.h"
+
+namespace {
+
+// The first refused line tells what went wrong, should no set turn up at all.
+void refuse(tlescan& s, int err, int line) {
+    if (s.fault == 0) {
+        s.fault = err;
+        s.faultline = line;
+    }
+}
+
+void skip_cand(tlescan& s) {
+    if (s.hascand) note_skipped(*s.notes, s.cand.no);
+    s.hascand = false;
+}
+
+// A line 1 whose line 2 did not follow: it and its name are passed over.
+void drop_l1(tlescan& s, int err, int line) {
+    refuse(s, err, line);
+    note_skipped(*s.notes, s.l1.no);
+    if (s.l1named) note_skipped(*s.notes, s.cand.no);
+    s.hasl1 = false;
+    s.hascand = false;
+}
+
+}  // namespace
+
+void tlescan_start(tlescan& s, FILE* chan, bnotes* notes) {
+    s.chan = chan;
+    s.notes = notes;
+    s.lineno = 0;
+    s.hascand = false;
+    s.hasl1 = false;
+    s.l1named = false;
+    s.fault = 0;
+    s.faultline = 0;
+}
+
+bool tlescan_next(tlescan& s, tleset& out) {
+    tleline l;
+    while (readtle(s.chan, &s.lineno, l)) {
+        if (tle_blank(l)) continue;
+        if (s.hasl1) {
+            if (tle_is(l, '2') && tle_pair(s.l1, l)) {
+                out.named = s.l1named;
+                if (out.named) out.name = s.cand;
+                out.l1 = s.l1;
+                out.l2 = l;
+                s.hasl1 = false;
+                s.hascand = false;
+                return true;
+            }
+            drop_l1(s, tle_is(l, '2') ? NASA_IDS_DIFFER : NASA_NO_LINE2, l.no);
+            if (tle_is(l, '2')) {
+                note_skipped(*s.notes, l.no);
+                continue;
+            }
+        }
+        if (tle_is(l, '1')) {
+            s.l1 = l;
+            s.hasl1 = true;
+            s.l1named = s.hascand;
+        } else if (tle_is(l, '2')) {
+            refuse(s, NASA_NO_LINE1, l.no);
+            skip_cand(s);
+            note_skipped(*s.notes, l.no);
+        } else {
+            // Two text lines in a row: the first names nothing.
+            if (s.hascand) refuse(s, NASA_NO_LINE1, l.no);
+            skip_cand(s);
+            s.cand = l;
+            s.hascand = true;
+        }
+    }
+    if (s.hasl1) drop_l1(s, NASA_NO_LINE2, s.lineno + 1);
+    if (s.hascand) refuse(s, NASA_NO_LINE1, s.lineno + 1);
+    skip_cand(s);
+    return false;
+}

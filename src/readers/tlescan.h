@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdio>
+
+#include "readers/bnotes.h"
+#include "readers/tleline.h"
+
+// Finds the element sets of a NASA bulletin by their lines, not by counting
+// lines: a set is a line 1 followed by a line 2 of the same catalogue
+// number, with blank lines anywhere between. The text line right before a
+// line 1 (blank lines aside) comes with the set as its possible name; the
+// reader decides whether the bulletin names its sets. Every other line that
+// is not blank (a header, the lines of a broken set, a stray line) is
+// skipped and counted in the notes.
+struct tleset {
+    bool named;      // `name` holds the text line before line 1
+    tleline name;
+    tleline l1;
+    tleline l2;
+};
+
+struct tlescan {
+    FILE* chan;
+    bnotes* notes;
+    int lineno;         // bulletin line number of the last line read
+    bool hascand;       // a text line waits: a name if a line 1 follows
+    tleline cand;
+    bool hasl1;         // a line 1 waits for its line 2
+    bool l1named;       // ... and the text line before it
+    tleline l1;
+    int fault;          // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
+    int faultline;      // the line where that showed
+};
+
+// Starts a scan at the stream's current position, counting into `notes`.
+void tlescan_start(tlescan& s, FILE* chan, bnotes* notes);
+
+// The next element set of the bulletin; false at end of file.
+bool tlescan_next(tlescan& s, tleset& out);
