@@ -6,7 +6,9 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
+#include "readers/bnotes.h"
 #include "readers/rd_list.h"
+#include "store/grid.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/slotdata.h"
@@ -207,18 +209,45 @@ TEST_F(Reload, QuitAskedForWhileReadingChangesNothing) {
     df.chan = nullptr;
 }
 
-TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
+TEST_F(Reload, BrokenSetIsPassedOver) {
     const struct {
         const char* fixture;
-        const char* message;
-    } cases[] = {
-        {"nasa-no-line1.tle", "Bulletin line 5: line 1 of a set expected"},
-        {"nasa-id-differs.tle", "Bulletin line 6: catalogue numbers of line 1 and line 2 differ"},
-    };
+        int skipped;  // its lines: name, line 1, line 2
+    } cases[] = {{"nasa-no-line1.tle", 3}, {"nasa-id-differs.tle", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         tracking_files();
         write_file("bulletin.txt", read_file(fixture_path(c.fixture)));
+        run_command(doreload, "");
+        EXPECT_EQ(screen_line(GRID_MSG_ROW).find("Bulletin line"), std::string::npos) << screen_line(GRID_MSG_ROW);
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_STREQ(znsn[0].name, "AO-10");
+        EXPECT_STREQ(znsn[0].sid, "14129 Ele Set 999");
+        EXPECT_TRUE(name_is_placeholder(znsn[1], 1));
+        EXPECT_EQ(rdnotes.skipped, c.skipped);
+        EXPECT_EQ(rdnotes.firstskip, 4);
+    }
+}
+
+TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
+    // The broken sets of the fixtures alone, and a name with its line 1 only.
+    auto tail = [](const char* fixture) {
+        std::vector<std::string> lines = tle_lines(fixture_path(fixture));
+        return lines[3] + "\n" + lines[4] + "\n" + lines[5] + "\n";
+    };
+    const struct {
+        std::string bulletin;
+        const char* message;
+    } cases[] = {
+        {tail("nasa-no-line1.tle"), "Bulletin line 2: line 1 of a set expected"},
+        {tail("nasa-id-differs.tle"), "Bulletin line 3: catalogue numbers of line 1 and line 2 differ"},
+        {"\nAO-10\n" + sample[0].line[1] + "\n", "Bulletin line 4: line 2 of a set expected"},
+        {read_file(fixture_path("nasa-no-set.tle")), "Bulletin line 2: line 1 of a set expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        tracking_files();
+        write_file("bulletin.txt", c.bulletin);
         run_command(doreload, "");  // the pause takes its key
         // Below the grid, which still shows the slots as they were.
         EXPECT_EQ(screen_line(23), c.message);
@@ -232,6 +261,27 @@ TEST_F(Reload, NasaFormatErrorIsToldAndNothingChanges) {
             EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 6), sn_name(file_sn[i])) << i;
             EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), 7) << i;
         }
+    }
+}
+
+TEST_F(Reload, EnterTakesTheFormatTheBulletinShows) {
+    const struct {
+        const char* file;
+        const char* name;
+        const char* sid;
+    } cases[] = {
+        {"sample-150.tle", "FLOCK 2P-1", "41617 Ele Set 999"},
+        {"sample-2line-20.tle", "?????", "41617 Ele Set 999"},
+        {"sample-amsat-30.txt", "FLOCK 2P-1", "41617 Ele Set 999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file("bulletin.txt", read_file(std::string(ORBMEND_DATA_DIR) + "/" + c.file));
+        run_command(doreload, "", '\r');
+        EXPECT_STREQ(znsn[0].name, c.name);
+        EXPECT_STREQ(znsn[0].sid, c.sid);
+        EXPECT_EQ(sf.chflag, 1);
+        sf.chflag = kf.chflag = 0;
     }
 }
 

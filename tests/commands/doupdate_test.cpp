@@ -8,6 +8,7 @@
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
 #include "commands/updreport.h"
+#include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -213,37 +214,39 @@ TEST_F(Update, ShortNameFileSeedsOnlyTheRange) {
     }
 }
 
-TEST_F(Update, NasaErrorInALaterWindowKeepsEarlierMergesAndIsTold) {
+TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
     files_from_sample();
-    // Line 2 of set 120 (bulletin line 363) missing: the second window fails.
+    // Line 2 of set 120 (bulletin line 363) missing.
     std::vector<std::string> lines = tle_lines(sample_path());
     lines.erase(lines.begin() + 362);
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
     std::string renewed = tle_text(newer, 0, 1);  // BRITE-TORONTO, slot 3
     run("", renewed + text);
-    // The newer set went first, so every line moved down by 3. The message
-    // stands below the grid, the summary of the first window below it.
-    EXPECT_EQ(screen_line(23), "Bulletin line 366: line 2 of a set expected");
+    // Below the grid no message: the broken set was passed over.
+    EXPECT_EQ(screen_line(23).find("Bulletin line"), std::string::npos) << screen_line(23);
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
-    EXPECT_EQ(screen_line(24), "100 sets read: 1 updated, 98 unchanged, 0 older kept, 0 conflicting, 1 not found");
     EXPECT_EQ(update[3], 15);
     EXPECT_EQ(mark_on_screen(3), 15);
     TleSet want = newer[0];  // the sample's own set came later, and is older
     want.name = sample[3].name;
     EXPECT_TRUE(slot_holds(znsn[3], znkep[3], want));
-    EXPECT_EQ(update[99], 7);  // its set lies in the failed window
+    EXPECT_EQ(lastrun.slot[99].pairings, 1);  // its set, in the second window, was read
+    EXPECT_EQ(update[99], 7);                 // and held nothing new
     EXPECT_TRUE(slot_holds(znsn[99], znkep[99], sample[99]));
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 15).substr(0, sample[i].name.size()), sample[i].name) << i;
     }
     EXPECT_EQ(sf.chflag, 1);
+    // The newer set went first, so every line moved down by 3.
+    EXPECT_EQ(rdnotes.skipped, 2);
+    EXPECT_EQ(rdnotes.firstskip, 364);
 }
 
-TEST_F(Update, NasaErrorInTheFirstWindowChangesNothing) {
+TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     files_from_sample();
-    run("", read_file(fixture_path("nasa-no-line1.tle")));
-    EXPECT_EQ(screen_line(23), "Bulletin line 5: line 1 of a set expected");
+    run("", read_file(fixture_path("nasa-no-set.tle")));
+    EXPECT_EQ(screen_line(23), "Bulletin line 2: line 1 of a set expected");
     EXPECT_EQ(screen_line(24), "0 sets read: 0 updated, 0 unchanged, 0 older kept, 0 conflicting, 100 not found");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
@@ -406,6 +409,26 @@ TEST_F(Update, QuitAskedForEndsTheLoopBetweenWindowsAndKeepsWhatWasMerged) {
     kepfile k[NSLOTS];
     read_back(sn, k);
     for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], first[i])) << i;
+}
+
+TEST_F(Update, Alpha5NumbersPairById) {
+    files_from_sample();
+    // Slot 5 holds an object numbered past 99999; the bulletin's set of it
+    // comes under another name.
+    std::snprintf(file_sn[5].sid, sizeof file_sn[5].sid, "%s", "B2345 Ele Set 1");
+    write_names("stnmfile", file_sn);
+    TleSet s = tle_later(sample[5], 2);
+    std::string l1 = s.line[1], l2 = s.line[2];
+    l1.replace(2, 5, "B2345");
+    l2.replace(2, 5, "B2345");
+    run("", "RENAMED\n" + l1 + "\n" + l2 + "\n");
+    EXPECT_EQ(update[5], 15);
+    EXPECT_EQ(sn_sid(znsn[5]), "B2345" + s.sid.substr(5));
+    EXPECT_DOUBLE_EQ(znkep[5].etime, s.etime);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i == 5 ? 15 : 7) << i;
+    // The checksums were left as they were: counted, the set read all the same.
+    EXPECT_EQ(rdnotes.badsums, 1);
+    EXPECT_EQ(rdnotes.firstbad, 2);
 }
 
 TEST_F(Update, CancelledChangesNothing) {
