@@ -32,7 +32,11 @@ bench:
 fuzz:
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DORBMEND_TESTS=OFF -DORBMEND_FUZZ=ON -DORBMEND_SANITIZE=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
-	for f in $(BUILD)/fuzz/fuzz_*; do $$f -max_total_time=$(FUZZ_SECS) -rss_limit_mb=2048 || exit 1; done
+	# Each target starts from its seeds (fuzz/seeds/NAME, if any); what it finds goes to build/, not to the seeds.
+	for f in $(BUILD)/fuzz/fuzz_*; do \
+	  n=$${f##*/fuzz_}; mkdir -p $(BUILD)/fuzz/corpus/$$n; \
+	  $$f -max_total_time=$(FUZZ_SECS) -rss_limit_mb=2048 $(BUILD)/fuzz/corpus/$$n $$(test -d fuzz/seeds/$$n && echo fuzz/seeds/$$n) || exit 1; \
+	done
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECS=5

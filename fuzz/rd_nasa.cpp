@@ -2,6 +2,7 @@
 #include "readers/rd_nasa.h"
 
 #include "fuzz_common.h"
+#include "readers/bnotes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int off = fuzz_offset(data, size);
@@ -10,6 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clrzn(tznsn, tznkep, 0, 99);
     int r = rd_nasa(s.f, tznsn, tznkep, off);
     if (r < -3 || r > 1) std::abort();
+    // An error only when no set was read; counts within the lines there are.
+    if (r < 0 && (dataflg[0] != 0 || nasa_errline < 1)) std::abort();
+    const bnotes& n = rdnotes;
+    if (n.badsums < 0 || n.skipped < 0 || (n.badsums > 0) != (n.firstbad > 0) || (n.skipped > 0) != (n.firstskip > 0))
+        std::abort();
+    if (static_cast<size_t>(n.skipped) > size || static_cast<size_t>(n.firstskip) > size + 1) std::abort();
     fuzz_check_tables();
     std::memset(dataflg, 0, sizeof dataflg);
     return 0;

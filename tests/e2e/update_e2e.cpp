@@ -72,13 +72,14 @@ protected:
         }
         return g;
     }
-    void files_from_sample() {
+    // Names and ids of the sample's sets first .. first+99 in slots 0-99.
+    void files_from_sample(int first = 0) {
         sat_name fsn[NSLOTS];
         kepfile fk[NSLOTS];
         clrzn(fsn, fk, 0, NSLOTS - 1);
         for (int i = 0; i < NSLOTS; i++) {
-            std::snprintf(fsn[i].name, sizeof fsn[i].name, "%s", sample[i].name.c_str());
-            std::snprintf(fsn[i].sid, sizeof fsn[i].sid, "%s", sample[i].sid.c_str());
+            std::snprintf(fsn[i].name, sizeof fsn[i].name, "%s", sample[first + i].name.c_str());
+            std::snprintf(fsn[i].sid, sizeof fsn[i].sid, "%s", sample[first + i].sid.c_str());
         }
         write_names(dir.file("stnmfile").c_str(), fsn);
         write_keps(dir.file("kepfile").c_str(), fk);
@@ -247,9 +248,10 @@ TEST_F(UpdateE2E, UpdateWithoutTrackingFilesSeedsTheRangeFromTheBulletin) {
     for (int i = 8; i < NSLOTS; i++) EXPECT_TRUE(name_is_placeholder(sn[i], i));
 }
 
-TEST_F(UpdateE2E, NasaFormatErrorIsToldAndEarlierWindowsStay) {
-    files_from_sample();
-    // Line 2 of set 120 (line 363) missing: the second window fails.
+TEST_F(UpdateE2E, ALine2MissingIsPassedOverAndLaterSetsStayInStep) {
+    // Slots 0-99 named after sets 50-149: slot 70 after set 120, whose line 2
+    // (line 363) is missing.
+    files_from_sample(50);
     std::vector<std::string> lines = tle_lines(sample_path());
     lines.erase(lines.begin() + 362);
     std::string text;
@@ -260,15 +262,24 @@ TEST_F(UpdateE2E, NasaFormatErrorIsToldAndEarlierWindowsStay) {
     command(t, '1', "");
     if (HasFatalFailure()) return;
     Grid g = grid(t);
-    // Below the grid, which stays whole.
-    EXPECT_EQ(t.row(23), "Bulletin line 363: line 2 of a set expected") << t.dump();
-    EXPECT_EQ(g.attr[0], 15);
-    EXPECT_EQ(g.attr[99], 15);
-    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.name[i], sample[i].name) << i;
+    EXPECT_EQ(t.row(23), "") << t.dump();
+    EXPECT_EQ(t.row(24), "149 sets read: 99 updated, 1 not found; 2 lines skipped (first at bulletin line 361)")
+        << t.dump();
     finish(t);
     if (HasFatalFailure()) return;
-    // Every slot takes its own set, though some names stand for several objects.
-    for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
+    // Every slot takes its own set, also after the broken one; set 120's slot
+    // pairs with nothing.
+    for (int i = 0; i < NSLOTS; i++) {
+        if (i == 70) {
+            EXPECT_EQ(g.attr[i], 7);
+            EXPECT_TRUE(kep_is_placeholder(k[i], i));
+            continue;
+        }
+        EXPECT_EQ(g.attr[i], 15) << i;
+        TleSet want = sample[50 + i];
+        want.name.erase(want.name.find_last_not_of(' ') + 1);  // the merge strips the slot's name
+        EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
+    }
 }
 
 TEST_F(UpdateE2E, TwoLineReloadThenUpdateKeepsEverySatelliteInItsSlot) {
@@ -406,6 +417,100 @@ TEST_F(UpdateE2E, TermDuringALongUpdateSavesWhatWasMerged) {
     EXPECT_EQ(t.exit_status(), 0);
     decode_zn_files(dir.file("stnmfile"), dir.file("kepfile"), sn, k);
     for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(sn[i], k[i], sample[i])) << i;
+}
+
+TEST_F(UpdateE2E, BulletinWithoutASetIsTold) {
+    files_from_sample();
+    write_file(dir.file("bulletin.txt"), read_file(fixture_path("nasa-no-set.tle")));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(t.row(23), "Bulletin line 2: line 1 of a set expected") << t.dump();
+    Grid g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], 7) << i;
+    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
+}
+
+// Renumbered copies of sample sets first .. first+n-1: Alpha-5 numbers
+// A0000, A0001, ..., checksums put right, each set under `name` and its number.
+std::string alpha5_sets(const std::vector<TleSet>& sets, int first, int n, const char* name) {
+    std::string text;
+    for (int k = 0; k < n; k++) {
+        char cat[8];
+        std::snprintf(cat, sizeof cat, "A%04d", k % 10000);
+        text += name[0] ? name + std::to_string(k) + "\n" : sets[first + k].line[0] + "\n";
+        for (int l = 1; l < 3; l++) text += tle_checked(std::string(sets[first + k].line[l]).replace(2, 5, cat)) + "\n";
+    }
+    return text;
+}
+
+TEST_F(UpdateE2E, Alpha5NumbersPairById) {
+    // RELOAD of ten sets numbered A0000 to A0009 into slots 0-9 ...
+    write_file(dir.file("bulletin.txt"), alpha5_sets(sample, 0, 10, ""));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    command(t, '2', "0-9");
+    if (HasFatalFailure()) return;
+    // ... then UPDATE from later sets under those numbers and other names.
+    std::vector<TleSet> later = tle_all_later(sample, 3);
+    write_file(dir.file("bulletin.txt"), alpha5_sets(later, 0, 10, "RENAMED "));
+    t.type("x");
+    command(t, '1', "");
+    if (HasFatalFailure()) return;
+    Grid g = grid(t);
+    for (int i = 0; i < NSLOTS; i++) {
+        EXPECT_EQ(g.attr[i], i < 10 ? 15 : 7) << i << "\n" << t.dump();
+        EXPECT_EQ(g.name[i], i < 10 ? sample[i].name : "Sat" + std::to_string(i)) << i;
+    }
+    finish(t);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 10; i++) {
+        TleSet want = later[i];
+        want.name = sample[i].name;
+        char sid[24];
+        std::snprintf(sid, sizeof sid, "A%04d", i);
+        want.sid = sid + want.sid.substr(5);
+        EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
+    }
+}
+
+TEST_F(UpdateE2E, FormatMenuOpensOnTheFormatTheBulletinShows) {
+    // "NASA FORMAT" at column 34 of row 11, "TEXT/AMSAT FORMAT" at column 31 of row 12.
+    const struct {
+        const char* file;
+        bool nasa;
+        const char* first_name;
+    } cases[] = {
+        {"sample-150.tle", true, "FLOCK 2P-1"},
+        {"sample-2line-20.tle", true, "?????"},
+        {"sample-amsat-30.txt", false, "FLOCK 2P-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (char entry : {'2', '1'}) {
+            TempDir run;
+            write_file(run.file("bulletin.txt"), read_file(std::string(ORBMEND_DATA_DIR) + "/" + c.file));
+            e2e::Tmux t(run.path());
+            ASSERT_TRUE(t.started());
+            ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
+            t.type(std::string(1, entry));
+            ASSERT_TRUE(t.wait_for("Range to ")) << t.dump();
+            t.key("Enter");
+            ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
+            t.key("Enter");
+            ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
+            EXPECT_TRUE(t.wait_attr(34, 11, 11, c.nasa ? 112 : 7)) << t.dump();
+            EXPECT_TRUE(t.wait_attr(31, 12, 17, c.nasa ? 7 : 112)) << t.dump();
+            // Enter takes the reader of the item highlighted.
+            t.key("Enter");
+            ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
+            Grid g = grid(t);
+            EXPECT_EQ(g.name[0], c.first_name) << t.dump();
+            EXPECT_NE(g.attr[0], 7) << t.dump();
+            ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
+        }
+    }
 }
 
 }  // namespace

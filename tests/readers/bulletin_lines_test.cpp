@@ -287,4 +287,30 @@ TEST_F(BulletinLines, ALine1MissingInTheMiddle) {
     EXPECT_EQ(w.notes.firstskip, 3 * 12 + 1);
 }
 
+TEST_F(BulletinLines, EveryLineIsCountedOnceOverTheWindowLoop) {
+    // 300 sets: a header, a damaged set in each window, a broken set in the third.
+    std::vector<std::string> lines = three;
+    lines.insert(lines.end(), three.begin(), three.end());
+    for (size_t set : {5, 150, 260}) lines[3 * set + 2] = damaged(lines[3 * set + 2], 12);
+    lines.erase(lines.begin() + 3 * 280 + 2);
+    std::string text = "Weekly elements\nfrom the usual source\n\n" + joined(lines);
+    int windows = 0;
+    for (int off = 0;; off += NSLOTS) {
+        read(text, off, w);
+        windows++;
+        if (w.result != 1) break;
+    }
+    EXPECT_EQ(windows, 3);
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(filled(w), 99);
+    EXPECT_EQ(w.notes.badsums, 3);
+    EXPECT_EQ(w.notes.firstbad, 3 + 3 * 5 + 3);
+    EXPECT_EQ(w.notes.skipped, 4);
+    EXPECT_EQ(w.notes.firstskip, 1);
+    // RELOAD reads the first window alone: what lies in it.
+    read(text, 0, w);
+    EXPECT_EQ(w.notes.badsums, 1);
+    EXPECT_EQ(w.notes.skipped, 2);
+}
+
 }  // namespace
