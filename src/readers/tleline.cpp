@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t CATCOL = 2;   // offset of the catalogue number
+constexpr size_t CATCOL = 2;  // offset of the catalogue number
 constexpr size_t CATLEN = 5;
 constexpr size_t SUMCOL = 68;  // offset of the checksum
 

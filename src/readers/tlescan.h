@@ -12,7 +12,7 @@
 // is not blank (a header, the lines of a broken set, a stray line) is
 // skipped and counted in the notes.
 struct tleset {
-    bool named;      // `name` holds the text line before line 1
+    bool named;  // `name` holds the text line before line 1
     tleline name;
     tleline l1;
     tleline l2;
@@ -21,14 +21,14 @@ struct tleset {
 struct tlescan {
     FILE* chan;
     bnotes* notes;
-    int lineno;         // bulletin line number of the last line read
-    bool hascand;       // a text line waits: a name if a line 1 follows
+    int lineno;    // bulletin line number of the last line read
+    bool hascand;  // a text line waits: a name if a line 1 follows
     tleline cand;
-    bool hasl1;         // a line 1 waits for its line 2
-    bool l1named;       // ... and the text line before it
+    bool hasl1;    // a line 1 waits for its line 2
+    bool l1named;  // ... and the text line before it
     tleline l1;
-    int fault;          // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
-    int faultline;      // the line where that showed
+    int fault;      // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
+    int faultline;  // the line where that showed
 };
 
 // Starts a scan at the stream's current position, counting into `notes`.

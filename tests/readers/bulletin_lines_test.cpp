@@ -9,8 +9,8 @@
 
 #include "readers/bnotes.h"
 #include "readers/catno.h"
-#include "readers/real_lines.h"
 #include "readers/rd_nasa.h"
+#include "readers/real_lines.h"
 #include "readers/textfile.h"
 #include "store/slots.h"
 #include "support/harness.h"
