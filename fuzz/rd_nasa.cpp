@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzStream s(data, size);
     if (!s.f) return 0;
     clrzn(tznsn, tznkep, 0, 99);
+    rdnotes = bnotes{};
     int r = rd_nasa(s.f, tznsn, tznkep, off);
     if (r < -3 || r > 1) std::abort();
     // An error only when no set was read; counts within the lines there are.

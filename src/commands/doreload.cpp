@@ -8,6 +8,7 @@
 #include "files/znfopen.h"
 #include "platform/console.h"
 #include "readers/bformat.h"
+#include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
@@ -39,6 +40,7 @@ void doreload() {
     gridzn(znsn, 0);
     present();
     // Only the first window: entries from the 101st on are not used.
+    rdnotes = bnotes{};
     int err = rdwindow(type, 0);
     if (err < 0) {
         nasafault(err);

@@ -5,6 +5,7 @@
 #include "commands/rdwindow.h"
 #include "commands/znupd.h"
 #include "platform/console.h"
+#include "readers/bnotes.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -44,6 +45,7 @@ bool seed_range(int lo, int hi, UpdReport& rep) {
 int updwindows(int type, int lo, int hi, int seed, UpdReport& rep) {
     int more;
     int off = 0;
+    rdnotes = bnotes{};
     do {
         std::rewind(df.chan);
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);

@@ -39,6 +39,13 @@ void note_skipped(bnotes& n, int line) {
     first(n.firstskip, line);
 }
 
+void note_add(bnotes& n, const bnotes& more) {
+    n.badsums += more.badsums;
+    if (more.badsums > 0) first(n.firstbad, more.firstbad);
+    n.skipped += more.skipped;
+    if (more.skipped > 0) first(n.firstskip, more.firstskip);
+}
+
 size_t fmtnotes(const bnotes& n, char* out, size_t size) {
     if (size == 0) return 0;
     out[0] = '\0';

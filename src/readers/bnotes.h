@@ -10,13 +10,16 @@ struct bnotes {
     int firstskip;  // the first of them
 };
 
-// The notes of the last reader call. Each call reads the bulletin from its
-// start and counts every line it reads once, so after UPDATE's last window
-// (which reads to the end) they cover the whole bulletin.
+// The notes of the bulletin that a command reads: the command clears them
+// before its first window, and each reader call adds what belongs to its
+// window (the NASA reader: the sets of the window and the lines before
+// each of them; the lines after the last set go with the call that reads
+// to the end). So every line is counted once, however many windows read it.
 extern bnotes rdnotes;
 
 void note_badsum(bnotes& n, int line);
 void note_skipped(bnotes& n, int line);
+void note_add(bnotes& n, const bnotes& more);
 
 // The summary clauses, such as "3 sets with bad checksums (first at
 // bulletin line 1234), 2 lines skipped (first at bulletin line 5)", into

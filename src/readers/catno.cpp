@@ -1,6 +1,6 @@
 #include "readers/catno.h"
 
-#include <cstdlib>
+#include <climits>
 
 #include "readers/blkstp.h"
 
@@ -36,9 +36,15 @@ bool catno(const char* text, long* id) {
         *id = v;
         return true;
     }
-    char* end;
-    v = std::strtol(text, &end, 10);
-    if (end == text) return false;
-    *id = v;
+    // A decimal integer, as "%ld" reads it; saturated like strtol.
+    bool neg = *text == '-';
+    if (*text == '-' || *text == '+') text++;
+    if (!is_digit(*text)) return false;
+    v = 0;
+    for (; is_digit(*text); text++) {
+        int d = *text - '0';
+        v = v > (LONG_MAX - d) / 10 ? LONG_MAX : v * 10 + d;
+    }
+    *id = neg ? (v == LONG_MAX ? LONG_MIN : -v) : v;
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/ascii.h"
 #include "readers/blkstp.h"
-#include "readers/bnotes.h"
 #include "readers/daynum.h"
 #include "readers/fieldtext.h"
 #include "readers/getkw.h"
@@ -209,8 +208,6 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
 
 int rd_list(FILE* chan, sat_name* sat, kepfile* kep, int off) {
     std::memset(dataflg, 0, sizeof dataflg);
-    // Keyword entries have no checksums and no lines to pass over.
-    rdnotes = bnotes{};
     char line[81];
     int entry = -1;
     bool header_seen = false;

@@ -83,17 +83,26 @@ struct Window {
     Kind kind;
 };
 
+bool in_window(const Window& w, int entry) { return entry >= w.off && static_cast<long long>(entry) - w.off < NSLOTS; }
+
+// The lines skipped before set `entry` (the scan's count since the last
+// set) are told by the call whose window holds that set.
+void take_skipped(tlescan& s, const Window& w, int entry) {
+    if (in_window(w, entry)) note_add(rdnotes, s.pending);
+    s.pending = bnotes{};
+}
+
 // Numbers the next set and stores it when it falls in the window. Returns
 // true for the first set past the window: nothing after it matters.
 bool place(Window& w, const tleset& set) {
     bool named = set.named && w.kind == THREELINE;
-    if (set.named && !named) note_skipped(rdnotes, set.name.no);
     w.entry++;
     long long k = static_cast<long long>(w.entry) - w.off;
     if (k >= NSLOTS) return true;
+    if (k < 0) return false;
+    if (set.named && !named) note_skipped(rdnotes, set.name.no);
     bool ok1 = tle_sumok(set.l1);
     if (!ok1 || !tle_sumok(set.l2)) note_badsum(rdnotes, ok1 ? set.l2.no : set.l1.no);
-    if (k < 0) return false;
     if (named) {
         nameline(set.name, w.sat[k], dataflg[k]);
     } else {
@@ -110,14 +119,14 @@ int nasa_errline;
 
 int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off) {
     std::memset(dataflg, 0, sizeof dataflg);
-    rdnotes = bnotes{};
     tlescan s;
-    tlescan_start(s, chan, &rdnotes);
+    tlescan_start(s, chan);
     Window w{sat, kep, off, -1, UNDECIDED};
     // The first set waits until the second shows whether sets carry names.
     tleset first, set;
     bool held = false;
-    while (tlescan_next(s, set)) {
+    for (int found = 0; tlescan_next(s, set); found++) {
+        take_skipped(s, w, found);
         if (w.kind == UNDECIDED) {
             if (!held) {
                 first = set;
@@ -130,6 +139,8 @@ int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off) {
         }
         if (place(w, set)) return 1;
     }
+    // The lines after the last set: this call has read them all.
+    note_add(rdnotes, s.pending);
     if (held) {
         w.kind = first.named ? THREELINE : TWOLINE;
         if (place(w, first)) return 1;

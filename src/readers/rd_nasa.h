@@ -15,8 +15,9 @@ enum nasa_error {
 // masks dataflg[0..99] (all cleared first; a complete set leaves DF_NASA3,
 // or DF_NASA2 in a bulletin of two-line sets). `chan` is positioned at the
 // start of the bulletin. Sets are found by their lines: blank lines, headers
-// and the lines of broken sets are passed over and counted in rdnotes, with
-// the sets whose checksums are wrong (those are read all the same). Whether
+// and the lines of broken sets are passed over; those before the sets of the
+// window, and the sets of the window whose checksums are wrong (read all the
+// same), are added to rdnotes (see there). Whether
 // the sets carry name lines is decided from the sets. Returns 1 when sets
 // follow the window, 0 when none do, or, when the bulletin holds lines but
 // not one element set, the nasa_error of the first line refused.

@@ -10,18 +10,36 @@ namespace {
 constexpr size_t CATCOL = 2;  // offset of the catalogue number
 constexpr size_t CATLEN = 5;
 constexpr size_t SUMCOL = 68;  // offset of the checksum
+constexpr int LINEBUF = sizeof(tleline::text);
+
+// One fgets into `buf` (81 bytes); whether it read up to and with a line
+// feed. A line may hold zero bytes, so without a feed at the end of its text
+// the feed is looked for as the '\n' that fgets' terminator follows, in a
+// buffer filled with '\n' beforehand: past what was read, a '\n' is
+// followed by another.
+bool getpiece(FILE* chan, char* buf, bool* whole) {
+    std::memset(buf, '\n', LINEBUF);
+    if (!std::fgets(buf, LINEBUF, chan)) return false;
+    size_t len = std::strlen(buf);
+    if (len > 0 && buf[len - 1] == '\n') {
+        *whole = true;
+        return true;
+    }
+    const char* nl = static_cast<const char*>(std::memchr(buf + len, '\n', LINEBUF - 1 - len));
+    *whole = nl && nl[1] == '\0';
+    return true;
+}
 
 }  // namespace
 
 bool readtle(FILE* chan, int* lineno, tleline& l) {
-    size_t n = 0;
-    int c = getc_unlocked(chan);
-    if (c == EOF) return false;
-    for (; c != EOF && c != '\n'; c = getc_unlocked(chan)) {
-        if (n < sizeof l.text - 1) l.text[n++] = static_cast<char>(c);
-    }
-    l.text[n] = '\0';
+    bool whole;
+    if (!getpiece(chan, l.text, &whole)) return false;
+    // The rest of a longer line is passed over.
+    char rest[LINEBUF];
+    for (bool more = !whole; more && getpiece(chan, rest, &whole);) more = !whole;
     l.len = std::strlen(l.text);
+    if (l.len > 0 && l.text[l.len - 1] == '\n') l.text[--l.len] = '\0';
     l.no = ++*lineno;
     return true;
 }

@@ -13,30 +13,30 @@ void refuse(tlescan& s, int err, int line) {
 }
 
 void skip_cand(tlescan& s) {
-    if (s.hascand) note_skipped(*s.notes, s.cand.no);
+    if (s.hascand) note_skipped(s.pending, s.cand.no);
     s.hascand = false;
 }
 
 // A line 1 whose line 2 did not follow: it and its name are passed over.
 void drop_l1(tlescan& s, int err, int line) {
     refuse(s, err, line);
-    note_skipped(*s.notes, s.l1.no);
-    if (s.l1named) note_skipped(*s.notes, s.cand.no);
+    note_skipped(s.pending, s.l1.no);
+    if (s.l1named) note_skipped(s.pending, s.cand.no);
     s.hasl1 = false;
     s.hascand = false;
 }
 
 }  // namespace
 
-void tlescan_start(tlescan& s, FILE* chan, bnotes* notes) {
+void tlescan_start(tlescan& s, FILE* chan) {
     s.chan = chan;
-    s.notes = notes;
     s.lineno = 0;
     s.hascand = false;
     s.hasl1 = false;
     s.l1named = false;
     s.fault = 0;
     s.faultline = 0;
+    s.pending = bnotes{};
 }
 
 bool tlescan_next(tlescan& s, tleset& out) {
@@ -55,7 +55,7 @@ bool tlescan_next(tlescan& s, tleset& out) {
             }
             drop_l1(s, tle_is(l, '2') ? NASA_IDS_DIFFER : NASA_NO_LINE2, l.no);
             if (tle_is(l, '2')) {
-                note_skipped(*s.notes, l.no);
+                note_skipped(s.pending, l.no);
                 continue;
             }
         }
@@ -66,7 +66,7 @@ bool tlescan_next(tlescan& s, tleset& out) {
         } else if (tle_is(l, '2')) {
             refuse(s, NASA_NO_LINE1, l.no);
             skip_cand(s);
-            note_skipped(*s.notes, l.no);
+            note_skipped(s.pending, l.no);
         } else {
             // Two text lines in a row: the first names nothing.
             if (s.hascand) refuse(s, NASA_NO_LINE1, l.no);

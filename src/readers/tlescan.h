@@ -10,7 +10,7 @@
 // line 1 (blank lines aside) comes with the set as its possible name; the
 // reader decides whether the bulletin names its sets. Every other line that
 // is not blank (a header, the lines of a broken set, a stray line) is
-// skipped and counted in the notes.
+// skipped and counted in `pending`, which the reader takes over as it sees fit.
 struct tleset {
     bool named;  // `name` holds the text line before line 1
     tleline name;
@@ -20,7 +20,6 @@ struct tleset {
 
 struct tlescan {
     FILE* chan;
-    bnotes* notes;
     int lineno;    // bulletin line number of the last line read
     bool hascand;  // a text line waits: a name if a line 1 follows
     tleline cand;
@@ -29,10 +28,11 @@ struct tlescan {
     tleline l1;
     int fault;      // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
     int faultline;  // the line where that showed
+    bnotes pending; // lines skipped since the reader last took them
 };
 
-// Starts a scan at the stream's current position, counting into `notes`.
-void tlescan_start(tlescan& s, FILE* chan, bnotes* notes);
+// Starts a scan at the stream's current position.
+void tlescan_start(tlescan& s, FILE* chan);
 
 // The next element set of the bulletin; false at end of file.
 bool tlescan_next(tlescan& s, tleset& out);

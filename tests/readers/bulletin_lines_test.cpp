@@ -27,8 +27,11 @@ struct Window {
     bnotes notes;
 };
 
-void read(const std::string& text, int off, Window& w) {
+// One window; the notes start afresh unless `more` (a later window of the
+// same command).
+void read(const std::string& text, int off, Window& w, bool more = false) {
     TextFile f(text);
+    if (!more) rdnotes = bnotes{};
     std::memset(&w, 0, sizeof w);
     clrzn(w.sn, w.kp, 0, NSLOTS - 1);
     w.result = rd_nasa(f.chan(), w.sn, w.kp, off);
@@ -288,15 +291,16 @@ TEST_F(BulletinLines, ALine1MissingInTheMiddle) {
 }
 
 TEST_F(BulletinLines, EveryLineIsCountedOnceOverTheWindowLoop) {
-    // 300 sets: a header, a damaged set in each window, a broken set in the third.
+    // 300 sets: a header, a damaged set in each window, a broken set in the
+    // third, a footer.
     std::vector<std::string> lines = three;
     lines.insert(lines.end(), three.begin(), three.end());
     for (size_t set : {5, 150, 260}) lines[3 * set + 2] = damaged(lines[3 * set + 2], 12);
     lines.erase(lines.begin() + 3 * 280 + 2);
-    std::string text = "Weekly elements\nfrom the usual source\n\n" + joined(lines);
+    std::string text = "Weekly elements\nfrom the usual source\n\n" + joined(lines) + "/EX\n";
     int windows = 0;
     for (int off = 0;; off += NSLOTS) {
-        read(text, off, w);
+        read(text, off, w, off > 0);
         windows++;
         if (w.result != 1) break;
     }
@@ -305,12 +309,17 @@ TEST_F(BulletinLines, EveryLineIsCountedOnceOverTheWindowLoop) {
     EXPECT_EQ(filled(w), 99);
     EXPECT_EQ(w.notes.badsums, 3);
     EXPECT_EQ(w.notes.firstbad, 3 + 3 * 5 + 3);
-    EXPECT_EQ(w.notes.skipped, 4);
+    EXPECT_EQ(w.notes.skipped, 5);
     EXPECT_EQ(w.notes.firstskip, 1);
     // RELOAD reads the first window alone: what lies in it.
     read(text, 0, w);
     EXPECT_EQ(w.notes.badsums, 1);
     EXPECT_EQ(w.notes.skipped, 2);
+    // The footer after exactly one window of sets goes with that window.
+    read(joined(sets(0, 100)) + "/EX\n", 0, w);
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(w.notes.skipped, 1);
+    EXPECT_EQ(w.notes.firstskip, 301);
 }
 
 }  // namespace

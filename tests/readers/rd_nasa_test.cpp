@@ -22,6 +22,7 @@ protected:
     }
     int read(const std::string& text, int off) {
         TextFile f(text);
+        rdnotes = bnotes{};
         return rd_nasa(f.chan(), tznsn, tznkep, off);
     }
     static int filled() {
