@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(Catno, FiveDigitsAndAlpha5) {
@@ -35,6 +37,9 @@ TEST(Catno, FiveDigitsAndAlpha5) {
         {"", false, 0},
         {"   ", false, 0},
         {"AAAAA", false, 0},
+        {"99999999999999999999", true, LONG_MAX},
+        {"-99999999999999999999", true, LONG_MIN},
+        {"- 5", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,79 @@
+#include "readers/tleline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "readers/textfile.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text, std::vector<int>* numbers = nullptr) {
+    TextFile f(text);
+    FILE* chan = f.chan();
+    std::vector<std::string> out;
+    int lineno = 0;
+    tleline l;
+    while (readtle(chan, &lineno, l)) {
+        EXPECT_EQ(l.len, std::string(l.text).size());
+        out.push_back(l.text);
+        if (numbers) numbers->push_back(l.no);
+    }
+    return out;
+}
+
+TEST(Tleline, LinesAsTheReadersSeeThem) {
+    const std::string l100(100, 'N');
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"plain", "abc\nde\n", {"abc", "de"}},
+        {"no feed at the end", "abc\nde", {"abc", "de"}},
+        {"empty lines", "\n\nx\n", {"", "", "x"}},
+        {"carriage return stays", "abc\r\n", {"abc\r"}},
+        {"longer than 80", l100 + "\nX\n", {l100.substr(0, 80), "X"}},
+        {"exactly 80", l100.substr(0, 80) + "\nX\n", {l100.substr(0, 80), "X"}},
+        {"81", l100.substr(0, 81) + "\nX\n", {l100.substr(0, 80), "X"}},
+        {"long last line", l100, {l100.substr(0, 80)}},
+        {"zero byte inside", std::string("ab\0cd\nNEXT\n", 11), {"ab", "NEXT"}},
+        {"zero byte, long", std::string("ab\0", 3) + l100 + "\nNEXT\n", {"ab", "NEXT"}},
+        {"zero byte at the end", std::string("ab\0", 3), {"ab"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_of(c.text), c.lines) << c.what;
+    std::vector<int> numbers;
+    lines_of(l100 + "\n\nX\n", &numbers);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+}
+
+tleline line(const std::string& text) {
+    tleline l{};
+    text.copy(l.text, sizeof l.text - 1);
+    l.len = text.size();
+    return l;
+}
+
+TEST(Tleline, LinesOfOneSet) {
+    const struct {
+        const char* l1;
+        const char* l2;
+        bool pair;
+    } cases[] = {
+        {"1 41617U", "2 41617  97.4", true}, {"1    42U", "2 00042", true},  {"1 A0001U", "2 A0001", true},
+        {"1 A0001U", "2 B0001", false},      {"1 A0001U", "2 00001", false}, {"1 41617U", "2 41618", false},
+        {"1 AAAAAU", "2 AAAAA", false},      {"1      U", "2      ", false}, {"1 ", "2 ", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tle_pair(line(c.l1), line(c.l2)), c.pair) << c.l1 << " / " << c.l2;
+    long id = 0;
+    EXPECT_TRUE(tle_catno(line("2 Z9999"), &id));
+    EXPECT_EQ(id, 339999);
+    EXPECT_TRUE(tle_is(line("1 x"), '1'));
+    EXPECT_FALSE(tle_is(line("1x"), '1'));
+    EXPECT_FALSE(tle_is(line("1"), '1'));
+    EXPECT_TRUE(tle_blank(line(" \t\r")));
+    EXPECT_FALSE(tle_blank(line("  .")));
+}
+
+}  // namespace
