@@ -2,17 +2,16 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "readers/blkstp.h"
 #include "readers/tleline.h"
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether `text` begins with the lower-case `word`, letters in any case.
 bool begins(const char* text, const char* word) {
     for (; *word; text++, word++) {
-        if (lower(*text) != *word) return false;
+        if (ascii_lower(*text) != *word) return false;
     }
     return true;
 }

@@ -32,8 +32,8 @@ void nameline(const tleline& l, sat_name& sn, uint16_t& mask) {
 void line1(const tleline& l, sat_name& sn, kepfile& kp, uint16_t& mask) {
     char work[30];
     // An Alpha-5 number keeps the text the bulletin gives it.
-    long big;
-    if (alpha5(col(l, 2), &big)) {
+    long alpha;
+    if (alpha5(col(l, 2), &alpha)) {
         putfield(sn.sid, sizeof sn.sid - 1, col(l, 2), 5);
     } else {
         int32_t cat;

@@ -332,6 +332,9 @@ TEST_F(RdList, ElementSetSuffix) {
         {"Sat: A\nId: 12345678901234567890\nElement set: 5\n", "1234567890123456789"},
         {"Sat: A\nCatalog number: 1\nElement set: 123456789012 Inc: 4\n", "1 Ele Set 123456789"},
         {"Sat: A\nId: 12\nElement set: 3 Id: 77\n", "77"},
+        // Alpha-5 numbers keep their text.
+        {"Sat: A\nCatalog number: A0001\nElement set: 999\n", "A0001 Ele Set 999"},
+        {"Sat: A\nCatalog number: Z9999\nElement set: 12\n", "Z9999 Ele Set 12"},
     };
     // Complete element sets, so that the suffix stays.
     const std::string elements = "Epoch: 88001\nInc: 1 Raan: 2 Ecc: 0.1 AP: 3 MA: 4 ERev: 5\n";
