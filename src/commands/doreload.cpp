@@ -62,8 +62,10 @@ void doreload() {
     }
     putrange(znsn, lo, hi);
     report_reload(lastrun);
+    lastrun.notes = rdnotes;
     char text[SCR_COLS + 1];
     summary_text(lastrun, text, sizeof text, SCR_COLS);
     summaryline(text);
+    if (notes_text(lastrun, text, sizeof text, SCR_COLS) > 0) noteline(text);
     pdone();
 }

@@ -8,6 +8,7 @@
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/bformat.h"
+#include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
@@ -42,6 +43,7 @@ void doupdate() {
     report_start(lastrun, RUN_UPDATE, lo, hi, znkep);
     int end = updwindows(type, lo, hi, seed, lastrun);
     report_update(lastrun);
+    lastrun.notes = rdnotes;
     // Asked to end: the main loop's next key read goes to the exit routine, which saves.
     if (end == WINDOWS_QUIT) return;
     gridzn(znsn, 1);
@@ -49,5 +51,7 @@ void doupdate() {
     char text[SCR_COLS + 1];
     summary_text(lastrun, text, sizeof text, SCR_COLS);
     summaryline(text);
+    // Row 23 is free unless it tells why no set could be read.
+    if (end >= 0 && notes_text(lastrun, text, sizeof text, SCR_COLS) > 0) noteline(text);
     pdone();
 }

@@ -82,12 +82,40 @@ void reload_line(const UpdReport& rep, Line& t) {
     }
 }
 
-size_t build(const UpdReport& rep, char* out, size_t size, bool zeros, bool long_form) {
+size_t build(const UpdReport& rep, char* out, size_t size, bool zeros, bool long_form, const bnotes& notes) {
     Line t{out, size};
     out[0] = '\0';
     if (rep.command == RUN_UPDATE) update_line(rep, t, zeros, long_form);
     if (rep.command == RUN_RELOAD) reload_line(rep, t);
+    char clauses[160];
+    if (fmtnotes(notes, clauses, sizeof clauses) > 0) t.add("; %s", clauses);
     return t.len;
+}
+
+// The clauses of the reader's notes that `bad` and `skipped` keep.
+bnotes part(const bnotes& n, bool bad, bool skipped) {
+    bnotes p{};
+    if (bad) p.badsums = n.badsums, p.firstbad = n.firstbad;
+    if (skipped) p.skipped = n.skipped, p.firstskip = n.firstskip;
+    return p;
+}
+
+// The line at its longest that fits `width` (0: no limit): counts of 0 and
+// the long "sets read" given up in turn, with every clause of the notes,
+// else with one of them, else with none. Returns its length (beyond `width`
+// if nothing fits); `*kept` gets the notes that are in it.
+size_t fitted(const UpdReport& rep, char* line, size_t size, int width, bnotes* kept) {
+    size_t w = width > 0 ? static_cast<size_t>(width) : size;
+    size_t n = 0;
+    const bool choices[][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : choices) {
+        *kept = part(rep.notes, c[0], c[1]);
+        n = build(rep, line, size, true, true, *kept);
+        if (n > w) n = build(rep, line, size, false, true, *kept);
+        if (n > w) n = build(rep, line, size, false, false, *kept);
+        if (n <= w) break;
+    }
+    return n;
 }
 
 }  // namespace
@@ -150,11 +178,23 @@ size_t summary_text(const UpdReport& rep, char* out, size_t size, int width) {
     // Built whole first, so that a line too wide for `width` is told apart
     // from one cut short by `out`.
     char line[256];
-    size_t n = build(rep, line, sizeof line, true, true);
-    size_t w = width > 0 ? static_cast<size_t>(width) : sizeof line;
-    if (n > w) n = build(rep, line, sizeof line, false, true);
-    if (n > w) n = build(rep, line, sizeof line, false, false);
-    if (n > w) n = w;
+    bnotes kept;
+    size_t n = fitted(rep, line, sizeof line, width, &kept);
+    if (width > 0 && n > static_cast<size_t>(width)) n = static_cast<size_t>(width);
+    if (n >= size) n = size - 1;
+    std::memcpy(out, line, n);
+    out[n] = '\0';
+    return n;
+}
+
+size_t notes_text(const UpdReport& rep, char* out, size_t size, int width) {
+    if (size == 0) return 0;
+    out[0] = '\0';
+    char line[256];
+    bnotes kept;
+    fitted(rep, line, sizeof line, width, &kept);
+    size_t n = fmtnotes(part(rep.notes, kept.badsums == 0, kept.skipped == 0), line, sizeof line);
+    if (width > 0 && n > static_cast<size_t>(width)) n = static_cast<size_t>(width);
     if (n >= size) n = size - 1;
     std::memcpy(out, line, n);
     out[n] = '\0';

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 
+#include "readers/bnotes.h"
 #include "store/records.h"
 
 // What the last UPDATE or RELOAD did to each slot and in all, kept for the
@@ -38,6 +39,7 @@ struct UpdReport {
     long sets;   // UPDATE: bulletin entries read; RELOAD: entries placed in the range
     // Slots of the range by outcome (UPDATE).
     int updated, unchanged, older_kept, conflicting, not_found, skipped;
+    bnotes notes;  // what the reader passed over or doubted (rdnotes)
     SlotReport slot[NSLOTS];
 };
 
@@ -61,7 +63,15 @@ void report_reload(UpdReport& rep);
 // else ATTR_NORMAL.
 int slot_mark(const SlotReport& st);
 
-// The summary line of the report, terminated, in `out`. With `width` above 0
-// the line is made to fit that many columns: counts of 0 are left out, then
-// "sets read" becomes "read", then the text is cut. Returns its length.
+// The summary line of the report, terminated, in `out`, followed by the
+// reader's notes ("; 3 sets with bad checksums (first at bulletin line
+// 1234)", see fmtnotes). With `width` above 0 the line is made to fit that
+// many columns: counts of 0 are left out, then "sets read" becomes "read";
+// a clause of the notes that still does not fit is left out (see
+// notes_text), then the text is cut. Returns its length.
 size_t summary_text(const UpdReport& rep, char* out, size_t size, int width);
+
+// The clauses of the reader's notes that summary_text of that width leaves
+// out, cut to `width` columns; an empty text when it leaves out none.
+// Returns its length.
+size_t notes_text(const UpdReport& rep, char* out, size_t size, int width);

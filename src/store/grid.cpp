@@ -36,10 +36,18 @@ void statusword(const char* text) {
     cputs(text);
 }
 
-void summaryline(const char* text) {
-    gotoxy(1, SUMMARY_ROW);
+namespace {
+
+void brightline(int row, const char* text) {
+    gotoxy(1, row);
     textattr(ATTR_BRIGHT);
     clreol();
     cputs_cut(text);
     textattr(ATTR_NORMAL);
 }
+
+}  // namespace
+
+void summaryline(const char* text) { brightline(SUMMARY_ROW, text); }
+
+void noteline(const char* text) { brightline(GRID_MSG_ROW, text); }

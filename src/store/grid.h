@@ -27,3 +27,7 @@ void statusword(const char* text);
 
 // A command's summary at column 1 of row 24, in high intensity, within the row.
 void summaryline(const char* text);
+
+// The part of the summary that did not fit row 24 (what the bulletin reader
+// passed over), on row 23 the same way.
+void noteline(const char* text);

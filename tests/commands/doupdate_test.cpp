@@ -241,13 +241,19 @@ TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
     // The newer set went first, so every line moved down by 3.
     EXPECT_EQ(rdnotes.skipped, 2);
     EXPECT_EQ(rdnotes.firstskip, 364);
+    // The newer set's line 1 carries a made-up checksum. One clause fits the
+    // summary row, the other stands above it.
+    EXPECT_EQ(rdnotes.badsums, 1);
+    EXPECT_EQ(screen_line(24), "150 read: 1 updated, 99 unchanged; 2 lines skipped (first at bulletin line 364)");
+    EXPECT_EQ(screen_line(23), "1 set with a bad checksum (at bulletin line 2)");
 }
 
 TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     files_from_sample();
     run("", read_file(fixture_path("nasa-no-set.tle")));
     EXPECT_EQ(screen_line(23), "Bulletin line 2: line 1 of a set expected");
-    EXPECT_EQ(screen_line(24), "0 sets read: 0 updated, 0 unchanged, 0 older kept, 0 conflicting, 100 not found");
+    // Every line of it passed over, as the summary says.
+    EXPECT_EQ(screen_line(24), "0 sets read: 100 not found; 4 lines skipped (first at bulletin line 1)");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "store/slots.h"
@@ -155,6 +156,54 @@ TEST(UpdReport, ReloadSummary) {
         for (int i = c.lo; i <= c.hi; i++) {
             EXPECT_EQ(rep.slot[i].outcome, i - c.lo < c.given ? SLOT_UPDATED : SLOT_PLACEHOLDER) << i;
         }
+    }
+}
+
+TEST(UpdReport, ReaderNotesFollowTheCounts) {
+    const bnotes bad{3, 1234, 0, 0}, skipped{0, 0, 2, 5}, both{3, 1234, 12, 1};
+    const std::string all_five = times('u', 20) + times('s', 20) + times('o', 20) + times('c', 20) + times('n', 20);
+    const struct {
+        const char* what;
+        UpdReport rep;
+        bnotes notes;
+        const char* line;   // on the row
+        const char* apart;  // what goes on a row of its own
+        const char* whole;  // with no width
+    } cases[] = {
+        {"no notes", update_report(20, 0, 19, times('u', 20)), bnotes{},
+         "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found", "",
+         "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found"},
+        {"zeros left out to fit", update_report(2, 0, 1, "uu"), bad,
+         "2 sets read: 2 updated; 3 sets with bad checksums (first at bulletin line 1234)", "",
+         "2 sets read: 2 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found; 3 sets with bad checksums "
+         "(first at bulletin line 1234)"},
+        {"and read for sets read", update_report(1979, 0, 99, times('u', 90) + times('o', 10)), skipped,
+         "1979 read: 90 updated, 10 older kept; 2 lines skipped (first at bulletin line 5)", "",
+         "1979 sets read: 90 updated, 0 unchanged, 10 older kept, 0 conflicting, 0 not found; 2 lines skipped (first "
+         "at bulletin line 5)"},
+        {"too wide: a clause apart", update_report(20, 0, 19, times('u', 20)), both,
+         "20 read: 20 updated; 3 sets with bad checksums (first at bulletin line 1234)",
+         "12 lines skipped (first at bulletin line 1)",
+         "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found; 3 sets with bad checksums "
+         "(first at bulletin line 1234), 12 lines skipped (first at bulletin line 1)"},
+        {"no room at all: the clauses apart, cut", update_report(9999, 0, 99, all_five), both,
+         "9999 read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found",
+         "3 sets with bad checksums (first at bulletin line 1234), 12 lines skipped (first",
+         "9999 sets read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found; 3 sets with bad "
+         "checksums (first at bulletin line 1234), 12 lines skipped (first at bulletin line 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdReport rep = c.rep;
+        rep.notes = c.notes;
+        EXPECT_EQ(summary(rep), c.line);
+        char text[SCR_COLS + 1];
+        EXPECT_EQ(notes_text(rep, text, sizeof text, SCR_COLS), std::strlen(c.apart));
+        EXPECT_STREQ(text, c.apart);
+        char whole[300];
+        summary_text(rep, whole, sizeof whole, 0);
+        EXPECT_STREQ(whole, c.whole);
+        EXPECT_EQ(notes_text(rep, whole, sizeof whole, 0), 0u);
     }
 }
 

@@ -250,10 +250,13 @@ TEST_F(UpdateE2E, UpdateWithoutTrackingFilesSeedsTheRangeFromTheBulletin) {
 
 TEST_F(UpdateE2E, ALine2MissingIsPassedOverAndLaterSetsStayInStep) {
     // Slots 0-99 named after sets 50-149: slot 70 after set 120, whose line 2
-    // (line 363) is missing.
+    // (line 363) is missing; set 130 has a damaged digit in its line 2 (line
+    // 392 now).
     files_from_sample(50);
     std::vector<std::string> lines = tle_lines(sample_path());
     lines.erase(lines.begin() + 362);
+    lines[391][12] = lines[391][12] == '9' ? '0' : static_cast<char>(lines[391][12] + 1);
+    const TleSet damaged = tle_parse({lines[389], lines[390], lines[391]})[0];
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
     write_file(dir.file("bulletin.txt"), text);
@@ -262,9 +265,11 @@ TEST_F(UpdateE2E, ALine2MissingIsPassedOverAndLaterSetsStayInStep) {
     command(t, '1', "");
     if (HasFatalFailure()) return;
     Grid g = grid(t);
-    EXPECT_EQ(t.row(23), "") << t.dump();
-    EXPECT_EQ(t.row(24), "149 sets read: 99 updated, 1 not found; 2 lines skipped (first at bulletin line 361)")
+    // The summary counts the lines passed over and the set with the bad
+    // checksum; the clause that the row has no room for stands above it.
+    EXPECT_EQ(t.row(24), "149 read: 99 updated, 1 not found; 2 lines skipped (first at bulletin line 361)")
         << t.dump();
+    EXPECT_EQ(t.row(23), "1 set with a bad checksum (at bulletin line 392)") << t.dump();
     finish(t);
     if (HasFatalFailure()) return;
     // Every slot takes its own set, also after the broken one; set 120's slot
@@ -276,7 +281,7 @@ TEST_F(UpdateE2E, ALine2MissingIsPassedOverAndLaterSetsStayInStep) {
             continue;
         }
         EXPECT_EQ(g.attr[i], 15) << i;
-        TleSet want = sample[50 + i];
+        TleSet want = i == 80 ? damaged : sample[50 + i];
         want.name.erase(want.name.find_last_not_of(' ') + 1);  // the merge strips the slot's name
         EXPECT_TRUE(slot_holds(sn[i], k[i], want)) << i;
     }
@@ -458,6 +463,7 @@ TEST_F(UpdateE2E, Alpha5NumbersPairById) {
     t.type("x");
     command(t, '1', "");
     if (HasFatalFailure()) return;
+    EXPECT_EQ(t.row(24), "10 sets read: 10 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found") << t.dump();
     Grid g = grid(t);
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_EQ(g.attr[i], i < 10 ? 15 : 7) << i << "\n" << t.dump();
