@@ -26,9 +26,9 @@ struct tlescan {
     bool hasl1;    // a line 1 waits for its line 2
     bool l1named;  // ... and the text line before it
     tleline l1;
-    int fault;      // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
-    int faultline;  // the line where that showed
-    bnotes pending; // lines skipped since the reader last took them
+    int fault;       // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
+    int faultline;   // the line where that showed
+    bnotes pending;  // lines skipped since the reader last took them
 };
 
 // Starts a scan at the stream's current position.
