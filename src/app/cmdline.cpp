@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "app/mainloop.h"
 #include "platform/process.h"
+#include "platform/shown.h"
 #include "store/ifile.h"
+#include "store/znroles.h"
 
 void usage() {
     std::fputs("Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n", stderr);
@@ -23,7 +26,10 @@ void take_name(ifile& f, const char* arg) {
         proc_exit(1);
     }
     if (std::strlen(arg) >= sizeof f.name) {
-        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1, arg);
+        std::string shown;
+        for (const char* c = arg; *c; c++) shown += shown_char(*c);
+        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1,
+                     shown.c_str());
         proc_exit(1);
     }
     std::strcpy(f.name, arg);
@@ -48,5 +54,10 @@ void cmdline(int argc, char** argv) {
         take_name(kf, p[2]);
     }
     if (npos >= 4) take_name(lf, p[3]);
+    char clash[2 * sizeof df.name + 80];
+    if (role_clash(df.name, sf.name, kf.name, lf.name, clash, sizeof clash)) {
+        std::fprintf(stderr, "orbmend: %s\n", clash);
+        proc_exit(1);
+    }
     for (ifile* f : {&df, &sf, &kf, &lf}) std::strcpy(f->dname, f->name);
 }

@@ -19,7 +19,7 @@ void doclear() {
 
     clrscr();
     statusword("Clearing...");
-    loadzn(1);
+    if (loadzn(1) < 0) return;
     gridzn(znsn, 0);
     present();
 

@@ -16,7 +16,9 @@
 #include "store/ifile.h"
 #include "store/loadzn.h"
 #include "store/tables.h"
-#include "store/znfiles.h"
+#include "store/znroles.h"
+#include "store/znsave.h"
+#include "store/znwrite.h"
 
 // FILE works on the descriptors of one file type; each action below acts on
 // the type's first descriptor and, for the pair, on kf after it.
@@ -46,20 +48,29 @@ void ffail(const char* what, const char* name, int err) {
     if (getkey() == K_EXT) getkey();
 }
 
-// Writes a changed file of the pair back (kep: the Kep file from znkep, else
-// the name file from znsn) and closes its stream. The change flag is cleared
-// only once the file holds the table; a failed write is shown and leaves the
-// flag set, so memory stays the newer copy. Returns 0 or the errno value.
-int znback(ifile& f, bool kep) {
-    close_chan(f);
-    if (!f.chflag) return 0;
-    int err = kep ? znsave_kf(f.name, znkep) : znsave_sf(f.name, znsn);
-    if (err) {
-        ffail("Cannot write file", f.name, err);
-        return err;
+// Writes the changed files of the pair that name a file back as one step
+// (zn_writeback) and closes their streams. A change flag is cleared only once
+// its file holds the table; a failure is shown, a line for each file (the Kep
+// file's first with kep_first), then one key, and leaves both flags set, so
+// memory stays the newer copy. Returns 0 when nothing failed.
+int znback(bool kep_first) {
+    znreport r = zn_due(true);
+    if (zn_writeback(r, kep_first) == 0) return 0;
+    int row = MSG_ROW;
+    const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
+    for (int k : order) {
+        if (!r.due[k] || r.err[k] == 0) continue;
+        const char* name = (k == ZN_SF ? sf : kf).name;
+        if (r.err[k] == ZN_NOT_REGULAR) {
+            msgname(row++, "Not a regular file: ", name, "");
+        } else {
+            char after[128];
+            std::snprintf(after, sizeof after, " (%s)", zn_reason(r.err[k]));
+            msgname(row++, "Cannot write file: ", name, after);
+        }
     }
-    f.chflag = 0;
-    return 0;
+    if (getkey() == K_EXT) getkey();
+    return -1;
 }
 
 // The descriptor takes the new name; the next command that needs the file
@@ -70,6 +81,20 @@ void take_name(ifile& f, const char* name) {
     std::memcpy(f.name, name, n);
     f.name[n] = '\0';
     f.chflag = 0;
+    f.seen = znseen{};
+}
+
+// The four names as they would be after the OPEN, each file in one role
+// only; a clash is shown and refuses the OPEN.
+bool roles_clash(int type, const char* first, const char* second) {
+    char msg[2 * sizeof df.name + 80];
+    if (!role_clash(type == FT_BULLETIN ? first : df.name, type == FT_ZENORA ? first : sf.name,
+                    type == FT_ZENORA ? second : kf.name, type == FT_LIST ? first : lf.name, msg, sizeof msg)) {
+        return false;
+    }
+    msgline(MSG_ROW, "%s", msg);
+    if (getkey() == K_EXT) getkey();
+    return true;
 }
 
 const char* prompt_kind(int type) {
@@ -80,9 +105,10 @@ const char* prompt_kind(int type) {
     }
 }
 
-// OPEN: new names for the type. For the pair both old files are written back
-// first, the Kep file before the name file; if either cannot be written no
-// name changes, so the unsaved slots are not left behind for other files.
+// OPEN: new names for the type, unless a file would then have two roles. For
+// the pair the old files are written back first, as one step; if they cannot
+// be written no name changes, so the unsaved slots are not left behind for
+// other files.
 void fileopen(int type) {
     ifile& f = *ftfirst(type);
     std::snprintf(buf, sizeof buf, "%s", f.dname);
@@ -92,27 +118,26 @@ void fileopen(int type) {
         std::snprintf(bufa, sizeof bufa, "%s", kf.dname);
         clrscr();
         if (getfname("ZN Kep", kf.dname, bufa, 65)) return;
-        int kerr = fnamed(kf) ? znback(kf, true) : 0;
-        int serr = fnamed(sf) ? znback(sf, false) : 0;
-        if (kerr || serr) return;
+        if (roles_clash(type, buf, bufa) || znback(true)) return;
         take_name(kf, bufa);
+    } else if (roles_clash(type, buf, nullptr)) {
+        return;
     }
     take_name(f, buf);
 }
 
-// CLOSE/UPDATE: the name file is written before the Kep file; the bulletin
-// and the list file are only closed.
+// CLOSE/UPDATE: the pair is written back as one step; the bulletin and the
+// list file are only closed.
 void fileclose(int type) {
+    if (type == FT_ZENORA) {
+        znback(false);
+        return;
+    }
     ifile& f = *ftfirst(type);
     if (fnamed(f)) {
-        if (type == FT_ZENORA) {
-            znback(f, false);
-        } else {
-            close_chan(f);
-            f.chflag = 0;
-        }
+        close_chan(f);
+        f.chflag = 0;
     }
-    if (type == FT_ZENORA && fnamed(kf)) znback(kf, true);
 }
 
 // unlink, not remove: a directory of that name is never taken away.
@@ -133,7 +158,7 @@ void filedelete(int type) {
 // not the newer copy. Only the pair has slots to show.
 void fileview(int type) {
     if (type != FT_ZENORA) return;
-    loadzn(1);
+    if (loadzn(1) < 0) return;
     viewzn(znsn, znkep, 0, NSLOTS - 1);
 }
 

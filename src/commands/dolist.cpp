@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "commands/viewzn.h"
 #include "platform/console.h"
 #include "platform/printer.h"
+#include "platform/regfile.h"
 #include "platform/shown.h"
 #include "shell/getrange.h"
 #include "shell/msgline.h"
@@ -19,12 +21,14 @@
 
 namespace {
 
-enum { DUMP_OK = 0, DUMP_NOOPEN = -1, DUMP_NOWRITE = -2 };
+enum { DUMP_OK = 0, DUMP_NOOPEN = -1, DUMP_NOWRITE = -2, DUMP_NOTREG = -3 };
 
-// Appends the dump to the list file, which is open only meanwhile.
+// Appends the dump to the list file, which is open only meanwhile. A pipe, a
+// device or a directory under its name is never opened, so LIST cannot hang.
 int file_dump(int lo, int hi) {
-    if (!lf.chan) lf.chan = std::fopen(lf.name, "a");
-    if (!lf.chan) return DUMP_NOOPEN;
+    int err = 0;
+    if (!lf.chan) lf.chan = fopen_regular(lf.name, "a", &err);
+    if (!lf.chan) return err == REG_NOT_REGULAR || err == EISDIR ? DUMP_NOTREG : DUMP_NOOPEN;
     if (listzn(znsn, znkep, lo, hi, lf.chan)) lf.chflag = 1;
     bool written = !std::ferror(lf.chan);
     if (std::fclose(lf.chan) != 0) written = false;
@@ -57,7 +61,7 @@ void dolist() {
     bool fflag = std::strchr(buf, 'f') != nullptr;
     bool pflag = std::strchr(buf, 'p') != nullptr;
     statusword("Listing...");
-    loadzn(1);
+    if (loadzn(1) < 0) return;
     gridzn(znsn, 0);
     present();
 
@@ -76,7 +80,10 @@ void dolist() {
     // pass for success.
     int row = GRID_MSG_ROW;
     if (filed != DUMP_OK) {
-        msgname(row++, filed == DUMP_NOOPEN ? "Cannot Open file: " : "Cannot write file: ", lf.name, "");
+        const char* before = filed == DUMP_NOTREG   ? "Not a regular file: "
+                             : filed == DUMP_NOOPEN ? "Cannot Open file: "
+                                                    : "Cannot write file: ";
+        msgname(row++, before, lf.name, "");
     }
     if (print_failed) {
         char reason[sizeof why];

@@ -36,7 +36,7 @@ void doreload() {
     // The status word and the names as they were stand while the bulletin is read.
     clrscr();
     statusword("Reloading...");
-    loadzn(1);
+    if (loadzn(1) < 0) return;
     gridzn(znsn, 0);
     present();
     // Only the first window: entries from the 101st on are not used.

@@ -44,7 +44,7 @@ void dosort() {
     clrscr();
     int type = mselect(&stmenu);
     if (type == 0) return;
-    loadzn(0);
+    if (loadzn(0) < 0) return;
 
     clrscr();
     statusword("Sorting....");

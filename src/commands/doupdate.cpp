@@ -33,6 +33,7 @@ void doupdate() {
     if (type == 0) return;
 
     int seed = loadzn(0);
+    if (seed < 0) return;
     for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     gridzn(znsn, 1);
     statusword("Updating...");

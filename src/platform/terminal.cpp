@@ -86,6 +86,15 @@ bool have_saved_tios = false;
 char restore_seq[256];
 size_t restore_len = 0;
 
+// Signals that end the program through the exit routine, so that changed
+// slots are written back: the handler only sets a flag for the key reader.
+// In raw mode SIGINT comes only from kill, never from a key.
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+// Signals whose default action ends the program: the terminal is restored
+// first, then the signal takes its default course.
+constexpr int ENDING_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+
 void on_quit_signal(int) { quit_signal = 1; }
 
 // Last resort for a crash: put the terminal back the async-signal-safe way,
@@ -327,8 +336,7 @@ int Terminal::read_key() {
     if (npending > 0) return take_pending();
     sigset_t block, old;
     sigemptyset(&block);
-    sigaddset(&block, SIGTERM);
-    sigaddset(&block, SIGHUP);
+    for (int sig : QUIT_SIGNALS) sigaddset(&block, sig);
     sigaddset(&block, SIGWINCH);
     bool readable = false;
     for (;;) {
@@ -369,14 +377,13 @@ bool terminal_start(void (*quit)()) {
     quit_fn = quit;
     have_saved_tios = tcgetattr(STDIN_FILENO, &saved_tios) == 0;
     // Installed before curses starts, so curses leaves these signals to us.
-    set_handler(SIGTERM, on_quit_signal, false);
-    set_handler(SIGHUP, on_quit_signal, false);
+    for (int sig : QUIT_SIGNALS) set_handler(sig, on_quit_signal, false);
     if (newterm(nullptr, stdout, stdin) == nullptr) return false;
     started = true;
     static bool registered = false;
     if (!registered) registered = std::atexit(stop_at_exit) == 0;
     build_restore_seq();
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) set_handler(sig, on_fatal_signal, true);
+    for (int sig : ENDING_SIGNALS) set_handler(sig, on_fatal_signal, true);
     set_escdelay(ESC_DELAY_MS);
     raw();
     noecho();

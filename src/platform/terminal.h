@@ -2,8 +2,9 @@
 
 // The real terminal behind the console model (ncurses). terminal_start takes
 // over the terminal and becomes the console backend; `quit` is called from
-// the key reader, in normal code, once SIGTERM or SIGHUP has arrived or the
-// terminal has gone, and is expected to end the program.
+// the key reader, in normal code, once SIGTERM, SIGHUP or SIGINT has arrived
+// or the terminal has gone, and is expected to end the program. Other signals
+// that end a program restore the terminal and then end it as their default does.
 bool terminal_start(void (*quit)());
 // Restores the terminal (cursor shown, attributes reset, screen cleared).
 // Does nothing when the terminal was not started.

@@ -2,14 +2,18 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "store/znseen.h"
+
 // A file the program works with: the name offered at its prompt, the actual
-// name (empty: no file), the stream open on it, and its change flag.
+// name (empty: no file), the stream open on it, and its change flag; for the
+// pair also what this run last saw of the file on disk.
 struct ifile {
     char dname[65];
     char name[65];
     FILE* chan;
     int16_t chflag;
     uint16_t length;
+    znseen seen;
 };
 
 extern ifile df;  // Keplerian data file: the element bulletin

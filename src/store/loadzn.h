@@ -3,5 +3,11 @@
 // Brings the working set into memory: each of the two files is read unless
 // its change flag says memory is newer. A missing or short Kep file resets
 // the Kep table (both tables when kboth is non-zero); a missing or short name
-// file resets both tables and gives 1. Otherwise 0. Nothing is shown or created.
+// file resets both tables and gives 1. Otherwise 0. Only a file that does not
+// exist counts as missing: one that is there but cannot be read (no
+// permission, an I/O error, a directory, a pipe or a device) is reported on
+// row 9 ("Cannot read file: NAME (REASON)", or "Not a regular file: NAME"),
+// followed by the closing pause, and gives -1: the command stops, with the
+// tables as they were. Nothing is created. What each file is on disk is noted
+// in its descriptor, for the save's comparison.
 int loadzn(int kboth);

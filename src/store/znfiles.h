@@ -10,10 +10,8 @@ unsigned rd_znkf(FILE* chan, kepfile* kfl);
 unsigned wr_znsf(FILE* chan, const sat_name* sn);
 unsigned wr_znkf(FILE* chan, const kepfile* kfl);
 
-// Replace a file with the 100 records of a table, atomically: the records go
-// to a temporary file in the same directory, which is flushed, synced and
-// renamed over the target (a symbolic link is followed to its target, and
-// the old file's permission bits are kept). The old file stays whole on any
-// failure. Returns 0, or the errno value of the step that failed.
-int znsave_sf(const char* path, const sat_name* sn);
-int znsave_kf(const char* path, const kepfile* kfl);
+// The file form of a whole table: 100 records, 3600 and 17800 bytes.
+constexpr size_t SN_FILESIZE = NSLOTS * SN_RECSIZE;
+constexpr size_t KEP_FILESIZE = NSLOTS * KEP_RECSIZE;
+void znsf_bytes(const sat_name* sn, uint8_t out[SN_FILESIZE]);
+void znkf_bytes(const kepfile* kfl, uint8_t out[KEP_FILESIZE]);

@@ -48,8 +48,8 @@ TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
     std::memset(in_kep, 0, sizeof in_kep);
     ASSERT_EQ(rd_nasa(bulletin, in_sn, in_kep, 0), 1);  // 150 sets: more follow the first 100
     std::fclose(bulletin);
-    ASSERT_EQ(znsave_sf(dir.file("stnmfile").c_str(), in_sn), 0);
-    ASSERT_EQ(znsave_kf(dir.file("kepfile").c_str(), in_kep), 0);
+    ASSERT_NO_FATAL_FAILURE(write_names(dir.file("stnmfile").c_str(), in_sn));
+    ASSERT_NO_FATAL_FAILURE(write_keps(dir.file("kepfile").c_str(), in_kep));
 
     // What is to come back: the same records in name order, equal names in their old order.
     int order[NSLOTS];

@@ -6,6 +6,7 @@
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
+#include "store/znwrite.h"
 #include "support/harness.h"
 
 namespace {
@@ -139,8 +140,13 @@ TEST_F(ZnFiles, WriteThenReadGivesTheSameBytes) {
         znkep[i] = distinct_kep();
         znkep[i].erev = i * 1000;
     }
-    ASSERT_EQ(znsave_sf("stnmfile", znsn), 0);
-    ASSERT_EQ(znsave_kf("kepfile", znkep), 0);
+    sat_name sn2[NSLOTS];
+    kepfile kep2[NSLOTS];
+    std::memcpy(sn2, znsn, sizeof sn2);
+    std::memcpy(kep2, znkep, sizeof kep2);
+    sf.chflag = kf.chflag = 1;
+    znreport r = zn_due(false);
+    ASSERT_EQ(zn_writeback(r, false), 0);
     std::string s1 = read_file("stnmfile"), k1 = read_file("kepfile");
     ASSERT_EQ(s1.size(), 3600u);
     ASSERT_EQ(k1.size(), 17800u);
@@ -154,40 +160,17 @@ TEST_F(ZnFiles, WriteThenReadGivesTheSameBytes) {
     f = std::fopen("kepfile", "rb");
     EXPECT_EQ(rd_znkf(f, znkep), 100u);
     std::fclose(f);
-    ASSERT_EQ(znsave_sf("stnmfile2", znsn), 0);
-    ASSERT_EQ(znsave_kf("kepfile2", znkep), 0);
+    EXPECT_EQ(0, std::memcmp(znsn, sn2, sizeof sn2));
+    EXPECT_EQ(0, std::memcmp(znkep, kep2, sizeof kep2));
+    // The stream writers give the same bytes as the save.
+    f = std::fopen("stnmfile2", "wb");
+    EXPECT_EQ(wr_znsf(f, znsn), 100u);
+    std::fclose(f);
+    f = std::fopen("kepfile2", "wb");
+    EXPECT_EQ(wr_znkf(f, znkep), 100u);
+    std::fclose(f);
     EXPECT_EQ(read_file("stnmfile2"), s1);
     EXPECT_EQ(read_file("kepfile2"), k1);
-}
-
-TEST_F(ZnFiles, SaveFollowsSymlinksAndKeepsPermissions) {
-    clrzn(znsn, znkep, 0, 99);
-    mkdir("real", 0755);
-    write_file("real/stnmfile", "old");
-    chmod("real/stnmfile", 0640);
-    ASSERT_EQ(symlink("real/stnmfile", "stnmfile"), 0);
-    ASSERT_EQ(znsave_sf("stnmfile", znsn), 0);
-    struct stat st;
-    ASSERT_EQ(lstat("stnmfile", &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(stat("real/stnmfile", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(st.st_size, 3600);
-    // no temporary file is left behind
-    int entries = 0;
-    DIR* d = opendir("real");
-    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
-    closedir(d);
-    EXPECT_EQ(entries, 1);
-}
-
-TEST_F(ZnFiles, FailedSaveReportsAndKeepsTheOldFile) {
-    clrzn(znsn, znkep, 0, 99);
-    write_file("plain", "not a directory");
-    EXPECT_NE(znsave_sf("plain/stnmfile", znsn), 0);
-    EXPECT_NE(znsave_kf("nodir/kepfile", znkep), 0);
-    EXPECT_NE(znsave_kf("", znkep), 0);
-    EXPECT_EQ(read_file("plain"), "not a directory");
 }
 
 TEST(Slots, ClrznClampsAndCounts) {

@@ -1,0 +1,42 @@
+#include "app/unsaved.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/shown.h"
+#include "shell/header.h"
+#include "store/ifile.h"
+#include "store/znrescue.h"
+#include "store/znsave.h"
+
+namespace {
+
+constexpr int UNSAVED_STATUS = 2;
+
+// A path reaches the terminal too: control bytes are shown as on the screen.
+std::string shown_path(const std::string& path) {
+    std::string out;
+    for (char c : path) out += shown_char(c);
+    return out;
+}
+
+}  // namespace
+
+int report_unsaved(const znreport& r) {
+    for (int k : {ZN_SF, ZN_KF}) {
+        if (!r.due[k] || r.err[k] == 0) continue;
+        char shown[sizeof sf.name];
+        shown_fname(shown, (k == ZN_SF ? sf : kf).name);
+        std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, zn_reason(r.err[k]));
+    }
+    std::string names, keps;
+    int err = zn_rescue(names, keps);
+    if (err) {
+        std::fprintf(stderr, "orbmend: no rescue files could be written: %s\n", std::strerror(err));
+    } else {
+        std::fprintf(stderr, "orbmend: the working set is kept in %s and %s\n", shown_path(names).c_str(),
+                     shown_path(keps).c_str());
+    }
+    return UNSAVED_STATUS;
+}

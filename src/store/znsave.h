@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/regfile.h"
+#include "store/znseen.h"
+
+// Reasons of a failed save besides errno values; all negative.
+enum : int {
+    ZN_NOT_REGULAR = REG_NOT_REGULAR,  // a pipe, a device, a socket or a directory
+    ZN_CHANGED = -2,                   // another program wrote the file after this run read it
+    ZN_HELD = -3,                      // could be written, but the other file of the pair could not
+    ZN_SAME = -4,                      // the two files of the pair are one file
+};
+
+// One file of a save: the descriptor's name, the whole content it is to
+// hold, what this run last saw of it (updated by a save that writes it),
+// and the result: 0, an errno value or one of the reasons above.
+struct znpart {
+    const char* name;
+    const uint8_t* data;
+    size_t len;
+    znseen* seen;
+    int err;
+};
+
+// Saves one or two files as one step. Each file is first tested the way
+// opening it for writing would test it; it must be a regular file (links are
+// followed to their target) and unchanged on disk since this run saw it.
+// Then each new content goes to a temporary file in the file's directory
+// (unnamed until just before the rename), synced, with the old file's mode,
+// owner and group; only when all are complete are they renamed into place,
+// one right after the other. A file with several hard links, or one in a
+// directory that takes no new file, is written in place instead. If any file
+// fails, none is replaced and no temporary file stays. The first save of a
+// run keeps the file it replaces as NAME~ where it can, never failing for it.
+// Returns 0 when every part was written, else -1.
+int zn_save(znpart* parts, int n);
+
+// The text of a result: "Not a regular file", "changed on disk since it was
+// read", ... or the system's text of an errno value.
+const char* zn_reason(int err);

@@ -1,0 +1,29 @@
+#pragma once
+#include <sys/stat.h>
+
+// What this run last saw of a file of the pair on disk: when it was read or
+// last written. A save compares the file with it, so that a file that another
+// program wrote meanwhile is never overwritten. All zero: nothing seen yet
+// (the descriptor is new, or names another file now), and nothing to compare.
+enum { SEEN_NOTHING = 0, SEEN_MISSING, SEEN_PRESENT };
+
+struct znseen {
+    int state;
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    struct timespec mtime;
+    bool backed_up;  // the save has kept the file it replaced as NAME~ in this run
+};
+
+void seen_missing(znseen& s);
+void seen_present(znseen& s, const struct stat& st);
+// Whether the file on disk may be replaced: it is still what was seen, or it
+// is gone (`st` null), for then nobody's bytes are lost. A file that has come
+// into being where none was, or one that differs in device, inode, size or
+// modification time, has been written by someone else. True when nothing was
+// seen.
+bool seen_unchanged(const znseen& s, const struct stat* st);
+// Whether two statuses are one file as it was: device, inode, size and
+// modification time alike.
+bool same_version(const struct stat& a, const struct stat& b);
