@@ -81,11 +81,10 @@ int zn_rescue(std::string& names_path, std::string& keps_path) {
     // Two files of one name in two directories must not meet in one place.
     if (kbase == sbase) kbase += ".kep";
     std::vector<std::string> places = {dir_of(sf.name), dir_of(kf.name)};
-    for (const char* var : {"HOME", "TMPDIR"}) {
-        const char* d = std::getenv(var);
-        if (d && d[0] == '/') places.push_back(d);
-    }
-    places.push_back("/tmp");
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') places.push_back(home);
+    const char* tmp = std::getenv("TMPDIR");
+    places.push_back(tmp && tmp[0] == '/' ? tmp : "/tmp");
     int err = ENOENT;
     for (size_t i = 0; i < places.size(); i++) {
         bool tried = false;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/pexit.h"
 #include "shell/header.h"
 #include "store/records.h"
 #include "store/slots.h"
 #include "support/harness.h"
 #include "support/script_console.h"
+#include "support/slotdata.h"
 
 namespace {
 
@@ -81,27 +85,127 @@ TEST_F(Exit, RestoresScreenAndClosesStreams) {
     EXPECT_EQ(screen_line(1), "");
 }
 
-TEST_F(Exit, UnwritableFileIsReportedAndTheOtherStillWritten) {
+// The pair is saved as one step: when one file cannot be written, neither is
+// replaced, each is reported, and the working set goes to a rescue pair in
+// the files' directory.
+TEST_F(Exit, UnwritableFileIsReportedAndNeitherIsReplaced) {
     write_file("plain", "x");
-    std::strcpy(sf.name, "plain/stnmfile");
     write_file("kepfile", "old kep");
+    const struct {
+        const char *sname, *kname, *names_line, *keps_line, *kept;
+    } cases[] = {
+        {"plain/stnmfile", "kepfile", "orbmend: cannot write plain/stnmfile: Not a directory\n",
+         "orbmend: cannot write kepfile: left as it was, as the other file failed\n", "kepfile"},
+        {"stnmfile", "nodir/kepfile", "orbmend: cannot write stnmfile: left as it was, as the other file failed\n",
+         "orbmend: cannot write nodir/kepfile: No such file or directory\n", nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.sname);
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(kf.name, c.kname);
+        sf.chflag = kf.chflag = 1;
+        testing::internal::CaptureStderr();
+        int code = exit_code();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.find(c.names_line), std::string::npos) << err;
+        EXPECT_NE(err.find(c.keps_line), std::string::npos) << err;
+        EXPECT_EQ(read_file("kepfile"), "old kep");
+        EXPECT_FALSE(file_exists("stnmfile"));
+    }
+    // Each rescue took the next number in the first place that took it: the
+    // name file's directory, "." for both cases.
+    EXPECT_NE(read_file("./stnmfile.rescue-1").size(), 0u);
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+    for (const char* n : {"1", "2"}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(read_names((std::string("stnmfile.rescue-") + n).c_str(), sn), 100u);
+        ASSERT_EQ(read_keps((std::string("kepfile.rescue-") + n).c_str(), kep), 100u);
+        EXPECT_STREQ(sn[3].name, "AO-10");
+        EXPECT_EQ(kep[3].erev, 4242);
+    }
+}
+
+TEST_F(Exit, RescueSaysWhereTheWorkingSetIs) {
+    std::strcpy(sf.name, "nodir/stnmfile");
     sf.chflag = kf.chflag = 1;
     testing::internal::CaptureStderr();
-    int code = exit_code();
+    EXPECT_EQ(exit_code(), 2);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(err.find("orbmend: cannot write plain/stnmfile: "), std::string::npos) << err;
-    EXPECT_EQ(read_file("kepfile").size(), 17800u);
+    EXPECT_EQ(err,
+              "orbmend: cannot write nodir/stnmfile: No such file or directory\n"
+              "orbmend: cannot write kepfile: left as it was, as the other file failed\n"
+              "orbmend: the working set is kept in ./stnmfile.rescue-1 and ./kepfile.rescue-1\n");
+    EXPECT_FALSE(file_exists("kepfile"));
+}
 
-    // A failed Kep file write leaves the old file whole.
-    std::strcpy(sf.name, "stnmfile");
+// Sets an environment variable for the length of a test.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_;
+};
+
+// The first place that takes the pair: the name file's directory, the Kep
+// file's, $HOME, then the temporary directory. An earlier rescue is never
+// overwritten.
+TEST_F(Exit, RescueGoesToTheFirstPlaceThatTakesIt) {
+    ASSERT_EQ(mkdir("kdir", 0755), 0);
+    ASSERT_EQ(mkdir("home", 0755), 0);
+    ASSERT_EQ(mkdir("tmp", 0755), 0);
+    write_file("kdir/kepfile", "changed by someone else");
+    EnvVar tmpdir("TMPDIR", dir.file("tmp"));
+    const struct {
+        const char *sname, *kname, *home, *names_rescue, *keps_rescue;
+    } cases[] = {
+        {"nodir/stnmfile", "kdir/kepfile", "home", "kdir/stnmfile.rescue-1", "kdir/kepfile.rescue-1"},
+        {"nodir/stnmfile", "nodir/kepfile", "home", "home/stnmfile.rescue-1", "home/kepfile.rescue-1"},
+        {"nodir/stnmfile", "nodir/kepfile", "home", "home/stnmfile.rescue-2", "home/kepfile.rescue-2"},
+        {"nodir/zn", "nodir2/zn", "home", "home/zn.rescue-1", "home/zn.kep.rescue-1"},
+        {"nodir/stnmfile", "nodir/kepfile", "nohome", "tmp/stnmfile.rescue-1", "tmp/kepfile.rescue-1"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.names_rescue);
+        EnvVar home("HOME", dir.file(c.home));
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(kf.name, c.kname);
+        sf.chflag = kf.chflag = 1;
+        seen_missing(kf.seen);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(exit_code(), 2);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(c.names_rescue) + " and "), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string(c.keps_rescue) + "\n"), std::string::npos) << err;
+        EXPECT_EQ(read_file(c.names_rescue).size(), 3600u);
+        EXPECT_EQ(read_file(c.keps_rescue).size(), 17800u);
+    }
+    EXPECT_EQ(read_file("kdir/kepfile"), "changed by someone else");
+}
+
+TEST_F(Exit, NoPlaceForARescueIsReported) {
+    EnvVar home("HOME", dir.file("gone"));
+    EnvVar tmpdir("TMPDIR", dir.file("gone"));
+    std::strcpy(sf.name, "nodir/stnmfile");
     std::strcpy(kf.name, "nodir/kepfile");
+    sf.chflag = kf.chflag = 1;
     testing::internal::CaptureStderr();
-    code = exit_code();
-    err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(err.find("nodir/kepfile"), std::string::npos);
-    EXPECT_EQ(read_file("stnmfile").size(), 3600u);
+    EXPECT_EQ(exit_code(), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("orbmend: no rescue files could be written: No such file or directory\n"), std::string::npos)
+        << err;
 }
 
 TEST_F(Exit, HeaderShowsNamesAndIntensities) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "commands/commands.h"
@@ -205,44 +204,23 @@ TEST_F(Clear, PauseDrainsKeysTypedAhead) {
     EXPECT_TRUE(con.keys.empty());
 }
 
-// The screen while the Kep file is being read: the file is a FIFO, and the
-// load waits on it until the test has looked.
-TEST_F(Clear, StatusWordIsShownWhileLoading) {
+// A Kep file that is there but cannot be read stops CLEAR on its cleared
+// screen, before the grid: no slot is reset, no flag set, so the exit routine
+// can never write placeholders over the file.
+TEST_F(Clear, UnreadableFileStopsBeforeAnySlotChanges) {
     unlink("kepfile");
-    ASSERT_EQ(mkfifo("kepfile", 0600), 0);
-    std::string row22, row1;
-    int attr = -1;
-    std::thread writer([&] {
-        // A FIFO opens for writing only once a reader has it open: the load.
-        int fd = -1;
-        for (int tries = 0; tries < 1000 && fd < 0; tries++) {
-            fd = open("kepfile", O_WRONLY | O_NONBLOCK);
-            if (fd < 0) usleep(10000);
-        }
-        if (fd < 0) return;
-        fcntl(fd, F_SETFL, 0);
-        row22 = screen_line(22);
-        row1 = screen_line(1);
-        attr = screen_attr_at(1, 22);
-        uint8_t block[NSLOTS * KEP_RECSIZE];
-        for (int i = 0; i < NSLOTS; i++) encode_kepfile(file_kep[i], block + i * KEP_RECSIZE);
-        size_t done = 0;
-        while (done < sizeof block) {
-            ssize_t n = write(fd, block + done, sizeof block - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
-    });
+    ASSERT_EQ(mkdir("kepfile", 0755), 0);
+    fill_distinct(znsn, znkep, "MEM");
     ScriptConsole con;
     type_range(con, "2");
     doclear();
-    writer.join();
-    EXPECT_EQ(row22, "Clearing...");
-    EXPECT_EQ(attr, 15);
-    EXPECT_EQ(row1, "");  // on a cleared screen, before the grid
-    EXPECT_TRUE(kep_is_distinct(znkep[1], 1));
-    EXPECT_TRUE(kep_is_placeholder(znkep[2], 2));
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(screen_line(1), "");
+    EXPECT_EQ(screen_line(9), "Cannot read file: kepfile (Is a directory)");
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    EXPECT_TRUE(name_is(znsn[2], "MEM", 2));
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
 }
 
 }  // namespace

@@ -165,6 +165,9 @@ TEST_F(FileCmd, CloseWritesExactlyTheChangedZenoraFiles) {
         SCOPED_TRACE(testing::Message() << c.sflag << c.kflag);
         write_names("stnmfile", file_sn);
         write_keps("kepfile", file_kep);
+        // The files were rewritten behind the program's back: as in a new run,
+        // it has not seen them yet.
+        sf.seen = kf.seen = znseen{};
         sf.chflag = static_cast<int16_t>(c.sflag);
         kf.chflag = static_cast<int16_t>(c.kflag);
         sf.chan = std::fopen("stnmfile", "rb");
@@ -229,23 +232,24 @@ TEST_F(FileCmd, CloseOfBulletinOrListFileOnlyClosesIt) {
     }
 }
 
-// A write-back that fails is reported and keeps memory marked newer.
+// A write-back that fails is reported, a line for each file, and keeps
+// memory marked newer; neither file of the pair is replaced.
 TEST_F(FileCmd, FailedCloseIsShownAndKeepsTheChangeFlags) {
     write_file("plain", "a regular file\n");
     std::strcpy(sf.name, "plain/stnmfile");
     std::strcpy(kf.name, "nodir/kepfile");
     sf.chflag = kf.chflag = 1;
     {
-        // The first message stands until a key is pressed: the name file's, first.
+        // The messages stand until a key is pressed.
         ScriptConsole con;
         con.type("22");
         EXPECT_THROW(dofile(), ScriptExhausted);
         EXPECT_EQ(screen_line(9), "Cannot write file: plain/stnmfile (Not a directory)");
+        EXPECT_EQ(screen_line(10), "Cannot write file: nodir/kepfile (No such file or directory)");
     }
     ScriptConsole con;
-    con.type("22").type("x").ext(SC_DOWN);
+    con.type("22").ext(SC_DOWN);
     run(con);
-    EXPECT_EQ(screen_line(9), "Cannot write file: nodir/kepfile (No such file or directory)");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_TRUE(memory_is_mem());
@@ -262,16 +266,74 @@ TEST_F(FileCmd, FailedCloseIsShownAndKeepsTheChangeFlags) {
     EXPECT_TRUE(keps_hold("nodir/kepfile", 5000));
 }
 
-TEST_F(FileCmd, OneFailedWriteLeavesTheOtherFileWritten) {
-    std::strcpy(sf.name, "nodir/stnmfile");
+// The pair stays a pair: one file that cannot be written keeps the other as
+// it was too.
+TEST_F(FileCmd, OneFailedWriteReplacesNeitherFile) {
+    const struct {
+        const char *sname, *kname, *row9, *row10;
+    } cases[] = {
+        {"nodir/stnmfile", "kepfile", "Cannot write file: nodir/stnmfile (No such file or directory)",
+         "Cannot write file: kepfile (left as it was, as the other file failed)"},
+        {"stnmfile", "nodir/kepfile", "Cannot write file: stnmfile (left as it was, as the other file failed)",
+         "Cannot write file: nodir/kepfile (No such file or directory)"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.row9);
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(kf.name, c.kname);
+        sf.chflag = kf.chflag = 1;
+        ScriptConsole con;
+        con.type("22").type("x");
+        run(con);
+        EXPECT_EQ(screen_line(9), c.row9);
+        EXPECT_EQ(screen_line(10), c.row10);
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_EQ(kf.chflag, 1);
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+        EXPECT_TRUE(keps_hold("kepfile", 1000));
+    }
+}
+
+// A pipe or a device under a name of the pair is never opened for writing
+// and never replaced.
+TEST_F(FileCmd, CloseOverAPipeOrADeviceReplacesNothing) {
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", "null"), 0);
+    std::strcpy(sf.name, "fifo");
+    std::strcpy(kf.name, "null");
     sf.chflag = kf.chflag = 1;
     ScriptConsole con;
     con.type("22").type("x");
     run(con);
-    EXPECT_EQ(screen_line(9), "Cannot write file: nodir/stnmfile (No such file or directory)");
+    EXPECT_EQ(screen_line(9), "Not a regular file: fifo");
+    EXPECT_EQ(screen_line(10), "Not a regular file: null");
+    struct stat st;
+    ASSERT_EQ(lstat("null", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_EQ(sf.chflag, 1);
-    EXPECT_EQ(kf.chflag, 0);
-    EXPECT_TRUE(keps_hold("kepfile", 5000));
+}
+
+// Another program wrote the files after this run read them: CLOSE keeps
+// its hands off them and memory stays marked newer.
+TEST_F(FileCmd, CloseOfFilesChangedOnDiskReplacesNeither) {
+    ASSERT_EQ(loadzn(1), 0);
+    fill_memory();
+    sf.chflag = kf.chflag = 1;
+    sat_name other_sn[NSLOTS];
+    kepfile other_kep[NSLOTS];
+    fill_distinct(other_sn, other_kep, "TRK");
+    write_names("stnmfile.new", other_sn);
+    ASSERT_EQ(rename("stnmfile.new", "stnmfile"), 0);
+    ScriptConsole con;
+    con.type("22").type("x");
+    run(con);
+    EXPECT_EQ(screen_line(9), "Cannot write file: stnmfile (changed on disk since it was read)");
+    EXPECT_TRUE(names_hold("stnmfile", "TRK"));
+    EXPECT_TRUE(keps_hold("kepfile", 1000));
+    EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
 }
 
 // ---- DELETE ----
@@ -651,21 +713,25 @@ TEST_F(FileCmd, OpenOfBulletinOrListFileOnlyTakesTheNewName) {
 }
 
 // Old files that cannot be written keep their names, so the changes in
-// memory are not left behind for other files.
+// memory are not left behind for other files; the pair is written as one
+// step, so neither old file is replaced.
 TEST_F(FileCmd, OpenOverUnwritableOldFilesChangesNoName) {
     write_file("plain", "a regular file\n");
     const struct {
         const char* sname;
         const char* kname;
-        int sflag, kflag;  // afterwards
-        const char* last;  // the message left on row 9
+        const char* row9;   // the Kep file's message comes first
+        const char* row10;
     } cases[] = {
-        {"plain/stnmfile", "kepfile", 1, 0, "Cannot write file: plain/stnmfile (Not a directory)"},
-        {"stnmfile", "nodir/kepfile", 0, 1, "Cannot write file: nodir/kepfile (No such file or directory)"},
-        {"nodir/stnmfile", "plain/kepfile", 1, 1, "Cannot write file: nodir/stnmfile (No such file or directory)"},
+        {"plain/stnmfile", "kepfile", "Cannot write file: kepfile (left as it was, as the other file failed)",
+         "Cannot write file: plain/stnmfile (Not a directory)"},
+        {"stnmfile", "nodir/kepfile", "Cannot write file: nodir/kepfile (No such file or directory)",
+         "Cannot write file: stnmfile (left as it was, as the other file failed)"},
+        {"nodir/stnmfile", "plain/kepfile", "Cannot write file: plain/kepfile (Not a directory)",
+         "Cannot write file: nodir/stnmfile (No such file or directory)"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.last);
+        SCOPED_TRACE(c.row9);
         reset_program_state();
         fill_memory();
         write_names("stnmfile", file_sn);
@@ -679,31 +745,57 @@ TEST_F(FileCmd, OpenOverUnwritableOldFilesChangesNoName) {
         con.type("12");
         retype(con, c.sname, "new_sn");
         retype(con, c.kname, "new_kep");
-        con.type(std::string(static_cast<size_t>(c.sflag + c.kflag), 'x'));  // a key for each message
+        con.type("x");  // one key for the messages
         run(con);
-        EXPECT_EQ(screen_line(9), c.last);
+        EXPECT_EQ(screen_line(9), c.row9);
+        EXPECT_EQ(screen_line(10), c.row10);
         EXPECT_STREQ(sf.name, c.sname);
         EXPECT_STREQ(kf.name, c.kname);
-        EXPECT_EQ(sf.chflag, c.sflag);
-        EXPECT_EQ(kf.chflag, c.kflag);
-        // The file that could be written was.
-        EXPECT_TRUE(names_hold("stnmfile", c.sflag ? "FILE" : "MEM"));
-        EXPECT_TRUE(keps_hold("kepfile", c.kflag ? 1000 : 5000));
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_EQ(kf.chflag, 1);
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+        EXPECT_TRUE(keps_hold("kepfile", 1000));
         EXPECT_TRUE(memory_is_mem());
         EXPECT_EQ(read_file("plain"), "a regular file\n");
     }
 }
 
-TEST_F(FileCmd, OpenShowsTheKepFilesFailureFirst) {
-    std::strcpy(sf.name, "nodir/stnmfile");
-    std::strcpy(kf.name, "nodir/kepfile");
-    sf.chflag = kf.chflag = 1;
-    ScriptConsole con;
-    con.type("12");
-    retype(con, "stnmfile", "new_sn");
-    retype(con, "kepfile", "new_kep");
-    EXPECT_THROW(dofile(), ScriptExhausted);
-    EXPECT_EQ(screen_line(9), "Cannot write file: nodir/kepfile (No such file or directory)");
+// One file, one role: OPEN refuses names under which a file would be both
+// of the pair, or the bulletin or the list file too; no name changes and
+// nothing is written.
+TEST_F(FileCmd, OpenRefusesAFileInTwoRoles) {
+    const struct {
+        int type;
+        const char *first, *second, *message;
+    } cases[] = {
+        {2, "zn", "zn", "The satellite name file and the Kep file are the same file: zn"},
+        {2, "bulletin.txt", "kep2", "The satellite name file and the bulletin are the same file: bulletin.txt"},
+        {2, "sn2", "kepdata.dmp", "The Kep file and the list file are the same file: kepdata.dmp"},
+        {1, "stnmfile", nullptr, "The satellite name file and the bulletin are the same file: stnmfile"},
+        {3, "kepfile", nullptr, "The Kep file and the list file are the same file: kepfile"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        reset_program_state();
+        fill_memory();
+        sf.chflag = kf.chflag = 1;
+        const char* old = c.type == 1 ? "bulletin.txt" : c.type == 3 ? "kepdata.dmp" : "stnmfile";
+        ScriptConsole con;
+        con.type("1").type(std::to_string(c.type));
+        retype(con, old, c.first);
+        if (c.second) retype(con, "kepfile", c.second);
+        con.type("x");
+        run(con);
+        EXPECT_EQ(screen_line(9), c.message);
+        EXPECT_STREQ(df.name, "bulletin.txt");
+        EXPECT_STREQ(sf.name, "stnmfile");
+        EXPECT_STREQ(kf.name, "kepfile");
+        EXPECT_STREQ(lf.name, "kepdata.dmp");
+        EXPECT_EQ(sf.chflag, 1);
+        EXPECT_TRUE(names_hold("stnmfile", "FILE"));
+        EXPECT_EQ(read_file("bulletin.txt"), "bulletin text\n");
+        EXPECT_EQ(read_file("kepdata.dmp"), "list text\n");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +14,7 @@
 #include "shell/header.h"
 #include "store/tables.h"
 #include "support/fake_lp.h"
+#include "support/fsfail.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
@@ -128,16 +132,39 @@ TEST_F(List, ListFileThatCannotBeOpenedIsReported) {
 }
 
 TEST_F(List, ListFileThatCannotBeWrittenIsReported) {
-    if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full to make writes fail";
-    std::snprintf(lf.name, sizeof lf.name, "%s", "/dev/full");
+    write_file("kepdata.dmp", "before\n");
     ScriptConsole con;
     type_range(con, "0-9f");
     con.type("k");
-    dolist();
-    EXPECT_EQ(screen_line(23), "Cannot write file: /dev/full");
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.ok());
+        dolist();
+    }
+    EXPECT_EQ(screen_line(23), "Cannot write file: kepdata.dmp");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     expect_grid(0, 9);
     EXPECT_EQ(lf.chan, nullptr);
+}
+
+// A pipe, a device or a directory as the list file is never opened: LIST f
+// cannot hang on a pipe that nobody reads.
+TEST_F(List, ListFileThatIsNotARegularFileIsRefused) {
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(mkdir("dir", 0755), 0);
+    ASSERT_EQ(symlink("/dev/null", "null"), 0);
+    for (const char* name : {"fifo", "dir", "null"}) {
+        SCOPED_TRACE(name);
+        std::snprintf(lf.name, sizeof lf.name, "%s", name);
+        ScriptConsole con;
+        type_range(con, "0-9f");
+        con.type("k");
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(screen_line(23), std::string("Not a regular file: ") + name);
+        EXPECT_EQ(lf.chflag, 0);
+        EXPECT_EQ(lf.chan, nullptr);
+    }
 }
 
 TEST_F(List, FileNameIsShownWithStandIns) {

@@ -157,7 +157,8 @@ TEST_F(ShellE2E, NameLongerThan64IsRefused) {
         EXPECT_NE(r.err.find(n65), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("terminal"), std::string::npos) << r.err;
     }
-    Plain ok = run_plain(dir.path(), {n64, n64, n64, n64});
+    // Four names, as one file may not take two roles.
+    Plain ok = run_plain(dir.path(), {n64, std::string(64, 'o'), std::string(64, 'p'), std::string(64, 'q')});
     EXPECT_EQ(ok.status, 1);
     EXPECT_NE(ok.err.find("terminal"), std::string::npos) << ok.err;
     EXPECT_TRUE(entries(dir.path()).empty());

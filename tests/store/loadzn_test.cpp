@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/script_console.h"
 #include "store/loadzn.h"
 #include "store/tables.h"
+#include "support/fsfail.h"
 #include "support/harness.h"
 #include "support/slotdata.h"
 
@@ -182,10 +185,11 @@ TEST_F(LoadZn, KbothDecidesWhetherABadKepFileResetsTheNames) {
     }
 }
 
-TEST_F(LoadZn, UnopenableNamesGivePlaceholders) {
+// Names under which no file can exist are missing files.
+TEST_F(LoadZn, NamesOfNoFileGivePlaceholders) {
     write_names("stnmfile", file_sn);
     write_keps("kepfile", file_kep);
-    const char* names[] = {"", "missing/stnmfile", "stnmfile/x", "."};
+    const char* names[] = {"", "missing/stnmfile", "stnmfile/x"};
     for (const char* n : names) {
         SCOPED_TRACE(n);
         std::strcpy(sf.name, n);
@@ -195,6 +199,78 @@ TEST_F(LoadZn, UnopenableNamesGivePlaceholders) {
         EXPECT_TRUE(kep_is_placeholder(znkep[5], 5));
         EXPECT_EQ(sf.chan, nullptr);
     }
+}
+
+// A file that is there but cannot be read is never taken as missing: the
+// command stops with the reason and the pause, the tables as they were, so
+// that no placeholder can ever be written over the file.
+TEST_F(LoadZn, UnreadableFileStopsTheCommand) {
+    write_names("stnmfile", file_sn);
+    write_keps("kepfile", file_kep);
+    ASSERT_EQ(mkdir("dir", 0755), 0);
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", "null"), 0);
+    const struct {
+        const char *sname, *kname, *message;
+    } cases[] = {
+        {"dir", "kepfile", "Cannot read file: dir (Is a directory)"},
+        {"stnmfile", "dir", "Cannot read file: dir (Is a directory)"},
+        {"fifo", "kepfile", "Not a regular file: fifo"},
+        {"stnmfile", "null", "Not a regular file: null"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(kf.name, c.kname);
+        fill_distinct(znsn, znkep, "MEM");
+        for (auto& k : znkep) k.erev = 7;
+        ScriptConsole con;
+        con.type("x");
+        EXPECT_EQ(loadzn(1), -1);
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(screen_line(9), c.message);
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_TRUE(name_is(znsn[5], "MEM", 5));
+        EXPECT_EQ(znkep[5].erev, 7);
+        EXPECT_EQ(sf.chan, nullptr);
+        EXPECT_EQ(kf.chan, nullptr);
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_EQ(kf.chflag, 0);
+    }
+}
+
+TEST_F(LoadZn, FileTheUserMayNotReadStopsTheCommand) {
+    write_names("stnmfile", file_sn);
+    write_keps("kepfile", file_kep);
+    ASSERT_EQ(chmod("kepfile", 0600), 0);
+    ASSERT_EQ(chmod("stnmfile", 0644), 0);
+    chmod(dir.path().c_str(), 0755);
+    int result = as_nobody([] {
+        ScriptConsole con;
+        con.type("x");
+        fill_distinct(znsn, znkep, "MEM");
+        if (loadzn(0) != -1) return 1;
+        if (screen_line(9) != "Cannot read file: kepfile (Permission denied)") return 2;
+        return name_is(znsn[0], "MEM", 0) ? 0 : 3;
+    });
+    if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
+}
+
+// The load notes what each file is on disk, or that it is missing.
+TEST_F(LoadZn, WhatWasReadIsNoted) {
+    write_names("stnmfile", file_sn);
+    EXPECT_EQ(loadzn(1), 0);
+    struct stat st;
+    ASSERT_EQ(stat("stnmfile", &st), 0);
+    EXPECT_EQ(sf.seen.state, SEEN_PRESENT);
+    EXPECT_TRUE(seen_unchanged(sf.seen, &st));
+    EXPECT_EQ(kf.seen.state, SEEN_MISSING);
+    write_names("stnmfile", file_sn);
+    struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "stnmfile", later, 0), 0);
+    ASSERT_EQ(stat("stnmfile", &st), 0);
+    EXPECT_FALSE(seen_unchanged(sf.seen, &st));
 }
 
 }  // namespace

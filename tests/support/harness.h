@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,8 @@ struct ExitCalled {
 inline void throwing_exit(int code) { throw ExitCalled{code}; }
 
 // Creates a fresh directory, makes it the working directory, and removes it
-// (with everything in it) at the end of the test.
+// (with everything in it) at the end of the test. Meanwhile it is $HOME and
+// $TMPDIR too, so that a rescue of the exit routine never lands outside it.
 class TempDir {
 public:
     TempDir() {
@@ -36,11 +38,20 @@ public:
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) old_ = cwd;
         if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
+        for (Env& e : env_) {
+            const char* v = std::getenv(e.name);
+            e.had = v != nullptr;
+            if (v) e.old = v;
+            if (!path_.empty()) setenv(e.name, path_.c_str(), 1);
+        }
     }
     ~TempDir() {
+        for (Env& e : env_) e.had ? setenv(e.name, e.old.c_str(), 1) : unsetenv(e.name);
         if (!old_.empty() && chdir(old_.c_str()) != 0) return;
         if (!path_.empty()) remove_tree(path_);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
@@ -61,8 +72,14 @@ public:
     }
 
 private:
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+    };
     std::string path_;
     std::string old_;
+    Env env_[2] = {{"HOME", "", false}, {"TMPDIR", "", false}};
 };
 
 inline std::string read_file(const std::string& path) {
