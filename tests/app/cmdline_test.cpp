@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -91,6 +94,49 @@ TEST_F(Cmdline, EmptyNameIsRefused) {
         CmdRun r = run(args);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_NE(r.err.find("empty file name"), std::string::npos);
+    }
+}
+
+// The message shows a long name's control bytes as '?', as the exit report does.
+TEST_F(Cmdline, LongNameIsShownWithStandIns) {
+    std::string name = "\x1b[2J\x07" + std::string(70, 'n') + "\r";
+    CmdRun r = run({name});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "orbmend: file name longer than 64 characters: ?[2J?" + std::string(70, 'n') + "?\n");
+}
+
+// One file, one role: the two files of the pair are two files, and neither
+// is the bulletin or the list file, whether named alike, through a link, or
+// by two ways to the same place.
+TEST_F(Cmdline, AFileInTwoRolesIsRefused) {
+    TempDir dir;
+    write_file("b.tle", "1 bulletin\n");
+    write_file("zn", "");
+    ASSERT_EQ(symlink("zn", "zn-link"), 0);
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"b.tle", "zn", "zn"}, "The satellite name file and the Kep file are the same file: zn"},
+        {{"b.tle", "zn", "zn-link"}, "The satellite name file and the Kep file are the same file: zn, zn-link"},
+        {{"b.tle", "new", "sub/../new"}, "The satellite name file and the Kep file are the same file: new, sub/../new"},
+        {{"b.tle", "b.tle", "k"}, "The satellite name file and the bulletin are the same file: b.tle"},
+        {{"zn", "n", "./zn"}, "The Kep file and the bulletin are the same file: ./zn, zn"},
+        {{"b.tle", "n", "k", "n"}, "The satellite name file and the list file are the same file: n"},
+        {{"b.tle", "n", "k", "k"}, "The Kep file and the list file are the same file: k"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        reset_program_state();
+        CmdRun r = run(c.args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, std::string("orbmend: ") + c.message + "\n");
+    }
+    // Two files, and a list file that is the bulletin, are fine.
+    for (auto args : {std::vector<std::string>{"b.tle", "zn", "k"}, {"b.tle", "n", "k", "b.tle"}}) {
+        reset_program_state();
+        EXPECT_EQ(run(args).exit_code, -1);
     }
 }
 
