@@ -28,8 +28,7 @@ void take_name(ifile& f, const char* arg) {
     if (std::strlen(arg) >= sizeof f.name) {
         std::string shown;
         for (const char* c = arg; *c; c++) shown += shown_char(*c);
-        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1,
-                     shown.c_str());
+        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1, shown.c_str());
         proc_exit(1);
     }
     std::strcpy(f.name, arg);

@@ -15,15 +15,12 @@ struct role {
 
 }  // namespace
 
-int role_clash(const char* bulletin, const char* names, const char* keps, const char* list, char* msg,
-               size_t len) {
+int role_clash(const char* bulletin, const char* names, const char* keps, const char* list, char* msg, size_t len) {
     const role sn = {"The satellite name file", names};
     const role kep = {"The Kep file", keps};
     const role blt = {"the bulletin", bulletin};
     const role lst = {"the list file", list};
-    const struct {
-        role a, b;
-    } pairs[] = {{sn, {"the Kep file", keps}}, {sn, blt}, {kep, blt}, {sn, lst}, {kep, lst}};
+    const struct { role a, b; } pairs[] = {{sn, {"the Kep file", keps}}, {sn, blt}, {kep, blt}, {sn, lst}, {kep, lst}};
     for (const auto& p : pairs) {
         if (!p.a.name[0] || !p.b.name[0] || !same_file(p.a.name, p.b.name)) continue;
         char a[65], b[65];

@@ -7,5 +7,4 @@
 // file and never clash. Returns 0, or 1 with a message such as "The
 // satellite name file and the Kep file are the same file: zn" in msg
 // (control bytes of the names shown as '?').
-int role_clash(const char* bulletin, const char* names, const char* keps, const char* list, char* msg,
-               size_t len);
+int role_clash(const char* bulletin, const char* names, const char* keps, const char* list, char* msg, size_t len);

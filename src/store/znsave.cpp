@@ -24,13 +24,13 @@ constexpr char BACKUP_MARK = '~';
 struct plan {
     zntarget t;
     int dirfd = -1;
-    int oldfd = -1;       // the existing file, opened as a write opens it
+    int oldfd = -1;  // the existing file, opened as a write opens it
     bool readable = false;
     struct stat old = {};
     bool inplace = false;
-    int newfd = -1;       // the new version; unnamed until it gets `tmpname`
+    int newfd = -1;  // the new version; unnamed until it gets `tmpname`
     std::string tmpname;
-    std::string kept;     // in place: the old bytes
+    std::string kept;  // in place: the old bytes
     bool have_kept = false;
     bool overwritten = false;
     bool written = false;
@@ -173,16 +173,13 @@ int prepare(const znpart& part, plan& p) {
     return p.inplace ? ready_in_place(part, p) : write_new(part, p);
 }
 
-// Puts `name` in place of NAME~ by way of a hidden name; false when it cannot.
-bool take_backup_name(plan& p, std::string& name) {
+// Puts the hidden `name` in place of NAME~. The hidden name goes in any case:
+// a rename onto another link of the same file leaves both names.
+void take_backup_name(plan& p, std::string& name) {
     std::string backup = p.t.base + BACKUP_MARK;
-    if (renameat(p.dirfd, name.c_str(), p.dirfd, backup.c_str()) == 0) {
-        name.clear();
-        return true;
-    }
+    renameat(p.dirfd, name.c_str(), p.dirfd, backup.c_str());
     unlinkat(p.dirfd, name.c_str(), 0);
     name.clear();
-    return false;
 }
 
 // NAME~: a second link to the old file where the save renames, a copy where
@@ -214,10 +211,14 @@ int overwrite(const znpart& part, plan& p) {
     return 0;
 }
 
-void restore(plan& p) {
+// Puts the old bytes back into a file written in place. Its modification
+// time is this run's now, which is no change by anyone else.
+void restore(plan& p, znseen* seen) {
     if (!p.overwritten || !p.have_kept) return;
-    if (pwrite_all(p.oldfd, p.kept.data(), p.kept.size(), 0) && ftruncate(p.oldfd, p.old.st_size) == 0)
-        fsync(p.oldfd);
+    if (!pwrite_all(p.oldfd, p.kept.data(), p.kept.size(), 0) || ftruncate(p.oldfd, p.old.st_size) != 0) return;
+    fsync(p.oldfd);
+    struct stat st;
+    if (seen && fstat(p.oldfd, &st) == 0) seen_present(*seen, st);
 }
 
 // The old file is what was checked, or there is still none.
@@ -234,7 +235,7 @@ int commit(znpart* parts, plan* plans, int n, bool first_save[]) {
         if (first_save[i] && plans[i].oldfd >= 0) backup(plans[i]);
     }
     auto undo = [&](int failed, int err) {
-        for (int i = 0; i < n; i++) restore(plans[i]);
+        for (int i = 0; i < n; i++) restore(plans[i], parts[i].seen);
         parts[failed].err = err;
         return failed;
     };
@@ -318,10 +319,10 @@ int zn_save(znpart* parts, int n) {
 
 const char* zn_reason(int err) {
     switch (err) {
-        case ZN_NOT_REGULAR: return "Not a regular file";
-        case ZN_CHANGED: return "changed on disk since it was read";
-        case ZN_HELD: return "left as it was, as the other file failed";
-        case ZN_SAME: return "the two files of the pair are one file";
-        default: return std::strerror(err);
+    case ZN_NOT_REGULAR: return "Not a regular file";
+    case ZN_CHANGED: return "changed on disk since it was read";
+    case ZN_HELD: return "left as it was, as the other file failed";
+    case ZN_SAME: return "the two files of the pair are one file";
+    default: return std::strerror(err);
     }
 }

@@ -13,11 +13,11 @@ void seen_present(znseen& s, const struct stat& st) {
 bool seen_unchanged(const znseen& s, const struct stat* st) {
     if (st == nullptr) return true;
     switch (s.state) {
-        case SEEN_MISSING: return false;
-        case SEEN_PRESENT:
-            return st->st_dev == s.dev && st->st_ino == s.ino && st->st_size == s.size &&
-                   st->st_mtim.tv_sec == s.mtime.tv_sec && st->st_mtim.tv_nsec == s.mtime.tv_nsec;
-        default: return true;
+    case SEEN_MISSING: return false;
+    case SEEN_PRESENT:
+        return st->st_dev == s.dev && st->st_ino == s.ino && st->st_size == s.size &&
+               st->st_mtim.tv_sec == s.mtime.tv_sec && st->st_mtim.tv_nsec == s.mtime.tv_nsec;
+    default: return true;
     }
 }
 

@@ -720,7 +720,7 @@ TEST_F(FileCmd, OpenOverUnwritableOldFilesChangesNoName) {
     const struct {
         const char* sname;
         const char* kname;
-        const char* row9;   // the Kep file's message comes first
+        const char* row9;  // the Kep file's message comes first
         const char* row10;
     } cases[] = {
         {"plain/stnmfile", "kepfile", "Cannot write file: kepfile (left as it was, as the other file failed)",

@@ -112,9 +112,9 @@ TEST_F(SavesE2E, EndingSignalsRestoreTheTerminal) {
         const char* name;
         bool saves;
     } cases[] = {
-        {SIGUSR1, "SIGUSR1", false}, {SIGUSR2, "SIGUSR2", false}, {SIGALRM, "SIGALRM", false},
+        {SIGUSR1, "SIGUSR1", false},     {SIGUSR2, "SIGUSR2", false}, {SIGALRM, "SIGALRM", false},
         {SIGVTALRM, "SIGVTALRM", false}, {SIGPROF, "SIGPROF", false}, {SIGXCPU, "SIGXCPU", false},
-        {SIGXFSZ, "SIGXFSZ", false}, {SIGQUIT, "SIGQUIT", false}, {SIGINT, "SIGINT", true},
+        {SIGXFSZ, "SIGXFSZ", false},     {SIGQUIT, "SIGQUIT", false}, {SIGINT, "SIGINT", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/script_console.h"
 #include "store/loadzn.h"
 #include "store/tables.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {

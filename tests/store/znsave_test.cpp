@@ -328,12 +328,19 @@ TEST_F(Save, HardLinkedFileIsWrittenInPlace) {
 TEST_F(Save, FailedInPlaceWriteKeepsTheOldBytes) {
     old_pair();
     ASSERT_EQ(link("kepfile", "kep-link"), 0);
-    FileSizeLimit limit(10000);
-    ASSERT_TRUE(limit.ok());
-    EXPECT_EQ(save("stnmfile", "kepfile"), -1);
+    seen_present(sseen, stat_of("stnmfile"));
+    seen_present(kseen, stat_of("kepfile"));
+    {
+        FileSizeLimit limit(10000);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_EQ(save("stnmfile", "kepfile"), -1);
+    }
     EXPECT_EQ(err[1], EFBIG);
     expect_old_pair();
     EXPECT_EQ(read_file("kep-link"), OLD_KEPS);
+    // Putting the bytes back was this run's own doing: the next save goes through.
+    EXPECT_EQ(save("stnmfile", "kepfile"), 0) << zn_reason(err[0]) << " / " << zn_reason(err[1]);
+    EXPECT_EQ(read_file("kep-link"), NEW_KEPS);
 }
 
 TEST_F(Save, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {

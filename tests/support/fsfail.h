@@ -74,8 +74,7 @@ inline int as_nobody(const std::function<int()>& body) {
     if (pid < 0) return -1;
     if (pid == 0) {
         if (setgroups(0, nullptr) != 0 && getuid() == 0) _exit(AS_USER_IMPOSSIBLE);
-        if (setresgid(NOBODY, NOBODY, NOBODY) != 0 || setresuid(NOBODY, NOBODY, NOBODY) != 0)
-            _exit(AS_USER_IMPOSSIBLE);
+        if (setresgid(NOBODY, NOBODY, NOBODY) != 0 || setresuid(NOBODY, NOBODY, NOBODY) != 0) _exit(AS_USER_IMPOSSIBLE);
         _exit(body());
     }
     int status = 0;
