@@ -268,10 +268,12 @@ std::string summary_of_last() {
 }
 
 // After the run, the files on disk are replaced by a marker: the exit
-// routine rewrites them only when slots changed.
+// routine rewrites them only when slots changed. The marker is the test's
+// own, not another program's change, so what the run saw is forgotten.
 void expect_exit_writes(bool written) {
     write_file("stnmfile", "marker");
     write_file("kepfile", "marker");
+    sf.seen = kf.seen = znseen{};
     EXPECT_EQ(run_exit(), 0);
     EXPECT_EQ(read_file("stnmfile") != "marker", written);
     EXPECT_EQ(read_file("kepfile") != "marker", written);
