@@ -48,17 +48,15 @@ void cannot_read(const ifile& f, int err) {
 }
 
 // Reads one file of the pair into `table` with `reader`; *count tells how
-// many whole records it held.
+// many whole records it held, *err why an unreadable file could not be read.
 template <typename Rec>
-int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), unsigned* count) {
-    int err = 0;
-    f.chan = fopen_regular(f.name, "rb", &err);
+int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), unsigned* count, int* err) {
+    f.chan = fopen_regular(f.name, "rb", err);
     if (!f.chan) {
-        if (err == ENOENT || err == ENOTDIR) {
+        if (*err == ENOENT || *err == ENOTDIR) {
             seen_missing(f.seen);
             return FILE_MISSING;
         }
-        cannot_read(f, err);
         return FILE_UNREADABLE;
     }
     struct stat st;
@@ -70,9 +68,8 @@ int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), unsigned* co
     errno = 0;
     *count = reader(f.chan, table);
     if (std::ferror(f.chan)) {
-        err = errno ? errno : EIO;
+        *err = errno ? errno : EIO;
         close_chan(f);
-        cannot_read(f, err);
         return FILE_UNREADABLE;
     }
     close_chan(f);
@@ -81,18 +78,20 @@ int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), unsigned* co
 
 }  // namespace
 
-int loadzn(int kboth) {
+int znload(int kboth, const ifile** which, int* err) {
     std::memcpy(names, znsn, sizeof names);
     std::memcpy(keps, znkep, sizeof keps);
     int result = 0;
     if (!kf.chflag) {
         unsigned count = 0;
-        if (read_one(kf, keps, rd_znkf, &count) == FILE_UNREADABLE) return -1;
+        *which = &kf;
+        if (read_one(kf, keps, rd_znkf, &count, err) == FILE_UNREADABLE) return -1;
         if (count != NSLOTS) clrzn(kboth ? names : nullptr, keps, 0, NSLOTS - 1);
     }
     if (!sf.chflag) {
         unsigned count = 0;
-        if (read_one(sf, names, rd_znsf, &count) == FILE_UNREADABLE) return -1;
+        *which = &sf;
+        if (read_one(sf, names, rd_znsf, &count, err) == FILE_UNREADABLE) return -1;
         if (count != NSLOTS) {
             clrzn(names, keps, 0, NSLOTS - 1);
             result = 1;
@@ -100,5 +99,13 @@ int loadzn(int kboth) {
     }
     std::memcpy(znsn, names, sizeof znsn);
     std::memcpy(znkep, keps, sizeof znkep);
+    return result;
+}
+
+int loadzn(int kboth) {
+    const ifile* which = nullptr;
+    int err = 0;
+    int result = znload(kboth, &which, &err);
+    if (result < 0) cannot_read(*which, err);
     return result;
 }

@@ -11,3 +11,10 @@
 // tables as they were. Nothing is created. What each file is on disk is noted
 // in its descriptor, for the save's comparison.
 int loadzn(int kboth);
+
+struct ifile;
+
+// The same load without the screen: an unreadable file gives -1 with its
+// descriptor in *which and the reason in *err (an errno value, or
+// REG_NOT_REGULAR for a pipe, a device or a socket), nothing shown.
+int znload(int kboth, const ifile** which, int* err);

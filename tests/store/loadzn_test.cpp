@@ -273,4 +273,23 @@ TEST_F(LoadZn, WhatWasReadIsNoted) {
     EXPECT_FALSE(seen_unchanged(sf.seen, &st));
 }
 
+// Without the screen (for use where there is none): the file and the reason.
+TEST_F(LoadZn, LoadWithoutTheScreenGivesTheFileAndTheReason) {
+    write_names("stnmfile", file_sn);
+    ASSERT_EQ(mkdir("kepfile", 0755), 0);
+    ScriptConsole con;
+    fill_distinct(znsn, znkep, "MEM");
+    const ifile* which = nullptr;
+    int err = 0;
+    EXPECT_EQ(znload(0, &which, &err), -1);
+    EXPECT_EQ(which, &kf);
+    EXPECT_EQ(err, EISDIR);
+    EXPECT_EQ(screen_line(9), "");
+    EXPECT_EQ(con.reads, 0);
+    EXPECT_TRUE(name_is(znsn[1], "MEM", 1));
+    ASSERT_EQ(rmdir("kepfile"), 0);
+    EXPECT_EQ(znload(0, &which, &err), 0);
+    EXPECT_TRUE(name_is(znsn[1], "FILE", 1));
+}
+
 }  // namespace
