@@ -387,6 +387,16 @@ TEST_F(Save, AFileTheUserMayNotWriteIsNotReplaced) {
         expect_old_pair("home");
         EXPECT_EQ(entries("home"), (std::vector<std::string>{"kepfile", "stnmfile"}));
     }
+    // The user's own files are saved, through an unnamed temporary file that
+    // only the user's rights link into place.
+    ASSERT_EQ(chown("home/kepfile", NOBODY, NOBODY), 0);
+    ASSERT_EQ(chmod("home/kepfile", 0644), 0);
+    int result = as_nobody([&] { return save("home/stnmfile", "home/kepfile") == 0 ? 0 : 1; });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read_file("home/stnmfile"), NEW_NAMES);
+    EXPECT_EQ(read_file("home/kepfile"), NEW_KEPS);
+    EXPECT_EQ(stat_of("home/kepfile").st_uid, NOBODY);
+    EXPECT_EQ(entries("home"), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
 // A writable file in a directory that takes no new file is written in place;
