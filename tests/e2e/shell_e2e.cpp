@@ -258,7 +258,11 @@ TEST_F(ShellE2E, NulByteIsNotAnExtendedKey) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
-    t.keys({"C-Space", "H"});
+    // tmux may report two bells that reach it together as one alert, so each
+    // key waits for its own bell.
+    t.key("C-Space");
+    ASSERT_TRUE(t.wait_bells(1));
+    t.key("H");
     EXPECT_TRUE(t.wait_bells(2));
     ASSERT_TRUE(t.wait_keys_read());
     EXPECT_TRUE(highlight_on(t, 2)) << t.dump();

@@ -233,11 +233,13 @@ TEST_F(TerminalE2E, UnknownKeysRingOnce) {
     // In the line editor: one bell, the text as it was.
     t.type("6");
     ASSERT_TRUE(t.wait_for_row(7, "0-99")) << t.dump();
+    // One bell at a time: tmux may fold two bells that come together into one alert.
     t.keys({"M-x"});
+    ASSERT_TRUE(t.wait_bells(bells + 1)) << t.dump();
     t.keys({"BTab"});
+    ASSERT_TRUE(t.wait_bells(bells + 2)) << t.dump();
     t.type("5");
     ASSERT_TRUE(t.wait_for_row(7, "0-995")) << t.dump();
-    EXPECT_TRUE(t.wait_bells(bells + 2));
     EXPECT_EQ(t.row(7), "0-995");
     t.key("Escape");
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
