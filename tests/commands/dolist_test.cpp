@@ -212,18 +212,21 @@ TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
 }
 
 TEST_F(List, PrinterFailureIsReported) {
-    FakeLp lp(dir.path());
     const struct {
         const char* what;
         const char* body;  // null: no lp on PATH
         const char* line;
     } cases[] = {
+        {"reason", "cat > /dev/null; echo 'lp: Error - No default destination' >&2; exit 1\n",
+         "Cannot print: lp: Error - No default destination"},
+        {"silent", "cat > /dev/null; exit 1\n", "Cannot print: lp ended with status 1"},
         {"missing", nullptr, "Cannot print: lp: No such file or directory"},
-        {"status", "cat > /dev/null; echo 'lp: no default destination' >&2; exit 1\n",
-         "Cannot print: lp ended with status 1"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
+        std::string home = dir.file(c.what);
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        FakeLp lp(home);
         if (c.body) {
             ASSERT_TRUE(lp.install(c.body));
         } else {

@@ -27,7 +27,7 @@ bool sigpipe_ignored() {
     return now.sa_handler == SIG_IGN;
 }
 
-TEST_F(PrinterTest, HandsTheTextToLpAsWrittenAndDiscardsItsOutput) {
+TEST_F(PrinterTest, HandsTheTextToLpAsWrittenDiscardsItsOutputAndHearsItsErrors) {
     fake_lp(
         "echo \"$@\" > args\n"
         "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
@@ -41,7 +41,7 @@ TEST_F(PrinterTest, HandsTheTextToLpAsWrittenAndDiscardsItsOutput) {
     EXPECT_EQ(read_file(dir_.file("job")), "\nSat #0  Name: X\nline two\n");
     EXPECT_EQ(read_file(dir_.file("args")), "-s\n");
     EXPECT_EQ(read_file(dir_.file("fd1")), "/dev/null\n");
-    EXPECT_EQ(read_file(dir_.file("fd2")), "/dev/null\n");
+    EXPECT_EQ(read_file(dir_.file("fd2")).rfind("pipe:", 0), 0u) << read_file(dir_.file("fd2"));
 }
 
 // A mask line of /proc/<pid>/status ("SigIgn:", "SigBlk:") as a number.
@@ -98,8 +98,45 @@ TEST_P(PrinterFailTest, FlushReportsTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Lp, PrinterFailTest,
                          ::testing::Values(FailCase{"Status", "cat > /dev/null; exit 3\n", "lp ended with status 3"},
-                                           FailCase{"Signal", "kill -9 $$\n", "lp ended by signal 9"}),
+                                           FailCase{"Signal", "kill -9 $$\n", "lp ended by signal 9"},
+                                           // cups-client on a machine without a printer.
+                                           FailCase{"Reason",
+                                                    "cat > /dev/null\n"
+                                                    "echo 'lp: Error - No default destination' >&2\n"
+                                                    "echo 'second line' >&2; exit 1\n",
+                                                    "lp: Error - No default destination"},
+                                           FailCase{"ReasonBeforeReading",
+                                                    "printf '\\n\\nlp: no queue\\n' >&2; exit 1\n", "lp: no queue"},
+                                           FailCase{"ReasonControlBytes",
+                                                    "cat > /dev/null; printf 'lp: \\033[2Jbad\\n' >&2; exit 1\n",
+                                                    "lp: ?[2Jbad"},
+                                           FailCase{"ReasonTooLong",
+                                                    "cat > /dev/null; printf '%0150d\\n' 7 >&2; exit 1\n",
+                                                    "0000000000000000000000000000000000000000000000000000000000000000000"
+                                                    "000000000000000000000000000000000"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrinterTest, LpOfFewWordsOnSuccessIsNoFailure) {
+    fake_lp("cat > job; echo 'request id is queue-1 (0 file(s))' >&2\n");
+    FILE* f = prn_open(why_, sizeof why_);
+    ASSERT_NE(f, nullptr) << why_;
+    std::fputs("Sat #1\n", f);
+    EXPECT_EQ(prn_flush(why_, sizeof why_), 0) << why_;
+    EXPECT_EQ(read_file(dir_.file("job")), "Sat #1\n");
+}
+
+// An lp that fills its error pipe before it reads must not stall the writer:
+// both pipes are far beyond what a pipe holds.
+TEST_F(PrinterTest, ChattyLpBeforeReadingDoesNotStallTheListing) {
+    fake_lp("yes 'lp: busy' | head -c 400000 >&2; cat > job; exit 1\n");
+    FILE* f = prn_open(why_, sizeof why_);
+    ASSERT_NE(f, nullptr) << why_;
+    std::string block(4096, 'x');
+    for (int i = 0; i < 100; i++) std::fputs(block.c_str(), f);
+    EXPECT_EQ(prn_flush(why_, sizeof why_), -1);
+    EXPECT_STREQ(why_, "lp: busy");
+    EXPECT_EQ(read_file(dir_.file("job")).size(), 409600u);
+}
 
 TEST_F(PrinterTest, LpThatStopsReadingDoesNotEndTheProgram) {
     fake_lp("exit 0\n");
