@@ -1,23 +1,33 @@
 #include "app/cmdline.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "app/mainloop.h"
+#include "app/usage.h"
 #include "platform/process.h"
 #include "platform/shown.h"
+#include "shell/getrange.h"
 #include "store/ifile.h"
 #include "store/znroles.h"
 
-void usage() {
-    std::fputs("Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n", stderr);
-    std::fputs("       -x = exit after one operation\n\n", stderr);
-    proc_exit(1);
-}
+batchrun batch;
 
 namespace {
+
+enum : int { OPT_UPDATE = 256, OPT_RELOAD, OPT_LIST, OPT_FORMAT, OPT_DRY_RUN, OPT_HELP, OPT_VERSION };
+
+const option longopts[] = {
+    {"update", optional_argument, nullptr, OPT_UPDATE},  {"reload", optional_argument, nullptr, OPT_RELOAD},
+    {"list", optional_argument, nullptr, OPT_LIST},      {"format", required_argument, nullptr, OPT_FORMAT},
+    {"dry-run", no_argument, nullptr, OPT_DRY_RUN},      {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},      {nullptr, 0, nullptr, 0},
+};
+
 // A cut name would open or write another file, so a long one is refused; an
 // empty one names no file, and changed slots could never be written to it.
 void take_name(ifile& f, const char* arg) {
@@ -33,20 +43,70 @@ void take_name(ifile& f, const char* arg) {
     }
     std::strcpy(f.name, arg);
 }
+
+// The range of a batch command, checked as the range prompt reads it.
+void take_mode(BatchMode mode, const char* range) {
+    if (batch.mode != BATCH_NONE && batch.mode != mode) misuse("--update, --reload and --list exclude each other");
+    batch.mode = mode;
+    if (!range) return;
+    char shown[BATCH_RANGE_MAX + 1];
+    int a, b;
+    if (std::strlen(range) > BATCH_RANGE_MAX || rangenums(range, BATCH_RANGE_MAX, &a, &b) != 0) {
+        shown_text(shown, range, BATCH_RANGE_MAX);
+        char what[sizeof shown + 64];
+        std::snprintf(what, sizeof what, "a range begins with a slot number, such as 0-99: '%s'", shown);
+        misuse(what);
+    }
+    std::strcpy(batch.range, range);
+}
+
+void take_format(const char* name) {
+    const struct {
+        const char* name;
+        int format;
+    } formats[] = {{"auto", FORMAT_AUTO}, {"nasa", FORMAT_NASA}, {"amsat", FORMAT_TEXT}};
+    for (auto& f : formats) {
+        if (std::strcmp(name, f.name) == 0) {
+            batch.format = f.format;
+            return;
+        }
+    }
+    misuse("--format takes nasa, amsat or auto");
+}
+
 }  // namespace
 
 void cmdline(int argc, char** argv) {
-    int a = 1;
-    while (a < argc && argv[a][0] == '-') {
-        if (argv[a][1] == 'x') {
-            xflag = 0;
-        } else {
-            usage();
+    batch = batchrun{BATCH_NONE, "0-99", FORMAT_AUTO, false};
+    bool format_given = false;
+    // "+": options stand before the names only, so a later "-x" is a name.
+    // "x::": the characters after an x are not looked at (-xyz is -x).
+    optind = 0;
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, "+x::", longopts, nullptr)) != -1) {
+        switch (c) {
+            case 'x': xflag = 0; break;
+            case OPT_UPDATE: take_mode(BATCH_UPDATE, optarg); break;
+            case OPT_RELOAD: take_mode(BATCH_RELOAD, optarg); break;
+            case OPT_LIST: take_mode(BATCH_LIST, optarg); break;
+            case OPT_FORMAT:
+                take_format(optarg);
+                format_given = true;
+                break;
+            case OPT_DRY_RUN: batch.dry_run = true; break;
+            case OPT_HELP: help();
+            case OPT_VERSION: version();
+            default: usage();
         }
-        a++;
     }
-    char** p = argv + a;
-    int npos = argc - a;
+    // A lone "-" is no name but a bad option, unless "--" ended the options.
+    if (optind < argc && std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0) usage();
+    if ((format_given || batch.dry_run) && batch.mode != BATCH_UPDATE && batch.mode != BATCH_RELOAD)
+        misuse("--format and --dry-run go with --update or --reload");
+
+    char** p = argv + optind;
+    int npos = argc - optind;
     if (npos >= 1) take_name(df, p[0]);
     if (npos >= 3) {
         take_name(sf, p[1]);

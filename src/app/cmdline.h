@@ -1,9 +1,29 @@
 #pragma once
+#include <cstddef>
 
-// Takes the command line into the four descriptors and xflag, then copies
-// each name into its display name. A bad option ends the program through
-// usage(); a name too long for a descriptor, or a file named in two roles
-// (see role_clash), ends it with a message and status 1.
+#include "commands/rdwindow.h"
+
+// What the command line asks for besides the file names: the full-screen
+// program, or one command run without a screen (batch mode).
+enum BatchMode : int { BATCH_NONE, BATCH_UPDATE, BATCH_RELOAD, BATCH_LIST };
+
+// The bulletin format a batch command reads; 0 lets the bulletin tell.
+enum : int { FORMAT_AUTO = 0 };
+
+// The longest range text a batch command takes, as the range prompt's buffer.
+enum : size_t { BATCH_RANGE_MAX = 80 };
+
+struct batchrun {
+    BatchMode mode;
+    char range[BATCH_RANGE_MAX + 1];  // as typed at the range prompt, "0-99" by default
+    int format;                       // FORMAT_AUTO, FORMAT_NASA or FORMAT_TEXT
+    bool dry_run;                     // report, but write nothing
+};
+extern batchrun batch;
+
+// Takes the command line into the four descriptors, xflag and batch, then
+// copies each name into its display name. A bad option ends the program
+// through usage(); any other bad use, a name too long for a descriptor, or a
+// file named in two roles (see role_clash) with a message and status 1;
+// --help and --version print their text and end it with status 0.
 void cmdline(int argc, char** argv);
-
-[[noreturn]] void usage();

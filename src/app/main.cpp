@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/batch.h"
 #include "app/cmdline.h"
 #include "app/mainloop.h"
 #include "app/pexit.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     cmdline(argc, argv);
+    if (batch.mode != BATCH_NONE) return runbatch();
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("orbmend: standard input and output must be a terminal\n", stderr);
         return 1;

@@ -4,14 +4,14 @@
 #include "readers/daynum.h"
 #include "store/ifile.h"
 
-int listzn(const sat_name* snbase, const kepfile* kbase, int st, int end, FILE* chan) {
+int listzn(const sat_name* snbase, const kepfile* kbase, int st, int end, FILE* chan, int shown) {
     if (!snbase) return 0;
     if (end > NSLOTS - 1) end = NSLOTS - 1;
     if (st < 0) st = 0;
     int count = 0;
     for (int i = st; i <= end; i++) {
         slot_texts t;
-        slot_texts_of(snbase[i], kbase ? &kbase[i] : nullptr, 0, t);
+        slot_texts_of(snbase[i], kbase ? &kbase[i] : nullptr, shown, t);
         std::fprintf(chan, "\nSat #%d  Name: %-16s  ", i, t.name);
         count++;
         if (!kbase) continue;

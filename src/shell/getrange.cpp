@@ -33,8 +33,11 @@ int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, 
     cprintf("Range to %s. Enter a <esc> to cancel. %s\r\n", tstr, estr);
     clreol();
     if (editline(buf, len)) return -1;
+    return rangenums(buf, static_cast<size_t>(len), rmin, rmax);
+}
 
-    std::string_view s(buf, strnlen(buf, len));
+int rangenums(const char* text, size_t len, int* rmin, int* rmax) {
+    std::string_view s(text, strnlen(text, len));
     while (!s.empty() && std::strchr(" \t\n\v\f\r", s.front())) s.remove_prefix(1);
     if (s.empty() || !is_digit(s.front())) return -1;
     int first = take_number(s);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 // The range prompt of the slot commands: shows "Range to <tstr>. ..." under
 // the header, edits the range text in buf (edit size len) and reads one or
@@ -11,6 +12,12 @@
 constexpr int RANGE_LEN = 17;
 
 int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, int* rmax);
+
+// Reads the one or two numbers of a range text (at most len characters) as
+// the range prompt does, for those who take the text elsewhere (the command
+// line). Returns 0 with *rmin and *rmax set, or -1 when the text does not
+// begin with a number.
+int rangenums(const char* text, size_t len, int* rmin, int* rmax);
 
 // Turns a range text into lower case in place (ASCII letters only), for the
 // commands that look for option letters after the numbers.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 
 struct CmdRun {
     int exit_code = -1;  // -1: cmdline returned normally
-    std::string err;
+    std::string out, err;
 };
 
 CmdRun run(std::vector<std::string> args) {
@@ -22,6 +23,7 @@ CmdRun run(std::vector<std::string> args) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     CmdRun r;
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
         cmdline(static_cast<int>(args.size()), argv.data());
@@ -29,6 +31,7 @@ CmdRun run(std::vector<std::string> args) {
         r.exit_code = e.code;
     }
     r.err = testing::internal::GetCapturedStderr();
+    r.out = testing::internal::GetCapturedStdout();
     return r;
 }
 
@@ -52,6 +55,8 @@ TEST_F(Cmdline, PositionalNames) {
         {{"-x"}, "bulletin.txt", "stnmfile", "kepfile", "kepdata.dmp", 0},
         {{"-xq", "-x", "b.txt"}, "b.txt", "stnmfile", "kepfile", "kepdata.dmp", 0},
         {{"-x", "a", "-n", "-k"}, "a", "-n", "-k", "kepdata.dmp", 0},
+        {{"-x", "--", "-n"}, "-n", "stnmfile", "kepfile", "kepdata.dmp", 0},
+        {{"--", "-"}, "-", "stnmfile", "kepfile", "kepdata.dmp", 1},
     };
     for (auto& c : cases) {
         reset_program_state();
@@ -67,13 +72,111 @@ TEST_F(Cmdline, PositionalNames) {
 }
 
 TEST_F(Cmdline, BadOptionsGiveUsage) {
-    for (const char* opt : {"-q", "-", "-X"}) {
-        CmdRun r = run({opt, "a.txt"});
-        EXPECT_EQ(r.exit_code, 1) << opt;
+    const std::vector<std::string> cases[] = {{"-q", "a.txt"},        {"-", "a.txt"},
+                                              {"-X", "a.txt"},        {"-x", "-q", "a.txt"},
+                                              {"--foo", "a.txt"},     {"--update-all", "a.txt"},
+                                              {"--help=1", "a.txt"},  {"--dry-run=yes", "--update"},
+                                              {"--update", "--format"}};
+    for (auto& args : cases) {
+        reset_program_state();
+        CmdRun r = run(args);
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.err,
                   "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
                   "       -x = exit after one operation\n\n");
+        EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(Cmdline, BatchCommands) {
+    const struct {
+        std::vector<std::string> args;
+        BatchMode mode;
+        const char* range;
+        int format;
+        bool dry_run;
+        const char *d, *s, *k;
+    } cases[] = {
+        {{}, BATCH_NONE, "0-99", FORMAT_AUTO, false, "bulletin.txt", "stnmfile", "kepfile"},
+        {{"--update"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "bulletin.txt", "stnmfile", "kepfile"},
+        {{"--update=5-9", "--format=nasa", "--dry-run", "b.tle", "n", "k"},
+         BATCH_UPDATE, "5-9", FORMAT_NASA, true, "b.tle", "n", "k"},
+        {{"--format", "amsat", "--reload=0-99i", "a.txt"}, BATCH_RELOAD, "0-99i", FORMAT_TEXT, false, "a.txt",
+         "stnmfile", "kepfile"},
+        {{"--reload", "--format=auto"}, BATCH_RELOAD, "0-99", FORMAT_AUTO, false, "bulletin.txt", "stnmfile",
+         "kepfile"},
+        {{"-x", "--list=3", "b", "n", "k"}, BATCH_LIST, "3", FORMAT_AUTO, false, "b", "n", "k"},
+        // An abbreviation that says which option it is; the range is not a name.
+        {{"--up", "0-9"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "0-9", "stnmfile", "kepfile"},
+        {{"--dry", "--update=7", "--update=8"}, BATCH_UPDATE, "8", FORMAT_AUTO, true, "bulletin.txt", "stnmfile",
+         "kepfile"},
+        // Options stop at the first name, as -x always did.
+        {{"b", "--update"}, BATCH_NONE, "0-99", FORMAT_AUTO, false, "b", "stnmfile", "kepfile"},
+    };
+    for (auto& c : cases) {
+        reset_program_state();
+        CmdRun r = run(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.exit_code, -1) << r.err;
+        EXPECT_EQ(batch.mode, c.mode);
+        EXPECT_STREQ(batch.range, c.range);
+        EXPECT_EQ(batch.format, c.format);
+        EXPECT_EQ(batch.dry_run, c.dry_run);
+        EXPECT_STREQ(df.name, c.d);
+        EXPECT_STREQ(sf.name, c.s);
+        EXPECT_STREQ(kf.name, c.k);
+    }
+}
+
+TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
+    const struct {
+        std::vector<std::string> args;
+        const char* why;
+    } cases[] = {
+        {{"--update", "--list"}, "exclude each other"},
+        {{"--reload=1", "--update=2"}, "exclude each other"},
+        {{"--update", "--format=tle"}, "--format takes nasa, amsat or auto"},
+        {{"--update", "--format=NASA"}, "--format takes nasa, amsat or auto"},
+        {{"--dry-run"}, "go with --update or --reload"},
+        {{"--list", "--format=nasa"}, "go with --update or --reload"},
+        {{"--list", "--dry-run"}, "go with --update or --reload"},
+        {{"--update=x"}, "a range begins with a slot number, such as 0-99: 'x'"},
+        {{"--update="}, "a range begins with a slot number"},
+        {{"--list=-5"}, "a range begins with a slot number"},
+        {{"--reload=i0-99"}, "a range begins with a slot number"},
+        {{"--list=\x1b[2J"}, "'?[2J'"},
+        {{"--list=" + std::string(81, '1')}, "a range begins with a slot number"},
+    };
+    for (auto& c : cases) {
+        reset_program_state();
+        CmdRun r = run(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err.rfind("orbmend: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'orbmend --help'"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Cmdline, HelpAndVersionGoToStandardOutput) {
+    CmdRun v = run({"--version", "--foo"});
+    EXPECT_EQ(v.exit_code, 0);
+    EXPECT_EQ(v.out, "orbmend " ORBMEND_VERSION "\n");
+    EXPECT_EQ(v.err, "");
+
+    CmdRun h = run({"-x", "--help", "a.txt"});
+    EXPECT_EQ(h.exit_code, 0);
+    EXPECT_EQ(h.err, "");
+    EXPECT_EQ(h.out.rfind("Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n", 0), 0u) << h.out;
+    for (const char* opt : {"  -x ", "  --update[=RANGE] ", "  --reload[=RANGE] ", "  --list[=RANGE] ",
+                            "  --format=FORMAT ", "  --dry-run ", "  --help ", "  --version ", "Exit status: 0"})
+        EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+    size_t width = 0;
+    for (size_t at = 0, nl; (nl = h.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        width = std::max(width, nl - at);
+    EXPECT_LE(width, 80u) << "a line of the help is wider than a terminal";
 }
 
 TEST_F(Cmdline, LongNameIsRefusedNotCut) {
