@@ -4,7 +4,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECS  ?= 30
 
-.PHONY: all run test install bench fuzz fuzz-smoke clean
+.PHONY: all run test install deb bench fuzz fuzz-smoke clean
 
 all:
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF
@@ -23,6 +23,12 @@ test:
 
 install: all
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+# The Debian package of the release build, in $(BUILD)/deb.
+deb: all
+	rm -f $(BUILD)/deb/orbmend_*.deb
+	cd $(BUILD)/release && cpack -G DEB -B $(abspath $(BUILD))/deb
+	@ls $(BUILD)/deb/orbmend_*.deb
 
 bench:
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF -DORBMEND_BENCH=ON
