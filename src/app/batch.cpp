@@ -5,20 +5,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/batchreport.h"
 #include "app/cmdline.h"
+#include "app/pexit.h"
 #include "commands/listzn.h"
+#include "commands/rdwindow.h"
+#include "commands/updrun.h"
+#include "readers/bformat.h"
+#include "readers/rd_list.h"
+#include "readers/rd_nasa.h"
 #include "shell/getrange.h"
+#include "shell/header.h"
+#include "store/ifile.h"
 #include "store/loadzn.h"
+#include "store/slots.h"
 #include "store/tables.h"
 
 namespace {
 
-// The two numbers of the range text, smaller first; cmdline has checked it.
-void batch_range(int* lo, int* hi) {
-    int a = 0, b = 0;
-    rangenums(batch.range, BATCH_RANGE_MAX, &a, &b);
-    *lo = std::min(a, b);
-    *hi = std::max(a, b);
+// The two numbers of the range text, as typed; cmdline has checked it.
+void batch_numbers(int* a, int* b) {
+    *a = *b = 0;
+    rangenums(batch.range, BATCH_RANGE_MAX, a, b);
 }
 
 // Standard output, where the report or the listing goes, must have taken it.
@@ -28,12 +36,81 @@ int flush_stdout() {
     return BATCH_FAILED;
 }
 
+void bulletin_failed(const char* what, const char* why) {
+    char name[sizeof df.name];
+    shown_fname(name, df.name);
+    std::fprintf(stderr, "orbmend: %s %s: %s\n", what, name, why);
+}
+
+int open_bulletin() {
+    df.chan = std::fopen(df.name, "r");
+    if (df.chan) return BATCH_OK;
+    bulletin_failed("cannot open bulletin", std::strerror(errno));
+    return BATCH_FAILED;
+}
+
+// The format asked for, or the one the bulletin's lines show, as the format
+// menu opens on it.
+int bulletin_type() { return batch.format != FORMAT_AUTO ? batch.format : bulletin_format(df.chan); }
+
+// The bulletin, read to its end or not: a format error or a read error
+// stops the command before anything is written. Closes the bulletin.
+int bulletin_read(int err) {
+    int rc = BATCH_OK;
+    if (err < 0) {
+        char line[32];
+        std::snprintf(line, sizeof line, "line %d", nasa_errline);
+        char name[sizeof df.name];
+        shown_fname(name, df.name);
+        std::fprintf(stderr, "orbmend: %s %s: %s\n", name, line, nasafault_what(err));
+        rc = BATCH_FAILED;
+    } else if (std::ferror(df.chan)) {
+        bulletin_failed("cannot read bulletin", std::strerror(errno));
+        rc = BATCH_FAILED;
+    }
+    close_chan(df);
+    return rc;
+}
+
+// The report, then the save of the exit routine (with its rescue and status
+// 2 when a file cannot be written), unless this is a dry run.
+int finish() {
+    batch_report(stdout);
+    int rc = flush_stdout();
+    if (batch.dry_run) return rc;
+    pexit(rc);
+}
+
+int batch_update() {
+    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    igflag = 0;
+    int a, b, lo, hi;
+    batch_numbers(&a, &b);
+    slot_range(a, b, &lo, &hi);
+    int seed = loadzn(0);
+    if (bulletin_read(updatezn(bulletin_type(), lo, hi, seed)) != BATCH_OK) return BATCH_FAILED;
+    return finish();
+}
+
+int batch_reload() {
+    int a, b;
+    batch_numbers(&a, &b);
+    rangelower(batch.range);
+    igflag = std::strchr(batch.range, 'i') != nullptr;
+    clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(reloadread(bulletin_type())) != BATCH_OK) return BATCH_FAILED;
+    loadzn(1);
+    reloadzn(a, b);
+    return finish();
+}
+
 // LIST f, to standard output.
 int batch_list() {
-    int lo, hi;
-    batch_range(&lo, &hi);
+    int a, b;
+    batch_numbers(&a, &b);
     loadzn(1);
-    listzn(znsn, znkep, lo, hi, stdout, 1);
+    listzn(znsn, znkep, std::min(a, b), std::max(a, b), stdout, 1);
     return flush_stdout();
 }
 
@@ -41,6 +118,8 @@ int batch_list() {
 
 int runbatch() {
     switch (batch.mode) {
+        case BATCH_UPDATE: return batch_update();
+        case BATCH_RELOAD: return batch_reload();
         case BATCH_LIST: return batch_list();
         default: return BATCH_FAILED;
     }

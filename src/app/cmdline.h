@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "commands/rdwindow.h"
+#include "readers/bformat.h"
 
 // What the command line asks for besides the file names: the full-screen
 // program, or one command run without a screen (batch mode).

@@ -5,10 +5,10 @@
 #include "commands/commands.h"
 #include "commands/rdwindow.h"
 #include "commands/updreport.h"
+#include "commands/updrun.h"
 #include "files/znfopen.h"
 #include "platform/console.h"
 #include "readers/bformat.h"
-#include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
@@ -39,9 +39,7 @@ void doreload() {
     if (loadzn(1) < 0) return;
     gridzn(znsn, 0);
     present();
-    // Only the first window: entries from the 101st on are not used.
-    rdnotes = bnotes{};
-    int err = rdwindow(type, 0);
+    int err = reloadread(type);
     if (err < 0) {
         nasafault(err);
         pdone();
@@ -51,18 +49,8 @@ void doreload() {
     // read goes to the exit routine.
     if (quitrequested()) return;
 
-    int lo = std::min(rmin, rmax);
-    int hi = std::max(rmin, rmax);
-    int first, last;
-    slot_range(lo, hi, &first, &last);
-    report_start(lastrun, RUN_RELOAD, first, last, znkep);
-    if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, tznsn, tznkep, 0) > 0) {
-        sf.chflag = 1;
-        kf.chflag = 1;
-    }
-    putrange(znsn, lo, hi);
-    report_reload(lastrun);
-    lastrun.notes = rdnotes;
+    reloadzn(rmin, rmax);
+    putrange(znsn, rmin, rmax);
     char text[SCR_COLS + 1];
     summary_text(lastrun, text, sizeof text, SCR_COLS);
     summaryline(text);

@@ -3,9 +3,9 @@
 #include "commands/commands.h"
 #include "commands/rdwindow.h"
 #include "commands/updreport.h"
+#include "commands/updrun.h"
 #include "commands/updwindows.h"
 #include "files/znfopen.h"
-#include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/bformat.h"
 #include "readers/bnotes.h"
@@ -34,17 +34,14 @@ void doupdate() {
 
     int seed = loadzn(0);
     if (seed < 0) return;
-    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
-    gridzn(znsn, 1);
+    // Every mark starts normal: the grid before the work is all in that colour.
+    gridzn(znsn, 0);
     statusword("Updating...");
     present();
 
     int lo, hi;
     slot_range(umin, umax, &lo, &hi);
-    report_start(lastrun, RUN_UPDATE, lo, hi, znkep);
-    int end = updwindows(type, lo, hi, seed, lastrun);
-    report_update(lastrun);
-    lastrun.notes = rdnotes;
+    int end = updatezn(type, lo, hi, seed);
     // Asked to end: the main loop's next key read goes to the exit routine, which saves.
     if (end == WINDOWS_QUIT) return;
     gridzn(znsn, 1);

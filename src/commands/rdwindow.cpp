@@ -15,10 +15,13 @@ int rdwindow(int type, int off) {
     return rd_list(df.chan, tznsn, tznkep, off);
 }
 
+const char* nasafault_what(int err) {
+    if (err == NASA_NO_LINE1) return "line 1 of a set expected";
+    if (err == NASA_NO_LINE2) return "line 2 of a set expected";
+    return "catalogue numbers of line 1 and line 2 differ";
+}
+
 void nasafault(int err) {
-    const char* what = "catalogue numbers of line 1 and line 2 differ";
-    if (err == NASA_NO_LINE1) what = "line 1 of a set expected";
-    if (err == NASA_NO_LINE2) what = "line 2 of a set expected";
     textattr(ATTR_NORMAL);
-    msgline(GRID_MSG_ROW, "Bulletin line %d: %s", nasa_errline, what);
+    msgline(GRID_MSG_ROW, "Bulletin line %d: %s", nasa_errline, nasafault_what(err));
 }

@@ -11,3 +11,6 @@ int rdwindow(int type, int off);
 
 // Tells on row 23, below the grid, which bulletin line the NASA reader refused, and why.
 void nasafault(int err);
+
+// Why the NASA reader refused the line nasa_errline, for its negative error err.
+const char* nasafault_what(int err);

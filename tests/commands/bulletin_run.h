@@ -10,6 +10,7 @@
 
 #include "app/pexit.h"
 #include "store/records.h"
+#include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
@@ -103,6 +104,23 @@ inline int run_exit() {
         return e.code;
     }
     return -1;
+}
+
+// Zenora's files holding the first 100 of `sets`, each slot as a NASA set
+// fills it, the rest of the record a placeholder's.
+inline void files_of_sets(const std::vector<TleSet>& sets, const std::string& names, const std::string& keps) {
+    sat_name fsn[NSLOTS];
+    kepfile fk[NSLOTS];
+    clrzn(fsn, fk, 0, NSLOTS - 1);
+    for (size_t i = 0; i < NSLOTS && i < sets.size(); i++) {
+        const TleSet& s = sets[i];
+        std::snprintf(fsn[i].name, sizeof fsn[i].name, "%s", s.name.c_str());
+        std::snprintf(fsn[i].sid, sizeof fsn[i].sid, "%s", s.sid.c_str());
+        fk[i].etime = s.etime, fk[i].inc = s.inc, fk[i].raan = s.raan, fk[i].ecc = s.ecc, fk[i].ap = s.ap;
+        fk[i].ma = s.ma, fk[i].mm = s.mm, fk[i].decay = s.decay, fk[i].erev = static_cast<int32_t>(s.erev);
+    }
+    write_names(names.c_str(), fsn);
+    write_keps(keps.c_str(), fk);
 }
 
 inline void read_back(sat_name* sn, kepfile* k) {

@@ -87,18 +87,7 @@ protected:
 
     // Tracking files that hold `sets` 0..99 whole, as RELOAD of them leaves them.
     void files_holding(const std::vector<TleSet>& sets) {
-        sat_name fsn[NSLOTS];
-        kepfile fk[NSLOTS];
-        clrzn(fsn, fk, 0, NSLOTS - 1);
-        for (int i = 0; i < NSLOTS; i++) {
-            const TleSet& s = sets[i];
-            std::snprintf(fsn[i].name, sizeof fsn[i].name, "%s", s.name.c_str());
-            std::snprintf(fsn[i].sid, sizeof fsn[i].sid, "%s", s.sid.c_str());
-            fk[i].etime = s.etime, fk[i].inc = s.inc, fk[i].raan = s.raan, fk[i].ecc = s.ecc, fk[i].ap = s.ap;
-            fk[i].ma = s.ma, fk[i].mm = s.mm, fk[i].decay = s.decay, fk[i].erev = static_cast<int32_t>(s.erev);
-        }
-        write_names(dir.file("stnmfile").c_str(), fsn);
-        write_keps(dir.file("kepfile").c_str(), fk);
+        files_of_sets(sets, dir.file("stnmfile"), dir.file("kepfile"));
     }
     // The sample many times over: a bulletin whose UPDATE takes a while.
     void long_bulletin() {

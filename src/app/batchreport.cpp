@@ -1,0 +1,62 @@
+#include "app/batchreport.h"
+
+#include <cstring>
+
+#include "commands/listfmt.h"
+#include "commands/updreport.h"
+#include "readers/daynum.h"
+#include "store/tables.h"
+
+namespace {
+
+// The day part of the date text ("01Jan1988" of "01Jan1988 000000").
+constexpr size_t DAY_PART = 9;
+constexpr char NO_DATE[] = "bad date";
+
+void day_text(char (&out)[DATELEN + 1], double day) {
+    strdate(out, day);
+    if (std::strcmp(out, BADDATE) == 0) {
+        std::snprintf(out, sizeof out, "%-*s", static_cast<int>(DAY_PART), NO_DATE);
+    } else {
+        out[DAY_PART] = '\0';
+    }
+}
+
+// The word of a slot's line, or null for a slot that gets none.
+const char* outcome_word(const SlotReport& st) {
+    switch (st.outcome) {
+        case SLOT_UPDATED: return lastrun.command == RUN_RELOAD ? "reloaded" : "updated";
+        case SLOT_PLACEHOLDER: return "placeholder";
+        case SLOT_OLDER_KEPT: return "older kept";
+        case SLOT_CONFLICTING: return "conflicting";
+        case SLOT_NOT_FOUND: return "not found";
+        default: return nullptr;
+    }
+}
+
+// RELOAD replaces every slot of its range; only those whose bytes changed are told.
+bool told(const SlotReport& st) { return outcome_word(st) && (lastrun.command != RUN_RELOAD || st.changed); }
+
+void slot_line(FILE* out, int i, const SlotReport& st) {
+    slot_texts t;
+    slot_texts_of(znsn[i], &znkep[i], 1, t);
+    // The catalogue number is the first word of the id text.
+    char id[sizeof t.sid] = "";
+    std::sscanf(t.sid, "%20s", id);
+    char before[DATELEN + 1], after[DATELEN + 1];
+    day_text(before, st.old_epoch);
+    day_text(after, znkep[i].etime);
+    std::fprintf(out, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", i, t.name, id, before, after,
+                 kep_age(znkep[i].etime), outcome_word(st));
+}
+
+}  // namespace
+
+void batch_report(FILE* out) {
+    for (int i = lastrun.lo; i <= lastrun.hi; i++) {
+        if (told(lastrun.slot[i])) slot_line(out, i, lastrun.slot[i]);
+    }
+    char text[512];
+    summary_text(lastrun, text, sizeof text, 0);
+    std::fprintf(out, "%s\n", text);
+}

@@ -1,0 +1,272 @@
+// --update and --reload of the built program on the real samples, run as
+// cron runs it: the report lines, the summary, the files and the exit status.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/run_orbmend.h"
+#include "commands/bulletin_run.h"
+#include "platform/clock.h"
+#include "readers/daynum.h"
+#include "support/harness.h"
+#include "support/tle_sets.h"
+
+namespace {
+
+// One line of the report as it must read: the slot, its name and catalogue
+// number, the dates of its epoch before and after, its age now, what happened.
+struct Told {
+    int slot;
+    std::string name, id;
+    double before, after;
+    const char* what;
+};
+
+std::string day(double d) {
+    char text[DATELEN + 1];
+    strdate(text, d);
+    return std::string(text, 9);
+}
+
+std::string line_of(const Told& t) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", t.slot, t.name.c_str(),
+                  t.id.c_str(), day(t.before).c_str(), day(t.after).c_str(), std::floor(curtime() - t.after), t.what);
+    return text;
+}
+
+// The names of the files in the working directory.
+std::set<std::string> dir_names() {
+    std::set<std::string> names;
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d)) names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+class BatchUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        ASSERT_FALSE(dir.path().empty());
+        ASSERT_TRUE(file_exists(sample_path())) << "no sample bulletin at " << sample_path();
+        sample = tle_sets(sample_path());
+        ASSERT_EQ(sample.size(), 150u);
+    }
+    // Runs orbmend and checks its standard output against `want`, built with
+    // the clock at each second the program may have seen (ages count whole
+    // days from now).
+    Ran run_and_expect(const std::vector<std::string>& args, const std::function<std::string()>& want) {
+        int64_t before = clock_now();
+        Ran r = run_orbmend(args);
+        int64_t after = clock_now();
+        std::string expected;
+        for (int64_t s = before; s <= after; s++) {
+            clock_set_fixed(s);
+            expected = want();
+            if (expected == r.out) break;
+        }
+        clock_use_system();
+        EXPECT_EQ(r.out, expected);
+        return r;
+    }
+    TempDir dir;
+    std::vector<TleSet> sample;
+};
+
+// Files of this week's sample; a bulletin with two newer sets (slots 3 and
+// 10), an older one (5), the one slot 7 holds, and two newer ones for slot 42.
+TEST_F(BatchUpdate, ReportsEachSlotThatChangedKeptConflictedOrWasNotFound) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    std::vector<TleSet> bulletin = {tle_later(sample[3], 1), tle_later(sample[5], -1), sample[7],
+                                    tle_later(sample[10], 2), tle_later(sample[42], 1), tle_later(sample[42], 2)};
+    write_file("week.tle", tle_text(bulletin, 0, bulletin.size()));
+
+    Ran r = run_and_expect({"--update", "week.tle"}, [&] {
+        std::string out;
+        for (int i = 0; i < NSLOTS; i++) {
+            const TleSet& s = sample[i];
+            Told t{i, s.name, s.sid.substr(0, 5), s.etime, s.etime, "not found"};
+            if (i == 3) t.after = bulletin[0].etime, t.what = "updated";
+            if (i == 5) t.what = "older kept";
+            if (i == 10) t.after = bulletin[3].etime, t.what = "updated";
+            if (i == 42) t.after = bulletin[5].etime, t.what = "conflicting";
+            if (i != 7) out += line_of(t);
+        }
+        return out + "6 sets read: 2 updated, 1 unchanged, 1 older kept, 1 conflicting, 95 not found\n";
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    // The files hold what the screen's UPDATE gives.
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    read_back(sn, k);
+    EXPECT_TRUE(slot_holds(sn[3], k[3], bulletin[0]));
+    EXPECT_TRUE(slot_holds(sn[5], k[5], sample[5]));
+    EXPECT_TRUE(slot_holds(sn[10], k[10], bulletin[3]));
+    EXPECT_TRUE(slot_holds(sn[42], k[42], bulletin[5]));
+    EXPECT_TRUE(slot_holds(sn[99], k[99], sample[99]));
+}
+
+TEST_F(BatchUpdate, RangeAndFormatAreTaken) {
+    files_of_sets(sample, "n", "k");
+    std::vector<TleSet> later = tle_all_later(sample, 1);
+    write_file("later.tle", tle_text(later, 0, 150));
+    Ran r = run_and_expect({"--update=12-10", "--format=nasa", "later.tle", "n", "k"}, [&] {
+        std::string out;
+        for (int i = 10; i <= 12; i++)
+            out += line_of({i, sample[i].name, sample[i].sid.substr(0, 5), sample[i].etime, later[i].etime, "updated"});
+        return out + "150 sets read: 3 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found\n";
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(file_exists("stnmfile")) << "the names given were not used";
+
+    // Read as TEXT/AMSAT, the NASA file gives nothing.
+    Ran amsat = run_orbmend({"--update", "--format=amsat", "later.tle", "n", "k"});
+    EXPECT_EQ(amsat.status, 0) << amsat.err;
+    EXPECT_NE(amsat.out.find(": 0 updated"), std::string::npos) << amsat.out;
+}
+
+// The same report as the real run, and not a byte written: no file
+// replaced, created or kept aside.
+TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
+    std::string names = read_file("stnmfile"), keps = read_file("kepfile");
+    struct stat st_before;
+    ASSERT_EQ(stat("stnmfile", &st_before), 0);
+    std::set<std::string> files = dir_names();
+
+    for (const char* command : {"--update", "--reload"}) {
+        SCOPED_TRACE(command);
+        Ran dry = run_orbmend({command, "--dry-run", "later.tle"});
+        EXPECT_EQ(dry.status, 0) << dry.err;
+        EXPECT_EQ(read_file("stnmfile"), names);
+        EXPECT_EQ(read_file("kepfile"), keps);
+        struct stat st_after;
+        ASSERT_EQ(stat("stnmfile", &st_after), 0);
+        EXPECT_EQ(st_after.st_ino, st_before.st_ino);
+        EXPECT_EQ(st_after.st_mtim.tv_nsec, st_before.st_mtim.tv_nsec);
+        EXPECT_EQ(dir_names(), files);
+        EXPECT_NE(dry.out.find(std::string(command) == "--update" ? "150 sets read: 100 updated"
+                                                                   : "100 sets read into slots 0-99"),
+                  std::string::npos)
+            << dry.out;
+    }
+    // Without any Zenora file, a dry run creates none.
+    unlink("stnmfile");
+    unlink("kepfile");
+    Ran dry = run_orbmend({"--update", "--dry-run", "later.tle"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_FALSE(file_exists("stnmfile"));
+    EXPECT_FALSE(file_exists("kepfile"));
+
+    // The real run prints what the dry run printed.
+    files_of_sets(sample, "stnmfile", "kepfile");
+    Ran again = run_orbmend({"--update", "--dry-run", "later.tle"});
+    Ran real = run_orbmend({"--update", "later.tle"});
+    EXPECT_EQ(real.status, 0) << real.err;
+    EXPECT_EQ(real.out, again.out);
+    EXPECT_NE(read_file("kepfile"), keps);
+}
+
+TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
+    std::string two = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
+    Ran r = run_and_expect({"--reload=29-10", two}, [&] {
+        std::string out;
+        // Two-line sets carry no name: the reader names them "?????".
+        // The slots held placeholders, whose epoch is day 11323.
+        for (int i = 10; i <= 29; i++)
+            out += line_of({i, "?????", sample[i - 10].sid.substr(0, 5), 11323.0, sample[i - 10].etime, "reloaded"});
+        return out + "20 sets read into slots 10-29\n";
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    // The same reload again changes no slot: only the summary.
+    Ran again = run_orbmend({"--reload=10-29", two});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "20 sets read into slots 10-29\n");
+
+    // Past the bulletin's end the range gets placeholders, and says so.
+    Ran more = run_orbmend({"--reload=0-24", two});
+    EXPECT_EQ(more.status, 0) << more.err;
+    EXPECT_NE(more.out.find("\n20  Sat20             IDSAT20  "), std::string::npos) << more.out;
+    EXPECT_NE(more.out.find("days  placeholder\n"), std::string::npos) << more.out;
+    EXPECT_EQ(more.out.substr(more.out.rfind('\n', more.out.size() - 2) + 1),
+              "20 sets read into slots 0-19; slots 20-24 now hold placeholders\n");
+}
+
+// A listing read back as a TEXT/AMSAT bulletin puts each entry at its "#"
+// number; with i it goes in file order.
+TEST_F(BatchUpdate, ReloadTakesTheLetterI) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    Ran dump = run_orbmend({"--list=5-6"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    write_file("dump.txt", dump.out);
+    for (const char* range : {"--reload=0-1i", "--reload=0-1I"}) {
+        Ran r = run_orbmend({range, "--format=amsat", "dump.txt"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(" 0  " + sample[5].name, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\n 1  " + sample[6].name), std::string::npos) << r.out;
+        files_of_sets(sample, "stnmfile", "kepfile");
+    }
+    Ran numbered = run_orbmend({"--reload=0-1", "--format=amsat", "dump.txt"});
+    EXPECT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(numbered.out.rfind(" 0  Sat00 ", 0), 0u) << numbered.out;
+}
+
+TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    std::string names = read_file("stnmfile"), keps = read_file("kepfile");
+    mkdir("adir", 0755);
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--update", fixture_path("nasa-no-line1.tle")}, "line 5: line 1 of a set expected\n"},
+        {{"--reload", fixture_path("nasa-no-line1.tle")}, "line 5: line 1 of a set expected\n"},
+        {{"--update", "missing.tle"}, "orbmend: cannot open bulletin missing.tle: No such file or directory\n"},
+        {{"--reload", "adir"}, "orbmend: cannot read bulletin adir: Is a directory\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Ran r = run_orbmend(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        ASSERT_GE(r.err.size(), std::strlen(c.err));
+        EXPECT_EQ(r.err.substr(r.err.size() - std::strlen(c.err)), c.err);
+        EXPECT_EQ(read_file("stnmfile"), names);
+        EXPECT_EQ(read_file("kepfile"), keps);
+    }
+}
+
+// Zenora's files cannot be written: the report stands, and the status says so.
+TEST_F(BatchUpdate, UnwritableFilesGiveStatus2) {
+    write_file("later.tle", tle_text(sample, 0, 150));
+    Ran r = run_orbmend({"--reload", "later.tle", "nodir/stnmfile", "nodir/kepfile"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("100 sets read into slots 0-99\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("nodir/stnmfile"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nodir/kepfile"), std::string::npos) << r.err;
+}
+
+// Names from the bulletin reach standard output with their control bytes as '?'.
+TEST_F(BatchUpdate, NamesShowControlBytesAsStandIns) {
+    std::vector<TleSet> one = {sample[0]};
+    one[0].line[0] = "EVIL\x1b]0;x\x07";
+    write_file("evil.tle", tle_text(one, 0, 1));
+    Ran r = run_orbmend({"--reload=0", "evil.tle"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(" 0  EVIL?]0;x?  ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
