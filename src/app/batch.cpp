@@ -118,9 +118,9 @@ int batch_list() {
 
 int runbatch() {
     switch (batch.mode) {
-        case BATCH_UPDATE: return batch_update();
-        case BATCH_RELOAD: return batch_reload();
-        case BATCH_LIST: return batch_list();
-        default: return BATCH_FAILED;
+    case BATCH_UPDATE: return batch_update();
+    case BATCH_RELOAD: return batch_reload();
+    case BATCH_LIST: return batch_list();
+    default: return BATCH_FAILED;
     }
 }

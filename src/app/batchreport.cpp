@@ -25,12 +25,12 @@ void day_text(char (&out)[DATELEN + 1], double day) {
 // The word of a slot's line, or null for a slot that gets none.
 const char* outcome_word(const SlotReport& st) {
     switch (st.outcome) {
-        case SLOT_UPDATED: return lastrun.command == RUN_RELOAD ? "reloaded" : "updated";
-        case SLOT_PLACEHOLDER: return "placeholder";
-        case SLOT_OLDER_KEPT: return "older kept";
-        case SLOT_CONFLICTING: return "conflicting";
-        case SLOT_NOT_FOUND: return "not found";
-        default: return nullptr;
+    case SLOT_UPDATED: return lastrun.command == RUN_RELOAD ? "reloaded" : "updated";
+    case SLOT_PLACEHOLDER: return "placeholder";
+    case SLOT_OLDER_KEPT: return "older kept";
+    case SLOT_CONFLICTING: return "conflicting";
+    case SLOT_NOT_FOUND: return "not found";
+    default: return nullptr;
     }
 }
 

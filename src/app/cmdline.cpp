@@ -22,10 +22,10 @@ namespace {
 enum : int { OPT_UPDATE = 256, OPT_RELOAD, OPT_LIST, OPT_FORMAT, OPT_DRY_RUN, OPT_HELP, OPT_VERSION };
 
 const option longopts[] = {
-    {"update", optional_argument, nullptr, OPT_UPDATE},  {"reload", optional_argument, nullptr, OPT_RELOAD},
-    {"list", optional_argument, nullptr, OPT_LIST},      {"format", required_argument, nullptr, OPT_FORMAT},
-    {"dry-run", no_argument, nullptr, OPT_DRY_RUN},      {"help", no_argument, nullptr, OPT_HELP},
-    {"version", no_argument, nullptr, OPT_VERSION},      {nullptr, 0, nullptr, 0},
+    {"update", optional_argument, nullptr, OPT_UPDATE}, {"reload", optional_argument, nullptr, OPT_RELOAD},
+    {"list", optional_argument, nullptr, OPT_LIST},     {"format", required_argument, nullptr, OPT_FORMAT},
+    {"dry-run", no_argument, nullptr, OPT_DRY_RUN},     {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},     {nullptr, 0, nullptr, 0},
 };
 
 // A cut name would open or write another file, so a long one is refused; an
@@ -86,18 +86,18 @@ void cmdline(int argc, char** argv) {
     int c;
     while ((c = getopt_long(argc, argv, "+x::", longopts, nullptr)) != -1) {
         switch (c) {
-            case 'x': xflag = 0; break;
-            case OPT_UPDATE: take_mode(BATCH_UPDATE, optarg); break;
-            case OPT_RELOAD: take_mode(BATCH_RELOAD, optarg); break;
-            case OPT_LIST: take_mode(BATCH_LIST, optarg); break;
-            case OPT_FORMAT:
-                take_format(optarg);
-                format_given = true;
-                break;
-            case OPT_DRY_RUN: batch.dry_run = true; break;
-            case OPT_HELP: help();
-            case OPT_VERSION: version();
-            default: usage();
+        case 'x': xflag = 0; break;
+        case OPT_UPDATE: take_mode(BATCH_UPDATE, optarg); break;
+        case OPT_RELOAD: take_mode(BATCH_RELOAD, optarg); break;
+        case OPT_LIST: take_mode(BATCH_LIST, optarg); break;
+        case OPT_FORMAT:
+            take_format(optarg);
+            format_given = true;
+            break;
+        case OPT_DRY_RUN: batch.dry_run = true; break;
+        case OPT_HELP: help();
+        case OPT_VERSION: version();
+        default: usage();
         }
     }
     // A lone "-" is no name but a bad option, unless "--" ended the options.

@@ -36,8 +36,8 @@ std::string day(double d) {
 
 std::string line_of(const Told& t) {
     char text[160];
-    std::snprintf(text, sizeof text, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", t.slot, t.name.c_str(),
-                  t.id.c_str(), day(t.before).c_str(), day(t.after).c_str(), std::floor(curtime() - t.after), t.what);
+    std::snprintf(text, sizeof text, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", t.slot, t.name.c_str(), t.id.c_str(),
+                  day(t.before).c_str(), day(t.after).c_str(), std::floor(curtime() - t.after), t.what);
     return text;
 }
 
@@ -85,7 +85,7 @@ protected:
 // 10), an older one (5), the one slot 7 holds, and two newer ones for slot 42.
 TEST_F(BatchUpdate, ReportsEachSlotThatChangedKeptConflictedOrWasNotFound) {
     files_of_sets(sample, "stnmfile", "kepfile");
-    std::vector<TleSet> bulletin = {tle_later(sample[3], 1), tle_later(sample[5], -1), sample[7],
+    std::vector<TleSet> bulletin = {tle_later(sample[3], 1),  tle_later(sample[5], -1), sample[7],
                                     tle_later(sample[10], 2), tle_later(sample[42], 1), tle_later(sample[42], 2)};
     write_file("week.tle", tle_text(bulletin, 0, bulletin.size()));
 
@@ -157,7 +157,7 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
         EXPECT_EQ(st_after.st_mtim.tv_nsec, st_before.st_mtim.tv_nsec);
         EXPECT_EQ(dir_names(), files);
         EXPECT_NE(dry.out.find(std::string(command) == "--update" ? "150 sets read: 100 updated"
-                                                                   : "100 sets read into slots 0-99"),
+                                                                  : "100 sets read into slots 0-99"),
                   std::string::npos)
             << dry.out;
     }

@@ -82,8 +82,8 @@ inline ::testing::AssertionResult slot_holds(const sat_name& sn, const kepfile& 
     const double want[] = {s.etime, s.inc, s.raan, s.ecc, s.ap, s.ma, s.mm, s.decay};
     for (int f = 0; f < 8; f++) {
         if (got[f] != want[f])
-            why += " leading field " + std::to_string(f) + " " + std::to_string(got[f]) + " != " +
-                   std::to_string(want[f]);
+            why +=
+                " leading field " + std::to_string(f) + " " + std::to_string(got[f]) + " != " + std::to_string(want[f]);
     }
     if (k.erev != s.erev) why += " erev " + std::to_string(k.erev) + " != " + std::to_string(s.erev);
     if (why.empty()) return ::testing::AssertionSuccess();
@@ -92,8 +92,7 @@ inline ::testing::AssertionResult slot_holds(const sat_name& sn, const kepfile& 
 
 // The fields that no NASA set carries hold what a reset scratch slot holds.
 inline bool nasa_rest_is_placeholder(const kepfile& k) {
-    return k.blat == 0.0 && k.blon == 180.0 && k.mode[0] == '\0' && k.freq[0] == '\0' && k.stype == 1 &&
-           k.mtype == 1;
+    return k.blat == 0.0 && k.blon == 180.0 && k.mode[0] == '\0' && k.freq[0] == '\0' && k.stype == 1 && k.mtype == 1;
 }
 
 // Runs the exit routine (trapped) so that changed tables reach the files.

@@ -24,7 +24,6 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-
 // The dump of slots st..end of the tables the files hold.
 std::string expected_dump(int st, int end) { return list_dump(file_sn, file_kep, st, end); }
 
@@ -184,8 +183,8 @@ TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
         const char* range;
         int lo, hi;
         bool file;
-    } cases[] = {{"0-9pf", 0, 9, true},      {"0-9P", 0, 9, false},   {"7-4p", 4, 7, false},
-                 {"98-9p", 9, 98, false},    {"0-99fp", 0, 99, true}, {"10-20 fp", 10, 20, true},
+    } cases[] = {{"0-9pf", 0, 9, true},          {"0-9P", 0, 9, false},   {"7-4p", 4, 7, false},
+                 {"98-9p", 9, 98, false},        {"0-99fp", 0, 99, true}, {"10-20 fp", 10, 20, true},
                  {"10 - 20  f  p", 10, 20, true}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.range);

@@ -55,7 +55,8 @@ unsigned long long mask_of(const std::string& status, const std::string& key) {
 // action, and gets its own setting back after the job.
 TEST_F(PrinterTest, LpRunsWithTheDefaultBrokenPipeAction) {
     fake_lp("cat /proc/$$/status > status\ncat > /dev/null\n");
-    struct sigaction ign {}, old {};
+    struct sigaction ign {
+    }, old{};
     ign.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ign, &old);
     FILE* f = prn_open(why_, sizeof why_);
@@ -96,25 +97,23 @@ TEST_P(PrinterFailTest, FlushReportsTheReason) {
     EXPECT_FALSE(sigpipe_ignored());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lp, PrinterFailTest,
-                         ::testing::Values(FailCase{"Status", "cat > /dev/null; exit 3\n", "lp ended with status 3"},
-                                           FailCase{"Signal", "kill -9 $$\n", "lp ended by signal 9"},
-                                           // cups-client on a machine without a printer.
-                                           FailCase{"Reason",
-                                                    "cat > /dev/null\n"
-                                                    "echo 'lp: Error - No default destination' >&2\n"
-                                                    "echo 'second line' >&2; exit 1\n",
-                                                    "lp: Error - No default destination"},
-                                           FailCase{"ReasonBeforeReading",
-                                                    "printf '\\n\\nlp: no queue\\n' >&2; exit 1\n", "lp: no queue"},
-                                           FailCase{"ReasonControlBytes",
-                                                    "cat > /dev/null; printf 'lp: \\033[2Jbad\\n' >&2; exit 1\n",
-                                                    "lp: ?[2Jbad"},
-                                           FailCase{"ReasonTooLong",
-                                                    "cat > /dev/null; printf '%0150d\\n' 7 >&2; exit 1\n",
-                                                    "0000000000000000000000000000000000000000000000000000000000000000000"
-                                                    "000000000000000000000000000000000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lp, PrinterFailTest,
+    ::testing::Values(FailCase{"Status", "cat > /dev/null; exit 3\n", "lp ended with status 3"},
+                      FailCase{"Signal", "kill -9 $$\n", "lp ended by signal 9"},
+                      // cups-client on a machine without a printer.
+                      FailCase{"Reason",
+                               "cat > /dev/null\n"
+                               "echo 'lp: Error - No default destination' >&2\n"
+                               "echo 'second line' >&2; exit 1\n",
+                               "lp: Error - No default destination"},
+                      FailCase{"ReasonBeforeReading", "printf '\\n\\nlp: no queue\\n' >&2; exit 1\n", "lp: no queue"},
+                      FailCase{"ReasonControlBytes", "cat > /dev/null; printf 'lp: \\033[2Jbad\\n' >&2; exit 1\n",
+                               "lp: ?[2Jbad"},
+                      FailCase{"ReasonTooLong", "cat > /dev/null; printf '%0150d\\n' 7 >&2; exit 1\n",
+                               "0000000000000000000000000000000000000000000000000000000000000000000"
+                               "000000000000000000000000000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterTest, LpOfFewWordsOnSuccessIsNoFailure) {
     fake_lp("cat > job; echo 'request id is queue-1 (0 file(s))' >&2\n");
