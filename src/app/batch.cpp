@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -117,6 +118,9 @@ int batch_list() {
 }  // namespace
 
 int runbatch() {
+    // A reader of the report that goes away must not end the program before
+    // it saves: the write fails instead, and the status tells.
+    std::signal(SIGPIPE, SIG_IGN);
     switch (batch.mode) {
     case BATCH_UPDATE: return batch_update();
     case BATCH_RELOAD: return batch_reload();

@@ -258,6 +258,22 @@ TEST_F(BatchUpdate, UnwritableFilesGiveStatus2) {
     EXPECT_NE(r.err.find("nodir/kepfile"), std::string::npos) << r.err;
 }
 
+// `orbmend --update | head -1`: the reader is gone before the report is
+// written; the update is saved all the same, and the status tells.
+TEST_F(BatchUpdate, ReportNobodyReadsStillSaves) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    std::string keps = read_file("kepfile");
+    write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    Ran r = run_orbmend({"--update", "later.tle"}, "/dev/fd/" + std::to_string(fds[1]));
+    close(fds[1]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "orbmend: cannot write standard output: Broken pipe\n");
+    EXPECT_NE(read_file("kepfile"), keps);
+}
+
 // Names from the bulletin reach standard output with their control bytes as '?'.
 TEST_F(BatchUpdate, NamesShowControlBytesAsStandIns) {
     std::vector<TleSet> one = {sample[0]};
