@@ -204,6 +204,32 @@ TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
               "20 sets read into slots 0-19; slots 20-24 now hold placeholders\n");
 }
 
+// Without --format the bulletin tells its format, as the format menu opens
+// on it: each real sample reloads as with the format given.
+TEST_F(BatchUpdate, FormatIsToldFromTheBulletin) {
+    const struct {
+        const char* file;
+        const char* format;
+    } samples[] = {{"sample-150.tle", "--format=nasa"},
+                   {"sample-2line-20.tle", "--format=nasa"},
+                   {"sample-amsat-30.txt", "--format=amsat"}};
+    for (auto& c : samples) {
+        SCOPED_TRACE(c.file);
+        std::string path = std::string(ORBMEND_DATA_DIR) + "/" + c.file;
+        Ran given = run_orbmend({"--reload", c.format, path, "given-n", "given-k"});
+        Ran told = run_orbmend({"--reload", path, "told-n", "told-k"});
+        EXPECT_EQ(given.status, 0) << given.err;
+        EXPECT_EQ(told.status, 0) << told.err;
+        EXPECT_EQ(told.out, given.out);
+        EXPECT_EQ(read_file("told-n"), read_file("given-n"));
+        EXPECT_EQ(read_file("told-k"), read_file("given-k"));
+        EXPECT_NE(told.out.find(" sets read into slots 0-"), std::string::npos) << told.out;
+    }
+    // The other reader on the TEXT/AMSAT sample finds no set.
+    Ran wrong = run_orbmend({"--reload", "--format=nasa", std::string(ORBMEND_DATA_DIR) + "/sample-amsat-30.txt"});
+    EXPECT_EQ(wrong.status, 1);
+}
+
 // A listing read back as a TEXT/AMSAT bulletin puts each entry at its "#"
 // number; with i it goes in file order.
 TEST_F(BatchUpdate, ReloadTakesTheLetterI) {
@@ -227,12 +253,14 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
     files_of_sets(sample, "stnmfile", "kepfile");
     std::string names = read_file("stnmfile"), keps = read_file("kepfile");
     mkdir("adir", 0755);
+    // A header and no set at all: a format error.
+    write_file("noset.txt", "Keplerian elements of the week\n\nNo sets today.\n");
     const struct {
         std::vector<std::string> args;
         const char* err;
     } cases[] = {
-        {{"--update", fixture_path("nasa-no-line1.tle")}, "line 5: line 1 of a set expected\n"},
-        {{"--reload", fixture_path("nasa-no-line1.tle")}, "line 5: line 1 of a set expected\n"},
+        {{"--update", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
+        {{"--reload", "--format=nasa", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
         {{"--update", "missing.tle"}, "orbmend: cannot open bulletin missing.tle: No such file or directory\n"},
         {{"--reload", "adir"}, "orbmend: cannot read bulletin adir: Is a directory\n"},
     };
