@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -276,10 +277,19 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
     }
 }
 
-// Zenora's files cannot be written: the report stands, and the status says so.
+// Zenora's files cannot be written: the report stands, and the status says
+// so. Whatever the exit routine keeps aside goes to this test's HOME.
 TEST_F(BatchUpdate, UnwritableFilesGiveStatus2) {
     write_file("later.tle", tle_text(sample, 0, 150));
+    const char* home = std::getenv("HOME");
+    std::string old_home = home ? home : "";
+    setenv("HOME", dir.path().c_str(), 1);
     Ran r = run_orbmend({"--reload", "later.tle", "nodir/stnmfile", "nodir/kepfile"});
+    if (home) {
+        setenv("HOME", old_home.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("100 sets read into slots 0-99\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("nodir/stnmfile"), std::string::npos) << r.err;
