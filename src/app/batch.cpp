@@ -12,6 +12,7 @@
 #include "commands/listzn.h"
 #include "commands/rdwindow.h"
 #include "commands/updrun.h"
+#include "platform/regfile.h"
 #include "readers/bformat.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
@@ -73,6 +74,26 @@ int bulletin_read(int err) {
     return rc;
 }
 
+// The working set, as the load step of the screens reads it (seed: no name
+// file); a file that is there but cannot be read stops the command.
+int batch_load(int kboth, int* seed) {
+    const ifile* which = nullptr;
+    int err = 0;
+    int r = znload(kboth, &which, &err);
+    if (r >= 0) {
+        *seed = r;
+        return BATCH_OK;
+    }
+    char name[sizeof df.name];
+    shown_fname(name, which ? which->name : "");
+    if (err == REG_NOT_REGULAR) {
+        std::fprintf(stderr, "orbmend: not a regular file: %s\n", name);
+    } else {
+        std::fprintf(stderr, "orbmend: cannot read %s: %s\n", name, std::strerror(err));
+    }
+    return BATCH_FAILED;
+}
+
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
 int finish() {
@@ -88,7 +109,11 @@ int batch_update() {
     int a, b, lo, hi;
     batch_numbers(&a, &b);
     slot_range(a, b, &lo, &hi);
-    int seed = loadzn(0);
+    int seed;
+    if (batch_load(0, &seed) != BATCH_OK) {
+        close_chan(df);
+        return BATCH_FAILED;
+    }
     if (bulletin_read(updatezn(bulletin_type(), lo, hi, seed)) != BATCH_OK) return BATCH_FAILED;
     return finish();
 }
@@ -101,7 +126,8 @@ int batch_reload() {
     clrzn(tznsn, tznkep, 0, NSLOTS - 1);
     if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
     if (bulletin_read(reloadread(bulletin_type())) != BATCH_OK) return BATCH_FAILED;
-    loadzn(1);
+    int seed;
+    if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     reloadzn(a, b);
     return finish();
 }
@@ -110,7 +136,8 @@ int batch_reload() {
 int batch_list() {
     int a, b;
     batch_numbers(&a, &b);
-    loadzn(1);
+    int seed;
+    if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     listzn(znsn, znkep, std::min(a, b), std::max(a, b), stdout, 1);
     return flush_stdout();
 }

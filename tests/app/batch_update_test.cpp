@@ -292,8 +292,46 @@ TEST_F(BatchUpdate, UnwritableFilesGiveStatus2) {
     }
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("100 sets read into slots 0-99\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("nodir/stnmfile"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("nodir/kepfile"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write nodir/stnmfile"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write nodir/kepfile"), std::string::npos) << r.err;
+    // The reload is kept in the rescue pair, and the message says where.
+    std::string rescued = dir.file("stnmfile.rescue-1");
+    EXPECT_NE(r.err.find(rescued), std::string::npos) << r.err;
+    sat_name sn[NSLOTS];
+    ASSERT_EQ(read_names(rescued.c_str(), sn), 100u);
+    EXPECT_EQ(sn_name(sn[99]), sample[99].name);
+    kepfile k[NSLOTS];
+    ASSERT_EQ(read_keps(dir.file("kepfile.rescue-1").c_str(), k), 100u);
+    EXPECT_TRUE(slot_holds(sn[0], k[0], sample[0]));
+}
+
+// A Zenora file that is there but cannot be read stops the command: it is
+// never taken as missing, so nothing is written over it.
+TEST_F(BatchUpdate, UnreadableZenoraFileStopsTheCommand) {
+    write_file("later.tle", tle_text(sample, 0, 150));
+    ASSERT_EQ(mkdir("names", 0755), 0);
+    ASSERT_EQ(mkfifo("keps", 0644), 0);
+    files_of_sets(sample, "n2", "k2");
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--update", "later.tle", "names", "k2"}, "orbmend: cannot read names: Is a directory\n"},
+        {{"--reload", "later.tle", "n2", "keps"}, "orbmend: not a regular file: keps\n"},
+        {{"--list", "later.tle", "n2", "keps"}, "orbmend: not a regular file: keps\n"},
+    };
+    std::string keps = read_file("k2");
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Ran r = run_orbmend(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(read_file("k2"), keps);
+    struct stat st;
+    ASSERT_EQ(stat("keps", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // `orbmend --update | head -1`: the reader is gone before the report is
