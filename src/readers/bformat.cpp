@@ -16,12 +16,20 @@ bool begins(const char* text, const char* word) {
     return true;
 }
 
+// `text` past the blanks at its start.
+const char* skip_white(const char* text) {
+    while (is_white(*text)) text++;
+    return text;
+}
+
 // A keyword line of the TEXT/AMSAT format: an entry's "Satellite:" (or a
-// listing's "Sat #N  Name:") header, or its "Catalog number:".
+// listing's "Sat #N") header, or its "Catalog number:". Only these words
+// count: the title lines of mailed NASA bulletins often begin "Sat" and
+// hold a colon ("Sat Jan 20 10:15:00 UTC 2018").
 bool keyword_line(const tleline& l) {
-    const char* p = l.text;
-    while (is_white(*p)) p++;
-    if (begins(p, "sat") && std::strchr(p, ':')) return true;
+    const char* p = skip_white(l.text);
+    if (begins(p, "satellite")) return *skip_white(p + std::strlen("satellite")) == ':';
+    if (begins(p, "sat")) return *skip_white(p + std::strlen("sat")) == '#';
     return begins(p, "catalog number:");
 }
 

@@ -52,6 +52,12 @@ TEST(Bformat, WhatTheLinesShow) {
         {"indented, any case", "   SATELLITE: AO-10\n", FORMAT_TEXT},
         {"a listing", "\nSat #3  Name: AO-10             Id: 14129\nEpoch: 20Jan2018 (22300.5)\n", FORMAT_TEXT},
         {"a name beginning Sat", "SATCOM C3\n" + nasa[1] + "\n" + nasa[2] + "\n" + tail, FORMAT_NASA},
+        {"blank before the colon", "Satellite : AO-10\n", FORMAT_TEXT},
+        {"a listing's header alone", "Sat #12  Name: AO-10\n", FORMAT_TEXT},
+        // Header lines of mailed NASA bulletins that begin "Sat" and hold a colon.
+        {"a date header", "Sat Jan 20 10:15:00 UTC 2018\n\n" + joined(nasa), FORMAT_NASA},
+        {"a mail date", "Sat, 20 Jan 2018 10:15:00 +0000\n" + joined(nasa), FORMAT_NASA},
+        {"a name with a colon", "SATNOGS: weekly sets\n" + joined(nasa), FORMAT_NASA},
         {"other keywords", "Name: AO-10\nInclination: 57.0\n", FORMAT_NASA},
     };
     for (const auto& c : cases) EXPECT_EQ(format_of(c.text), c.fmt) << c.what;
