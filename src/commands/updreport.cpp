@@ -193,7 +193,11 @@ size_t notes_text(const UpdReport& rep, char* out, size_t size, int width) {
     char line[256];
     bnotes kept;
     fitted(rep, line, sizeof line, width, &kept);
-    size_t n = fmtnotes(part(rep.notes, kept.badsums == 0, kept.skipped == 0), line, sizeof line);
+    const bnotes apart = part(rep.notes, kept.badsums == 0, kept.skipped == 0);
+    size_t n = fmtnotes(apart, line, sizeof line);
+    // Cut only when even the brief wording does not fit: a cut text loses
+    // the line numbers.
+    if (width > 0 && n > static_cast<size_t>(width)) n = fmtnotes(apart, line, sizeof line, NOTES_BRIEF);
     if (width > 0 && n > static_cast<size_t>(width)) n = static_cast<size_t>(width);
     if (n >= size) n = size - 1;
     std::memcpy(out, line, n);

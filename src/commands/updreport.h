@@ -72,6 +72,8 @@ int slot_mark(const SlotReport& st);
 size_t summary_text(const UpdReport& rep, char* out, size_t size, int width);
 
 // The clauses of the reader's notes that summary_text of that width leaves
-// out, cut to `width` columns; an empty text when it leaves out none.
+// out, in brief words when the full ones are wider than `width` columns,
+// and cut to `width` when even those are; an empty text when it leaves out
+// none.
 // Returns its length.
 size_t notes_text(const UpdReport& rep, char* out, size_t size, int width);

@@ -20,11 +20,12 @@ size_t append(char* out, size_t size, size_t len, const char* fmt, Args... args)
 }
 
 // "1 set with a bad checksum (at bulletin line 7)" for one, the plural with
-// "first at" for more.
-size_t clause(char* out, size_t size, size_t len, int count, const char* one, const char* many, int line) {
+// "first at" for more; `where` is "bulletin line" or, brief, "line".
+size_t clause(char* out, size_t size, size_t len, int count, const char* one, const char* many, const char* where,
+              int line) {
     if (len > 0) len = append(out, size, len, "%s", ", ");
-    if (count == 1) return append(out, size, len, "1 %s (at bulletin line %d)", one, line);
-    return append(out, size, len, "%d %s (first at bulletin line %d)", count, many, line);
+    if (count == 1) return append(out, size, len, "1 %s (at %s %d)", one, where, line);
+    return append(out, size, len, "%d %s (first at %s %d)", count, many, where, line);
 }
 
 }  // namespace
@@ -46,13 +47,17 @@ void note_add(bnotes& n, const bnotes& more) {
     if (more.skipped > 0) first(n.firstskip, more.firstskip);
 }
 
-size_t fmtnotes(const bnotes& n, char* out, size_t size) {
+size_t fmtnotes(const bnotes& n, char* out, size_t size, NoteStyle style) {
     if (size == 0) return 0;
     out[0] = '\0';
+    const bool brief = style == NOTES_BRIEF;
+    const char* where = brief ? "line" : "bulletin line";
     size_t len = 0;
     if (n.badsums > 0) {
-        len = clause(out, size, len, n.badsums, "set with a bad checksum", "sets with bad checksums", n.firstbad);
+        len = brief ? clause(out, size, len, n.badsums, "bad checksum", "bad checksums", where, n.firstbad)
+                    : clause(out, size, len, n.badsums, "set with a bad checksum", "sets with bad checksums", where,
+                             n.firstbad);
     }
-    if (n.skipped > 0) len = clause(out, size, len, n.skipped, "line skipped", "lines skipped", n.firstskip);
+    if (n.skipped > 0) len = clause(out, size, len, n.skipped, "line skipped", "lines skipped", where, n.firstskip);
     return len;
 }

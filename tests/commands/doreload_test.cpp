@@ -226,11 +226,11 @@ TEST_F(Reload, BrokenSetIsPassedOver) {
         EXPECT_TRUE(name_is_placeholder(znsn[1], 1));
         EXPECT_EQ(rdnotes.skipped, c.skipped);
         EXPECT_EQ(rdnotes.firstskip, 4);
-        // Too long to follow the summary: on the row above it, cut to the row.
-        // (The fixture's first line 1 carries a wrong checksum.)
+        // Too long to follow the summary: on the row above it, in brief words
+        // that fit the row whole. (The fixture's first line 1 carries a wrong
+        // checksum.)
         EXPECT_EQ(screen_line(SUMMARY_ROW), "1 set read into slot 0; slots 1-99 now hold placeholders");
-        EXPECT_EQ(screen_line(GRID_MSG_ROW),
-                  "1 set with a bad checksum (at bulletin line 2), 3 lines skipped (first at bullet");
+        EXPECT_EQ(screen_line(GRID_MSG_ROW), "1 bad checksum (at line 2), 3 lines skipped (first at line 4)");
         EXPECT_EQ(screen_attr_at(1, GRID_MSG_ROW), 15);
     }
 }

@@ -35,6 +35,17 @@ UpdReport update_report(long sets, int lo, int hi, const std::string& outcomes) 
     return rep;
 }
 
+// The report of a RELOAD of slots lo..hi that received `given` entries.
+UpdReport reload_report(int lo, int hi, int given) {
+    for (int k = 0; k < NSLOTS; k++) dataflg[k] = k < given ? 0x07FF : 0;
+    kepfile k[NSLOTS];
+    clrzn(nullptr, k, 0, NSLOTS - 1);
+    UpdReport rep;
+    report_start(rep, RUN_RELOAD, lo, hi, k);
+    report_reload(rep);
+    return rep;
+}
+
 std::string summary(const UpdReport& rep, int width = SCR_COLS) {
     char text[SCR_COLS + 1];
     size_t n = summary_text(rep, text, sizeof text, width);
@@ -160,7 +171,8 @@ TEST(UpdReport, ReloadSummary) {
 }
 
 TEST(UpdReport, ReaderNotesFollowTheCounts) {
-    const bnotes bad{3, 1234, 0, 0}, skipped{0, 0, 2, 5}, both{3, 1234, 12, 1};
+    const bnotes bad{3, 1234, 0, 0}, skipped{0, 0, 2, 5}, both{3, 1234, 12, 1}, one_each{1, 15, 5, 1},
+        huge{99999, 999999, 99999, 999999};
     const std::string all_five = times('u', 20) + times('s', 20) + times('o', 20) + times('c', 20) + times('n', 20);
     const struct {
         const char* what;
@@ -186,11 +198,21 @@ TEST(UpdReport, ReaderNotesFollowTheCounts) {
          "12 lines skipped (first at bulletin line 1)",
          "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found; 3 sets with bad checksums "
          "(first at bulletin line 1234), 12 lines skipped (first at bulletin line 1)"},
-        {"no room at all: the clauses apart, cut", update_report(9999, 0, 99, all_five), both,
+        {"no room at all: the clauses apart, in brief", update_report(9999, 0, 99, all_five), both,
          "9999 read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found",
-         "3 sets with bad checksums (first at bulletin line 1234), 12 lines skipped (first",
+         "3 bad checksums (first at line 1234), 12 lines skipped (first at line 1)",
          "9999 sets read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found; 3 sets with bad "
          "checksums (first at bulletin line 1234), 12 lines skipped (first at bulletin line 1)"},
+        {"a RELOAD with both clauses apart, in brief", reload_report(0, 99, 19), one_each,
+         "19 sets read into slots 0-18; slots 19-99 now hold placeholders",
+         "1 bad checksum (at line 15), 5 lines skipped (first at line 1)",
+         "19 sets read into slots 0-18; slots 19-99 now hold placeholders; 1 set with a bad checksum (at bulletin "
+         "line 15), 5 lines skipped (first at bulletin line 1)"},
+        {"even the brief clauses too wide: cut", update_report(9999, 0, 99, all_five), huge,
+         "9999 read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found",
+         "99999 bad checksums (first at line 999999), 99999 lines skipped (first at line 9",
+         "9999 sets read: 20 updated, 20 unchanged, 20 older kept, 20 conflicting, 20 not found; 99999 sets with bad "
+         "checksums (first at bulletin line 999999), 99999 lines skipped (first at bulletin line 999999)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -43,6 +43,24 @@ TEST(Bnotes, ClauseTexts) {
     for (const auto& c : cases) EXPECT_EQ(text(c.n), c.text);
 }
 
+TEST(Bnotes, BriefClauseTexts) {
+    const struct {
+        bnotes n;
+        const char* text;
+    } cases[] = {
+        {{0, 0, 0, 0}, ""},
+        {{3, 1234, 0, 0}, "3 bad checksums (first at line 1234)"},
+        {{1, 12, 0, 0}, "1 bad checksum (at line 12)"},
+        {{0, 0, 1, 3}, "1 line skipped (at line 3)"},
+        {{2, 40, 4, 1}, "2 bad checksums (first at line 40), 4 lines skipped (first at line 1)"},
+    };
+    char out[200];
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmtnotes(c.n, out, sizeof out, NOTES_BRIEF), std::strlen(c.text));
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
 TEST(Bnotes, TextStaysInItsBuffer) {
     bnotes n{3, 1234, 7, 2};
     EXPECT_EQ(text(n, 10), "3 sets wi");
