@@ -144,7 +144,7 @@ TEST_F(TerminalE2E, ChooserAt80x24ShowsRows2To25) {
     EXPECT_EQ(t.row(1), "");
     EXPECT_EQ(t.row(2).substr(0, 5), " a000") << t.dump();
     std::string last;
-    for (int p = 0; p < 6; p++) last += " nasa-~" + std::to_string(18 + p) + ".tle";
+    for (int p = 0; p < 6; p++) last += " na~01-" + std::to_string(18 + p) + ".tle";
     EXPECT_EQ(t.row(23), last) << t.dump();
     EXPECT_EQ(t.row(24), std::string(72, ' ') + "MORE");
     // Page 2 has pages before and after it.

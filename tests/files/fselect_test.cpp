@@ -170,11 +170,11 @@ TEST_F(Chooser, NamesCutToTheCell) {
     EXPECT_EQ(fselect(&flist), 1);
     const ScreenModel& m = con.snaps[0];
     EXPECT_EQ(snap_text(m, 2, 3, 13), "ABCDEFGH.TXT ");
-    EXPECT_EQ(snap_text(m, 15, 3, 13), "avery~me.txt ");
+    EXPECT_EQ(snap_text(m, 15, 3, 13), "av~gname.txt ");
     EXPECT_EQ(snap_text(m, 28, 3, 13), "a?b?c?.txt   ");
-    EXPECT_EQ(snap_text(m, 41, 3, 13), "thirt~n.txt1 ");
+    EXPECT_EQ(snap_text(m, 41, 3, 13), "th~teen.txt1 ");
     EXPECT_EQ(snap_text(m, 54, 3, 13), "a~gextension ");
-    EXPECT_EQ(snap_text(m, 67, 3, 13), "c?[2J~me.dat ");
+    EXPECT_EQ(snap_text(m, 67, 3, 13), "c?~-name.dat ");
     EXPECT_EQ(con.bells, 0) << "a bell byte in a name is drawn, not rung";
     EXPECT_EQ(std::string(getfl(&flist, 1)->ff_name), "averyveryverylongname.txt");
 }
@@ -186,7 +186,7 @@ TEST_F(Chooser, DatedNamesStayApart) {
     con.ext(SC_END).key(K_ENTER);
     EXPECT_EQ(fselect(&flist), 5);
     for (int p = 0; p < 6; p++) {
-        EXPECT_EQ(snap_text(con.snaps[0], cell_col(p), cell_row(p), 13), "nasa-~" + std::to_string(18 + p) + ".tle ");
+        EXPECT_EQ(snap_text(con.snaps[0], cell_col(p), cell_row(p), 13), "na~01-" + std::to_string(18 + p) + ".tle ");
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(Prompt, LongNamePickedWhole) {
     con.key(K_ENTER).key(K_ENTER);
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 65), 0);
     EXPECT_EQ(std::string(text), longname);
-    EXPECT_EQ(snap_text(con.snaps.at(5), 2, 3, 13), "a_rat~26.txt ");
+    EXPECT_EQ(snap_text(con.snaps.at(5), 2, 3, 13), "a_~_2026.txt ");
 }
 
 TEST_F(Prompt, MergedNameTooLongIsRefused) {
@@ -171,7 +171,7 @@ TEST_F(Prompt, MergedNameTooLongIsRefused) {
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 65), -1);
     const ScreenModel& again = con.snaps.back();
     std::string msg = trimmed(snap_text(again, 1, 9, 80));
-    EXPECT_EQ(msg, "File name too long: d/" + std::string(27, 'n') + "~" + std::string(30, 'n'));
+    EXPECT_EQ(msg, "File name too long: d/" + std::string(12, 'n') + "~" + std::string(45, 'n'));
     EXPECT_EQ(msg.size(), 80u);
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "d/*") << "the typed text is the next default";
     EXPECT_EQ(flist.next, nullptr);
@@ -184,7 +184,7 @@ TEST_F(Prompt, MergedDefaultTooLongIsRefused) {
     con.key(K_ENTER).key(K_ESC);
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 65), -1);
     const ScreenModel& again = con.snaps.back();
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "File name too long: " + dir.substr(0, 29) + "~" + dir.substr(0, 26) + "/*.*");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "File name too long: " + dir.substr(0, 14) + "~" + dir.substr(0, 41) + "/*.*");
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), pat);
     EXPECT_EQ(std::string(text), pat);
 }
@@ -197,7 +197,7 @@ TEST_F(Prompt, TypedNameTooLongIsRefused) {
     con.key(K_ENTER);
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 81), 0);
     const ScreenModel& again = con.snaps.at(74);
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "File name too long: " + std::string(29, 'x') + "~" + std::string(30, 'x'));
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "File name too long: " + std::string(14, 'x') + "~" + std::string(45, 'x'));
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 80)), name);
     EXPECT_EQ(std::string(text), std::string(60, 'x'));
     EXPECT_EQ(std::string(typed), std::string(60, 'x')) << "the refused text was never stored";

@@ -58,13 +58,13 @@ TEST_F(HeaderCut, LongNamesAreCutAndNeverWrap) {
     gotoxy(1, 6);
     cputs("row six");
     pheader(0);
-    // "Using %s as Keplerian Data file" leaves 51 cells: 25 of the start, '~', 25 of the end.
-    EXPECT_EQ(screen_line(2), "Using " + bulletin.substr(0, 25) + "~" + bulletin.substr(58 - 25) +
+    // "Using %s as Keplerian Data file" leaves 51 cells: 12 of the start, '~', 38 of the end.
+    EXPECT_EQ(screen_line(2), "Using " + bulletin.substr(0, 12) + "~" + bulletin.substr(58 - 38) +
                                   " as Keplerian Data file");
     // Two long names share the 53 cells of line 3.
-    EXPECT_EQ(screen_line(3), "Using " + chars('s', 12) + "~" + chars('s', 13) + " and " + chars('k', 13) + "~" +
-                                  chars('k', 13) + " as Zenora files");
-    EXPECT_EQ(screen_line(4), "Using " + chars('l', 30) + "~" + chars('l', 30) + " as List file");
+    EXPECT_EQ(screen_line(3), "Using " + chars('s', 6) + "~" + chars('s', 19) + " and " + chars('k', 6) + "~" +
+                                  chars('k', 20) + " as Zenora files");
+    EXPECT_EQ(screen_line(4), "Using " + chars('l', 15) + "~" + chars('l', 45) + " as List file");
     for (int r = 2; r <= 4; r++) EXPECT_EQ(screen_line(r).size(), 80u) << r;
     EXPECT_EQ(screen_line(5), "");
     EXPECT_EQ(screen_line(6), "row six");
@@ -83,8 +83,8 @@ TEST_F(HeaderCut, RoomOfLineThreeGoesWhereItIsNeeded) {
         // Both fit exactly: the line ends in column 80, nothing cut.
         {20, 33, "Using " + chars('s', 20) + " and " + chars('k', 33) + " as Zenora files"},
         // A short first name keeps all; the second takes the rest.
-        {7, 64, "Using " + chars('s', 7) + " and " + chars('k', 22) + "~" + chars('k', 23) + " as Zenora files"},
-        {64, 9, "Using " + chars('s', 21) + "~" + chars('s', 22) + " and " + chars('k', 9) + " as Zenora files"},
+        {7, 64, "Using " + chars('s', 7) + " and " + chars('k', 11) + "~" + chars('k', 34) + " as Zenora files"},
+        {64, 9, "Using " + chars('s', 10) + "~" + chars('s', 33) + " and " + chars('k', 9) + " as Zenora files"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.row3);
@@ -104,7 +104,7 @@ TEST_F(HeaderCut, NameThatJustFitsIsWhole) {
     EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
     std::snprintf(df.name, sizeof df.name, "%s", chars('d', 52).c_str());
     pheader(1);
-    EXPECT_EQ(screen_line(2), "Using " + chars('d', 25) + "~" + chars('d', 25) + " as Keplerian Data file");
+    EXPECT_EQ(screen_line(2), "Using " + chars('d', 12) + "~" + chars('d', 38) + " as Keplerian Data file");
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ TEST(MessageLine, NameCutSoTheMessageFits) {
     std::string name = "dir/" + std::string(70, 'n') + ".dat";
     msgname(MSG_ROW, "Cannot write file: ", name.c_str(), " (No space left on device)");
     std::string row = row_text(MSG_ROW);
-    // 80 cells less the 45 of the fixed text leave 35 for the name: 17, '~', 17.
-    EXPECT_EQ(row, "Cannot write file: dir/" + std::string(13, 'n') + "~" + std::string(13, 'n') +
+    // 80 cells less the 45 of the fixed text leave 35 for the name: 8, '~', 26.
+    EXPECT_EQ(row, "Cannot write file: dir/" + std::string(4, 'n') + "~" + std::string(22, 'n') +
                        ".dat (No space left on device)");
     EXPECT_EQ(row.size(), 80u);
     EXPECT_EQ(row_text(MSG_ROW + 1), "");
