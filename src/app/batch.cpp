@@ -12,6 +12,7 @@
 #include "commands/listzn.h"
 #include "commands/rdwindow.h"
 #include "commands/updrun.h"
+#include "commands/updwindows.h"
 #include "platform/regfile.h"
 #include "readers/bformat.h"
 #include "readers/rd_list.h"
@@ -114,7 +115,14 @@ int batch_update() {
         close_chan(df);
         return BATCH_FAILED;
     }
-    if (bulletin_read(updatezn(bulletin_type(), lo, hi, seed)) != BATCH_OK) return BATCH_FAILED;
+    int end = updatezn(bulletin_type(), lo, hi, seed);
+    if (bulletin_read(end) != BATCH_OK) return BATCH_FAILED;
+    // The windows stopped before the bulletin's end: what was merged is not
+    // the bulletin's whole word, so it is not written.
+    if (end != WINDOWS_DONE) {
+        bulletin_failed("cannot read bulletin", "stopped before its end");
+        return BATCH_FAILED;
+    }
     return finish();
 }
 
