@@ -61,11 +61,9 @@ int bulletin_type() { return batch.format != FORMAT_AUTO ? batch.format : bullet
 int bulletin_read(int err) {
     int rc = BATCH_OK;
     if (err < 0) {
-        char line[32];
-        std::snprintf(line, sizeof line, "line %d", nasa_errline);
         char name[sizeof df.name];
         shown_fname(name, df.name);
-        std::fprintf(stderr, "orbmend: %s %s: %s\n", name, line, nasafault_what(err));
+        std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, nasa_errline, nasafault_what(err));
         rc = BATCH_FAILED;
     } else if (std::ferror(df.chan)) {
         bulletin_failed("cannot read bulletin", std::strerror(errno));
