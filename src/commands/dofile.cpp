@@ -111,7 +111,7 @@ const char* prompt_kind(int type) {
 // other files.
 void fileopen(int type) {
     ifile& f = *ftfirst(type);
-    std::snprintf(buf, sizeof buf, "%s", f.dname);
+    std::snprintf(buf, sizeof buf, "%.*s", static_cast<int>(sizeof f.dname), f.dname);
     clrscr();
     if (getfname(prompt_kind(type), f.dname, buf, 65)) return;
     if (type == FT_ZENORA) {
