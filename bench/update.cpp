@@ -1,18 +1,16 @@
-// The work of one whole UPDATE of slots 0 to 99 from a 30,000-entry NASA
-// bulletin made of the real sample: 300 windows, each a full read of the
-// bulletin and a merge. Heap allocations during the runs are counted, and
-// the run fails if any window allocates.
+// UPDATE of slots 0 to 99 from a 30,000-entry bulletin made of the real
+// sample, in both formats, beside one plain fgets pass over the same file:
+// "plain_ms" is that pass, "ratio" the UPDATE's time over it. Heap
+// allocations during the runs are counted, and the run fails if an UPDATE of
+// such an in-order bulletin allocates.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 
+#include "bulletins.h"
 #include "commands/updreport.h"
 #include "commands/updwindows.h"
 #include "store/ifile.h"
@@ -33,79 +31,67 @@ extern "C" void* malloc(size_t size) {
 
 namespace {
 
-constexpr int kEntries = 30000;
+constexpr long ENTRIES = 30000;
 
-std::string make_bulletin() {
-    std::ifstream in(std::string(ORBMEND_DATA_DIR) + "/sample-150.tle");
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string sample = s.str();
-    int sets = 0;
-    for (char c : sample) sets += c == '\n';
-    sets /= 3;
-    std::string text;
-    if (sets == 0) return text;
-    for (int n = 0; n < kEntries / sets; n++) text += sample;
-    return text;
-}
-
-// The working set names the sample's first 100 satellites, as after a RELOAD.
-void load_working_set() {
+// The working set names the bulletin's first 100 satellites, as after a RELOAD.
+void load_working_set(int type) {
     std::rewind(df.chan);
-    clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+    clrzn(znsn, znkep, 0, NSLOTS - 1);
     report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
-    updwindows(1, 0, NSLOTS - 1, 1, lastrun);
+    updwindows(type, 0, NSLOTS - 1, 1, lastrun);
 }
 
-void BM_UpdateWholeBulletin(benchmark::State& state) {
-    std::string text = make_bulletin();
-    if (text.empty()) {
-        state.SkipWithError("no sample bulletin in " ORBMEND_DATA_DIR);
+void run_update(benchmark::State& state, const bench::Sample& sample, int type) {
+    bench::BulletinFile file(sample, ENTRIES);
+    if (!file.why().empty()) {
+        state.SkipWithError(file.why().c_str());
         return;
     }
     if (allocations.load() == 0) {
         state.SkipWithError("the allocation counter sees nothing");
         return;
     }
-    char path[] = "/tmp/orbmend-bench-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) {
-        state.SkipWithError("cannot create the bulletin");
-        return;
-    }
-    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        close(fd);
-        unlink(path);
-        state.SkipWithError("cannot write the bulletin");
-        return;
-    }
-    close(fd);
-    df.chan = std::fopen(path, "r");
-    unlink(path);
+    df.chan = std::fopen(file.path().c_str(), "r");
     if (!df.chan) {
         state.SkipWithError("cannot open the bulletin");
         return;
     }
-    load_working_set();
+    load_working_set(type);
     long worst = 0;
+    double update_secs = 0;
+    double plain_secs = 0;
     for (auto _ : state) {
         for (int i = 0; i < NSLOTS; i++) update[i] = 7;
         report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
         long before = allocations.load();
-        int r = updwindows(1, 0, NSLOTS - 1, 0, lastrun);
+        auto t0 = std::chrono::steady_clock::now();
+        std::rewind(df.chan);
+        int r = updwindows(type, 0, NSLOTS - 1, 0, lastrun);
+        auto t1 = std::chrono::steady_clock::now();
         long made = allocations.load() - before;
         if (made > worst) worst = made;
         benchmark::DoNotOptimize(r);
         benchmark::DoNotOptimize(znkep);
+        double secs = std::chrono::duration<double>(t1 - t0).count();
+        update_secs += secs;
+        state.SetIterationTime(secs);
+        plain_secs += bench::plain_read(df.chan);
     }
     std::fclose(df.chan);
     df.chan = nullptr;
-    state.counters["windows"] = kEntries / NSLOTS;
-    state.counters["allocs_per_update"] = static_cast<double>(worst);
-    state.counters["bulletin_MB"] = text.size() / 1e6;
-    if (worst > 0) state.SkipWithError("a window allocated on the heap");
+    double runs = static_cast<double>(state.iterations());
+    state.counters["entries"] = ENTRIES;
+    state.counters["MB"] = file.megabytes();
+    state.counters["plain_ms"] = plain_secs / runs * 1e3;
+    state.counters["ratio"] = update_secs / plain_secs;
+    state.counters["allocs"] = static_cast<double>(worst);
+    if (worst > 0) state.SkipWithError("an UPDATE allocated on the heap");
 }
 
-BENCHMARK(BM_UpdateWholeBulletin)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_UpdateNasa(benchmark::State& s) { run_update(s, bench::NASA_SAMPLE, 1); }
+void BM_UpdateAmsat(benchmark::State& s) { run_update(s, bench::AMSAT_SAMPLE, 2); }
 
 }  // namespace
+
+BENCHMARK(BM_UpdateNasa)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_UpdateAmsat)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
