@@ -11,9 +11,11 @@
 #include <cstdio>
 
 #include "bulletins.h"
+#include "commands/rdwindow.h"
 #include "commands/updwindows.h"
+#include "platform/attrs.h"
 #include "readers/rd_nasa.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
@@ -44,11 +46,11 @@ long rss_now_kb() {
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
         if (rd_nasa(df.chan, tznsn, tznkep, 0) >= 0) {
             zncpy(znsn, znkep, 0, NSLOTS - 1, tznsn, tznkep, 0);
-            for (int i = 0; i < NSLOTS; i++) update[i] = 7;
+            for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
             run.start_rss_kb = rss_now_kb();
             auto t0 = std::chrono::steady_clock::now();
             std::rewind(df.chan);
-            run.result = updwindows(1, 0, NSLOTS - 1, 0);
+            run.result = updwindows(FORMAT_NASA, 0, NSLOTS - 1, 0);
             run.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
     }

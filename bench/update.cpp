@@ -11,8 +11,10 @@
 #include <cstdio>
 
 #include "bulletins.h"
+#include "commands/rdwindow.h"
 #include "commands/updreport.h"
 #include "commands/updwindows.h"
+#include "platform/attrs.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -61,7 +63,7 @@ void run_update(benchmark::State& state, const bench::Sample& sample, int type) 
     double update_secs = 0;
     double plain_secs = 0;
     for (auto _ : state) {
-        for (int i = 0; i < NSLOTS; i++) update[i] = 7;
+        for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
         report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
         long before = allocations.load();
         auto t0 = std::chrono::steady_clock::now();
@@ -88,8 +90,8 @@ void run_update(benchmark::State& state, const bench::Sample& sample, int type) 
     if (worst > 0) state.SkipWithError("an UPDATE allocated on the heap");
 }
 
-void BM_UpdateNasa(benchmark::State& s) { run_update(s, bench::NASA_SAMPLE, 1); }
-void BM_UpdateAmsat(benchmark::State& s) { run_update(s, bench::AMSAT_SAMPLE, 2); }
+void BM_UpdateNasa(benchmark::State& s) { run_update(s, bench::NASA_SAMPLE, FORMAT_NASA); }
+void BM_UpdateAmsat(benchmark::State& s) { run_update(s, bench::AMSAT_SAMPLE, FORMAT_TEXT); }
 
 }  // namespace
 

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/rdwindow.h"
 #include "commands/updwindows.h"
+#include "platform/attrs.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 #include "store/records.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -82,7 +84,7 @@ void restore(const Start& s) {
     std::memset(tznsn, 'x', sizeof tznsn);
     std::memset(tznkep, 0x5a, sizeof tznkep);
     std::memset(dataflg, 0xff, sizeof dataflg);
-    for (int i = 0; i < NSLOTS; i++) update[i] = 7;
+    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     sf.chflag = 0;
     kf.chflag = 0;
     igflag = s.igflag;
@@ -103,7 +105,7 @@ Entries some_entries(FILE* f, int type, std::mt19937& rng) {
     for (int off : {0, 100 * static_cast<int>(rng() % 4)}) {
         std::rewind(f);
         clrzn(sn, kp, 0, NSLOTS - 1);
-        if (type == 1) {
+        if (type == FORMAT_NASA) {
             rd_nasa(f, sn, kp, off);
         } else {
             rd_list(f, sn, kp, off);
@@ -237,9 +239,10 @@ TEST_F(OnePass, RealSamplesInBothFormats) {
         size_t lines;
     };
     const Case cases[] = {
-        {"sample-150.tle", 1, 450},   {"sample-150.tle", 1, 1500}, {"sample-2line-20.tle", 1, 40},
-        {"sample-2line-20.tle", 1, 600}, {"sample-amsat-30.txt", 2, 420}, {"sample-amsat-30.txt", 2, 5000},
-        {"sample-150.tle", 2, 450},   {"sample-amsat-30.txt", 1, 420},
+        {"sample-150.tle", FORMAT_NASA, 450},        {"sample-150.tle", FORMAT_NASA, 1500},
+        {"sample-2line-20.tle", FORMAT_NASA, 40},    {"sample-2line-20.tle", FORMAT_NASA, 600},
+        {"sample-amsat-30.txt", FORMAT_TEXT, 420},   {"sample-amsat-30.txt", FORMAT_TEXT, 5000},
+        {"sample-150.tle", FORMAT_TEXT, 450},        {"sample-amsat-30.txt", FORMAT_NASA, 420},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " as format " + std::to_string(c.type) + ", lines " +
@@ -253,7 +256,7 @@ TEST_F(OnePass, RealSamplesInBothFormats) {
 
 TEST_F(OnePass, EmptyBulletin) {
     std::mt19937 rng(0);
-    for (int type : {1, 2}) compare_random("", type, rng);
+    for (int type : {FORMAT_NASA, FORMAT_TEXT}) compare_random("", type, rng);
 }
 
 TEST_F(OnePass, DamagedBulletins) {
@@ -261,7 +264,7 @@ TEST_F(OnePass, DamagedBulletins) {
     const char* files[] = {"sample-150.tle", "sample-2line-20.tle", "sample-amsat-30.txt"};
     for (int n = 0; n < 150; n++) {
         const char* file = files[n % 3];
-        int type = n % 3 == 2 ? 2 : 1;
+        int type = n % 3 == 2 ? FORMAT_TEXT : FORMAT_NASA;
         std::vector<std::string> lines = repeat_lines(sample_text(file), 30 + rng() % 1500);
         // Faults are rare enough that a NASA bulletin often reads a few windows before its first.
         damage(lines, rng, static_cast<int>(rng() % 4));
@@ -276,13 +279,13 @@ TEST_F(OnePass, AmsatNumbersJumpingAcrossWindows) {
         int entries = 20 + static_cast<int>(rng() % 300);
         int maxnum = 50 + static_cast<int>(rng() % 600);
         SCOPED_TRACE("case " + std::to_string(n));
-        compare_random(jumping_amsat(rng, entries, maxnum), 2, rng);
+        compare_random(jumping_amsat(rng, entries, maxnum), FORMAT_TEXT, rng);
     }
 }
 
 TEST_F(OnePass, AmsatNumberBeyondTheLastWindow) {
     std::mt19937 rng(7);
-    compare_random("Sat #40000 Name: FAR\nInclination: 1\nSat #3 Name: NEAR\nInclination: 2\n", 2, rng);
+    compare_random("Sat #40000 Name: FAR\nInclination: 1\nSat #3 Name: NEAR\nInclination: 2\n", FORMAT_TEXT, rng);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "commands/rdwindow.h"
 #include "commands/znupd.h"
-#include "shell/ifile.h"
+#include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
