@@ -9,5 +9,9 @@ void blkstp(char* str);
 // The same for a text whose length is known; returns the new length.
 size_t blkstpn(char* str, size_t len);
 
-// The white space of the bulletin texts (the C locale's isspace).
-inline bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// The white space of the bulletin texts (the C locale's isspace): blank, or
+// tab, line feed, vertical tab, form feed, carriage return, which are 9 to
+// 13; two comparisons, as readers test every character of a bulletin.
+inline bool is_white(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= static_cast<unsigned char>('\r' - '\t');
+}

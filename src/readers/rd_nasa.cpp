@@ -6,6 +6,7 @@
 #include "readers/catno.h"
 #include "readers/daynum.h"
 #include "readers/fieldtext.h"
+#include "readers/inttext.h"
 #include "readers/prs.h"
 #include "readers/tlescan.h"
 #include "store/fieldbits.h"
@@ -38,7 +39,7 @@ void line1(const tleline& l, sat_name& sn, kepfile& kp, uint16_t& mask) {
     } else {
         int32_t cat;
         prslong(col(l, 2), 5, &cat);
-        std::snprintf(sn.sid, sizeof sn.sid, "%05ld", static_cast<long>(cat));
+        inttext(sn.sid, sizeof sn.sid, cat, 5);
     }
     putfield(work, 14, col(l, 18), 14);
     mask |= DF_SID;
@@ -49,7 +50,8 @@ void line1(const tleline& l, sat_name& sn, kepfile& kp, uint16_t& mask) {
     int16_t elset;
     prsint(col(l, 64), 4, &elset);
     blkstp(sn.sid);
-    std::snprintf(work, sizeof work, " Ele Set %d", elset);
+    std::memcpy(work, " Ele Set ", 9);
+    inttext(work + 9, sizeof work - 9, elset, 0);
     size_t n = std::strlen(sn.sid);
     putfield(sn.sid + n, static_cast<int>(sizeof sn.sid - 1 - n), work, sizeof sn.sid - n);
 }
@@ -106,7 +108,7 @@ bool place(Window& w, const tleset& set) {
     if (named) {
         nameline(set.name, w.sat[k], dataflg[k]);
     } else {
-        std::snprintf(w.sat[k].name, sizeof w.sat[k].name, "%s", "?????");
+        std::memcpy(w.sat[k].name, "?????", 6);
     }
     line1(set.l1, w.sat[k], w.kep[k], dataflg[k]);
     line2(set.l2, w.kep[k], dataflg[k]);

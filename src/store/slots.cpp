@@ -1,8 +1,31 @@
 #include "store/slots.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 #include <cstring>
+
+namespace {
+
+// The placeholder name "Sat%02d" and id "IDSAT%02d" of every slot, each with
+// its terminator and nothing after it: made once, since formatting them for
+// every window of a bulletin costs more than reading its entries.
+struct Placeholder {
+    char name[6];
+    char sid[8];
+};
+
+constexpr std::array<Placeholder, NSLOTS> make_placeholders() {
+    std::array<Placeholder, NSLOTS> p{};
+    for (int i = 0; i < NSLOTS; i++) {
+        const char tens = static_cast<char>('0' + i / 10), ones = static_cast<char>('0' + i % 10);
+        p[i] = Placeholder{{'S', 'a', 't', tens, ones, '\0'}, {'I', 'D', 'S', 'A', 'T', tens, ones, '\0'}};
+    }
+    return p;
+}
+
+constexpr std::array<Placeholder, NSLOTS> placeholders = make_placeholders();
+
+}  // namespace
 
 int clrzn(sat_name* snptr, kepfile* kptr, int st, int end) {
     if (end >= NSLOTS) end = NSLOTS - 1;
@@ -10,8 +33,9 @@ int clrzn(sat_name* snptr, kepfile* kptr, int st, int end) {
     int count = 0;
     if (snptr) {
         for (int i = st; i <= end; i++) {
-            std::snprintf(snptr[i].name, sizeof snptr[i].name, "Sat%02d", i);
-            std::snprintf(snptr[i].sid, sizeof snptr[i].sid, "IDSAT%02d", i);
+            // Only the text and its terminator: the bytes after it stay as they were.
+            std::memcpy(snptr[i].name, placeholders[i].name, sizeof placeholders[i].name);
+            std::memcpy(snptr[i].sid, placeholders[i].sid, sizeof placeholders[i].sid);
             count++;
         }
     }

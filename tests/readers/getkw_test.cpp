@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -185,6 +186,10 @@ TEST_F(Getkw, BlkstpStripsInPlace) {
     char w[] = "   ";
     EXPECT_EQ(blkstpn(w, 3), 0u);
     EXPECT_EQ(blkstpn(w, 0), 0u);
+}
+
+TEST_F(Getkw, WhiteSpaceIsTheCLocalesSpace) {
+    for (int c = 0; c < 256; c++) EXPECT_EQ(is_white(static_cast<char>(c)), std::isspace(c) != 0) << c;
 }
 
 }  // namespace

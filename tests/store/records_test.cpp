@@ -221,6 +221,14 @@ TEST(Slots, ClrznPlaceholderValues) {
     EXPECT_EQ(k.mode[1], 0x55);
     EXPECT_EQ(k.freq[1], 0x55);
     EXPECT_EQ(znsn[7].name[6], 0x55);
+    // Every slot's name and id fields, byte for byte, as the formatted texts leave them.
+    for (int i = 0; i < NSLOTS; i++) {
+        sat_name want;
+        std::memset(&want, 0x55, sizeof want);
+        std::snprintf(want.name, sizeof want.name, "Sat%02d", i);
+        std::snprintf(want.sid, sizeof want.sid, "IDSAT%02d", i);
+        EXPECT_EQ(std::memcmp(&want, &znsn[i], sizeof want), 0) << i;
+    }
 }
 
 TEST(Slots, ZncpyCopiesWholeRecordsWithinBounds) {
