@@ -68,7 +68,8 @@ public:
             return;
         }
         bool ok = true;
-        for (long n = 0; n + per <= entries && ok; n += per) ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        for (long n = 0; n + per <= entries && ok; n += per)
+            ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
         std::string rest = first_entries(text, s.lines_per_entry, entries % per);
         if (ok) ok = std::fwrite(rest.data(), 1, rest.size(), f) == rest.size();
         if (std::fclose(f) != 0 || !ok) {

@@ -134,15 +134,9 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
             sn = e.sn[j];
             kp = e.kp[j];
             switch (kind) {
-            case 0:
-                std::snprintf(sn.sid, sizeof sn.sid, "%u", 10000 + static_cast<unsigned>(rng() % 90000));
-                break;
-            case 1:
-                std::snprintf(sn.name, sizeof sn.name, "OTHER %u", static_cast<unsigned>(rng() % 1000));
-                break;
-            case 2:
-                kp.etime += static_cast<double>(static_cast<int>(rng() % 3) - 1);
-                break;
+            case 0: std::snprintf(sn.sid, sizeof sn.sid, "%u", 10000 + static_cast<unsigned>(rng() % 90000)); break;
+            case 1: std::snprintf(sn.name, sizeof sn.name, "OTHER %u", static_cast<unsigned>(rng() % 1000)); break;
+            case 2: kp.etime += static_cast<double>(static_cast<int>(rng() % 3) - 1); break;
             case 3: {
                 size_t n = strnlen(sn.name, sizeof sn.name);
                 if (n < sizeof sn.name - 2) std::memcpy(sn.name + n, "  ", 2);
@@ -151,26 +145,16 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
             case 4:
                 for (char& c : sn.name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                 break;
-            default:
-                break;
+            default: break;
             }
             continue;
         }
         switch (kind) {
-        case 12:
-            break;  // its own placeholder
-        case 13:
-            std::snprintf(sn.name, sizeof sn.name, "Sat%02u", static_cast<unsigned>(rng() % NSLOTS));
-            break;
-        case 14:
-            sn.name[0] = '\0';
-            break;
-        case 15:
-            std::snprintf(sn.name, sizeof sn.name, ".%s", "AO-10");
-            break;
-        case 16:
-            std::snprintf(sn.sid, sizeof sn.sid, "%s", "0");
-            break;
+        case 12: break;  // its own placeholder
+        case 13: std::snprintf(sn.name, sizeof sn.name, "Sat%02u", static_cast<unsigned>(rng() % NSLOTS)); break;
+        case 14: sn.name[0] = '\0'; break;
+        case 15: std::snprintf(sn.name, sizeof sn.name, ".%s", "AO-10"); break;
+        case 16: std::snprintf(sn.sid, sizeof sn.sid, "%s", "0"); break;
         default:
             std::snprintf(sn.name, sizeof sn.name, "NONE%02d", i);
             std::snprintf(sn.sid, sizeof sn.sid, "%u", 1 + static_cast<unsigned>(rng() % 99999));
@@ -239,10 +223,10 @@ TEST_F(OnePass, RealSamplesInBothFormats) {
         size_t lines;
     };
     const Case cases[] = {
-        {"sample-150.tle", FORMAT_NASA, 450},        {"sample-150.tle", FORMAT_NASA, 1500},
-        {"sample-2line-20.tle", FORMAT_NASA, 40},    {"sample-2line-20.tle", FORMAT_NASA, 600},
-        {"sample-amsat-30.txt", FORMAT_TEXT, 420},   {"sample-amsat-30.txt", FORMAT_TEXT, 5000},
-        {"sample-150.tle", FORMAT_TEXT, 450},        {"sample-amsat-30.txt", FORMAT_NASA, 420},
+        {"sample-150.tle", FORMAT_NASA, 450},      {"sample-150.tle", FORMAT_NASA, 1500},
+        {"sample-2line-20.tle", FORMAT_NASA, 40},  {"sample-2line-20.tle", FORMAT_NASA, 600},
+        {"sample-amsat-30.txt", FORMAT_TEXT, 420}, {"sample-amsat-30.txt", FORMAT_TEXT, 5000},
+        {"sample-150.tle", FORMAT_TEXT, 450},      {"sample-amsat-30.txt", FORMAT_NASA, 420},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " as format " + std::to_string(c.type) + ", lines " +

@@ -40,36 +40,35 @@ inline std::vector<std::string> repeat_lines(const std::string& text, size_t n) 
 // don't: lines lost, doubled, swapped, cut, blank lines and titles put in,
 // characters changed, control bytes, over-long lines, a missing last line feed.
 inline void damage(std::vector<std::string>& lines, std::mt19937& rng, int faults) {
-    const char* junk[] = {"\n", "   \n", "KEPLERIAN ELEMENTS FOR AMATEUR SATELLITES\n", "1 \n", "2 \n", "Sat\n",
-                          "Sat #7\n", "Satellite #-3: X\n", "Name: AO  Id: 12345\n", "Epoch: x (11323.5) Inc: 20\n",
-                          "Element set: 12\n", "Blat: 1.0 Blon: 2.0\n", "Beacon: 146.123 MHz\n", "\x1b[2J\n"};
+    const char* junk[] = {"\n",
+                          "   \n",
+                          "KEPLERIAN ELEMENTS FOR AMATEUR SATELLITES\n",
+                          "1 \n",
+                          "2 \n",
+                          "Sat\n",
+                          "Sat #7\n",
+                          "Satellite #-3: X\n",
+                          "Name: AO  Id: 12345\n",
+                          "Epoch: x (11323.5) Inc: 20\n",
+                          "Element set: 12\n",
+                          "Blat: 1.0 Blon: 2.0\n",
+                          "Beacon: 146.123 MHz\n",
+                          "\x1b[2J\n"};
     for (int f = 0; f < faults && !lines.empty(); f++) {
         size_t at = rng() % lines.size();
         switch (rng() % 9) {
-        case 0:
-            lines.erase(lines.begin() + static_cast<long>(at));
-            break;
-        case 1:
-            lines.insert(lines.begin() + static_cast<long>(at), lines[at]);
-            break;
-        case 2:
-            std::swap(lines[at], lines[rng() % lines.size()]);
-            break;
-        case 3:
-            lines[at] = lines[at].substr(0, rng() % (lines[at].size() + 1)) + "\n";
-            break;
-        case 4:
-            lines.insert(lines.begin() + static_cast<long>(at), junk[rng() % (sizeof junk / sizeof *junk)]);
-            break;
+        case 0: lines.erase(lines.begin() + static_cast<long>(at)); break;
+        case 1: lines.insert(lines.begin() + static_cast<long>(at), lines[at]); break;
+        case 2: std::swap(lines[at], lines[rng() % lines.size()]); break;
+        case 3: lines[at] = lines[at].substr(0, rng() % (lines[at].size() + 1)) + "\n"; break;
+        case 4: lines.insert(lines.begin() + static_cast<long>(at), junk[rng() % (sizeof junk / sizeof *junk)]); break;
         case 5:
             if (!lines[at].empty()) lines[at][rng() % lines[at].size()] = static_cast<char>(' ' + rng() % 95);
             break;
         case 6:
             if (!lines[at].empty()) lines[at][rng() % lines[at].size()] = static_cast<char>(rng() % 32);
             break;
-        case 7:
-            lines[at] = std::string(81 + rng() % 100, 'x') + lines[at];
-            break;
+        case 7: lines[at] = std::string(81 + rng() % 100, 'x') + lines[at]; break;
         default:
             if (!lines.back().empty() && lines.back().back() == '\n') lines.back().pop_back();
             break;
@@ -100,12 +99,8 @@ inline std::string jumping_amsat(std::mt19937& rng, int entries, int maxnum) {
         case 0:
             n = prev;  // the same number again
             break;
-        case 1:
-            n = prev + 1 + static_cast<int>(rng() % 3);
-            break;
-        default:
-            n = static_cast<int>(rng() % (maxnum + 1));
-            break;
+        case 1: n = prev + 1 + static_cast<int>(rng() % 3); break;
+        default: n = static_cast<int>(rng() % (maxnum + 1)); break;
         }
         prev = n;
         std::string name = b[0].substr(b[0].find(':') + 1);
