@@ -7,6 +7,7 @@
 #include "readers/daynum.h"
 #include "readers/fieldtext.h"
 #include "readers/getkw.h"
+#include "readers/listline.h"
 #include "readers/prs.h"
 #include "store/fieldbits.h"
 #include "store/tables.h"
@@ -31,12 +32,6 @@ int hashnum(const char* s) {
     }
     if (neg) return 0;
     return v > MAXENTRY ? MAXENTRY : v;
-}
-
-// An entry whose element set is incomplete loses its " Ele Set " suffix.
-void cut_incomplete(sat_name& sn, uint16_t mask) {
-    if ((mask & DF_ELEMENTS) == DF_ELEMENTS) return;
-    if (char* b = static_cast<char*>(std::memchr(sn.sid, ' ', strnlen(sn.sid, sizeof sn.sid)))) *b = '\0';
 }
 
 // Where the text of the value being read goes, and how much of it fits.
@@ -83,8 +78,48 @@ Pending elset(sat_name& sn) {
     return pd;
 }
 
-// Reads one line of entry k from the text position p on.
-void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) {
+}  // namespace
+
+void listcount_start(listcount& c) {
+    c.entry = -1;
+    c.header_seen = false;
+}
+
+bool list_number(listcount& c, char* line, bool* header, char** text) {
+    // A line read holds at most one line feed, at its end, which the strip
+    // removes with the other trailing white space.
+    if (!blkstpn(line, std::strlen(line))) return false;
+    char* p = line;
+    *header = is_header(line);
+    if (*header) {
+        c.header_seen = true;
+        c.entry++;
+        if (char* hash = std::strchr(line, '#')) {
+            p = hash;
+            if (!igflag) {
+                c.entry = hashnum(hash + 1);
+                p = hash + 1;
+                while (is_white(*p)) p++;
+                while (is_digit(*p)) p++;
+            }
+        } else {
+            p = line + 3;
+            while (*p && !is_white(*p)) p++;
+        }
+    } else if (!c.header_seen && !is_white(line[0])) {
+        c.entry++;
+    }
+    while (is_white(*p)) p++;
+    *text = p;
+    return true;
+}
+
+void list_cut(sat_name& sn, uint16_t mask) {
+    if ((mask & DF_ELEMENTS) == DF_ELEMENTS) return;
+    if (char* b = static_cast<char*>(std::memchr(sn.sid, ' ', strnlen(sn.sid, sizeof sn.sid)))) *b = '\0';
+}
+
+void list_parse(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) {
     int type;
     char* val;
     char* kw = getkw(line, &type, &val);
@@ -204,41 +239,19 @@ void parse_line(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
     if (blat && blon) mask |= DF_BLATLON;
 }
 
-}  // namespace
-
 int rd_list(FILE* chan, sat_name* sat, kepfile* kep, int off) {
     std::memset(dataflg, 0, sizeof dataflg);
     char line[81];
-    int entry = -1;
-    bool header_seen = false;
+    listcount count;
+    listcount_start(count);
     int result = 0;
     int last = -1;
     while (std::fgets(line, sizeof line, chan)) {
-        // A line read holds at most one line feed, at its end, which the
-        // strip removes with the other trailing white space.
-        if (!blkstpn(line, std::strlen(line))) continue;
-        char* p = line;
-        if (is_header(line)) {
-            header_seen = true;
-            if (last >= 0) cut_incomplete(sat[last], dataflg[last]);
-            entry++;
-            if (char* hash = std::strchr(line, '#')) {
-                p = hash;
-                if (!igflag) {
-                    entry = hashnum(hash + 1);
-                    p = hash + 1;
-                    while (is_white(*p)) p++;
-                    while (is_digit(*p)) p++;
-                }
-            } else {
-                p = line + 3;
-                while (*p && !is_white(*p)) p++;
-            }
-        } else if (!header_seen && !is_white(line[0])) {
-            entry++;
-        }
-        while (is_white(*p)) p++;
-        long long k = static_cast<long long>(entry) - off;
+        bool header;
+        char* p;
+        if (!list_number(count, line, &header, &p)) continue;
+        if (header && last >= 0) list_cut(sat[last], dataflg[last]);
+        long long k = static_cast<long long>(count.entry) - off;
         if (k < 0) continue;
         if (k >= NSLOTS) {
             result = 1;
@@ -248,9 +261,9 @@ int rd_list(FILE* chan, sat_name* sat, kepfile* kep, int off) {
             continue;
         }
         last = static_cast<int>(k);
-        parse_line(line, p, sat[k], kep[k], dataflg[k]);
+        list_parse(line, p, sat[k], kep[k], dataflg[k]);
     }
     // The last entry is treated as if another header followed it.
-    if (last >= 0) cut_incomplete(sat[last], dataflg[last]);
+    if (last >= 0) list_cut(sat[last], dataflg[last]);
     return result;
 }

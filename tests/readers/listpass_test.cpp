@@ -1,0 +1,190 @@
+// The one-pass TEXT/AMSAT readers against rd_list's windows read one by one
+// from the start of the file, as the window loop of UPDATE reads them: the
+// same windows, byte for byte, with the same masks.
+#include "readers/listpass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/heap.h"
+#include "readers/listfile.h"
+#include "readers/rd_list.h"
+#include "store/slots.h"
+#include "store/tables.h"
+#include "support/gen_bulletins.h"
+#include "support/harness.h"
+
+namespace {
+
+// One window as the scratch tables hold it after the read.
+struct Window {
+    uint8_t sn[NSLOTS][SN_RECSIZE];
+    uint8_t kp[NSLOTS][KEP_RECSIZE];
+    uint16_t mask[NSLOTS];
+};
+
+Window taken() {
+    Window w;
+    for (int i = 0; i < NSLOTS; i++) {
+        encode_sat_name(tznsn[i], w.sn[i]);
+        encode_kepfile(tznkep[i], w.kp[i]);
+    }
+    std::memcpy(w.mask, dataflg, sizeof w.mask);
+    return w;
+}
+
+// Each window is read into the scratch tables as they stand after the one
+// before, reset to placeholders: bytes after a text's terminator carry over
+// from window to window, so they must come out the same too.
+void fresh_scratch() {
+    std::memset(tznsn, 'x', sizeof tznsn);
+    std::memset(tznkep, 0x5a, sizeof tznkep);
+}
+
+std::vector<Window> window_loop(FILE* f) {
+    std::vector<Window> wins;
+    fresh_scratch();
+    int more = 1;
+    for (int off = 0; more; off += NSLOTS) {
+        std::rewind(f);
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        more = rd_list(f, tznsn, tznkep, off);
+        wins.push_back(taken());
+    }
+    return wins;
+}
+
+// The windows of one pass, and whether the pass had to file the bulletin.
+std::vector<Window> one_pass(FILE* f, bool* filed) {
+    static listpass p;
+    std::vector<Window> wins;
+    fresh_scratch();
+    std::rewind(f);
+    listpass_start(p, f);
+    *filed = false;
+    for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        r = listpass_next(p, tznsn, tznkep);
+        if (r == LISTPASS_BACK) {
+            *filed = true;
+            break;
+        }
+        wins.push_back(taken());
+    }
+    if (!*filed) return wins;
+    wins.clear();
+    fresh_scratch();
+    std::rewind(f);
+    listfile lf{};
+    EXPECT_EQ(listfile_read(lf, f), 0);
+    for (size_t w = 0; w < lf.nwins; w++) {
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        listfile_window(lf, static_cast<int>(w), tznsn, tznkep);
+        wins.push_back(taken());
+    }
+    listfile_free(lf);
+    return wins;
+}
+
+class ListPass : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+
+    // Compares both ways of reading `text`; returns whether the pass filed it.
+    bool compare(const std::string& text) {
+        write_file(dir.file("b.txt"), text);
+        FILE* f = std::fopen(dir.file("b.txt").c_str(), "r");
+        EXPECT_NE(f, nullptr);
+        if (!f) return false;
+        std::vector<Window> want = window_loop(f);
+        bool filed;
+        std::vector<Window> got = one_pass(f, &filed);
+        std::fclose(f);
+        EXPECT_EQ(got.size(), want.size());
+        for (size_t w = 0; w < want.size() && w < got.size(); w++) {
+            for (int k = 0; k < NSLOTS; k++) {
+                EXPECT_EQ(std::memcmp(want[w].sn[k], got[w].sn[k], SN_RECSIZE), 0) << "window " << w << " slot " << k;
+                EXPECT_EQ(std::memcmp(want[w].kp[k], got[w].kp[k], KEP_RECSIZE), 0) << "window " << w << " slot " << k;
+                EXPECT_EQ(want[w].mask[k], got[w].mask[k]) << "window " << w << " slot " << k;
+            }
+        }
+        return filed;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ListPass, InOrderBulletinsStreamWithoutFiling) {
+    std::mt19937 rng(3);
+    for (int ig : {0, 1}) {
+        igflag = ig;
+        for (size_t lines : {0u, 13u, 420u, 1400u, 1401u, 4300u}) {
+            SCOPED_TRACE(std::to_string(lines) + " lines, igflag " + std::to_string(ig));
+            EXPECT_FALSE(compare(join_lines(repeat_lines(sample_text("sample-amsat-30.txt"), lines))));
+        }
+        // Other files read as TEXT/AMSAT: entries numbered before any header line.
+        EXPECT_FALSE(compare(join_lines(repeat_lines(sample_text("sample-150.tle"), 900))));
+        EXPECT_FALSE(compare(join_lines(repeat_lines(sample_text("sample-2line-20.tle"), 500))));
+    }
+    // Before any header, a line that is not indented begins an entry: the
+    // last entry of a window, incomplete, loses its " Ele Set " suffix at
+    // the end of the file, though no header follows it.
+    std::string bare;
+    for (int e = 0; e < 250; e++)
+        bare += "ALPHA-" + std::to_string(e) + "\n  Catalog number: 12345\n  Element set: 7\n";
+    EXPECT_FALSE(compare(bare));
+    EXPECT_FALSE(compare(bare + "Satellite: OMEGA\nInclination: 1\n"));
+    // "#" numbers that only go forward, over empty windows too.
+    EXPECT_FALSE(compare("Sat #5 Name: A\nInc: 1\nSat #250 Name: B\nInc: 2\nSat #250\nRaan: 3\nSat #420 Name: C\n"));
+}
+
+TEST_F(ListPass, NumbersJumpingBackAreFiled) {
+    std::mt19937 rng(4711);
+    int filed = 0;
+    for (int n = 0; n < 80; n++) {
+        SCOPED_TRACE("case " + std::to_string(n));
+        igflag = n % 7 == 0;
+        std::vector<std::string> lines = split_lines(jumping_amsat(rng, 10 + static_cast<int>(rng() % 300), 450));
+        if (n % 3 == 0) damage(lines, rng, 1 + static_cast<int>(rng() % 5));
+        filed += compare(join_lines(lines));
+    }
+    EXPECT_GT(filed, 40);
+    igflag = 0;
+    EXPECT_TRUE(
+        compare("Sat #150 Name: LATE\nInc: 1\nSat #3 Name: EARLY\nCatalog number: 12345\nElement set: 7\n"
+                "Sat #40000 Name: FAR\nSat #3\nInc: 2\n"));
+}
+
+TEST_F(ListPass, DamagedBulletins) {
+    std::mt19937 rng(99);
+    for (int n = 0; n < 60; n++) {
+        SCOPED_TRACE("case " + std::to_string(n));
+        std::vector<std::string> lines = repeat_lines(sample_text("sample-amsat-30.txt"), 100 + rng() % 3000);
+        damage(lines, rng, static_cast<int>(rng() % 8));
+        compare(join_lines(lines));
+    }
+}
+
+TEST_F(ListPass, FilingGivesUpWhenMemoryRunsOut) {
+    std::mt19937 rng(5);
+    write_file(dir.file("b.txt"), jumping_amsat(rng, 200, 450));
+    FILE* f = std::fopen(dir.file("b.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    for (int allowed : {0, 1, 5, 30}) {
+        std::rewind(f);
+        heap_fail_after(allowed);
+        listfile lf{};
+        EXPECT_EQ(listfile_read(lf, f), -1) << allowed;
+        EXPECT_EQ(lf.nwins, 0u);
+        EXPECT_EQ(lf.wins, nullptr);
+    }
+    heap_fail_after(-1);
+    std::fclose(f);
+}
+
+}  // namespace
