@@ -12,6 +12,7 @@
 
 #include "bulletins.h"
 #include "commands/rdwindow.h"
+#include "commands/updreport.h"
 #include "commands/updwindows.h"
 #include "platform/attrs.h"
 #include "readers/rd_nasa.h"
@@ -47,10 +48,11 @@ long rss_now_kb() {
         if (rd_nasa(df.chan, tznsn, tznkep, 0) >= 0) {
             zncpy(znsn, znkep, 0, NSLOTS - 1, tznsn, tznkep, 0);
             for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
+            report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
             run.start_rss_kb = rss_now_kb();
             auto t0 = std::chrono::steady_clock::now();
             std::rewind(df.chan);
-            run.result = updwindows(FORMAT_NASA, 0, NSLOTS - 1, 0);
+            run.result = updwindows(FORMAT_NASA, 0, NSLOTS - 1, 0, lastrun);
             run.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
     }

@@ -12,6 +12,7 @@
 #include "readers/rd_list.h"
 #include "shell/getrange.h"
 #include "shell/menu.h"
+#include "shell/msgline.h"
 #include "store/grid.h"
 #include "store/ifile.h"
 #include "store/loadzn.h"
@@ -46,6 +47,10 @@ void doupdate() {
     if (end == WINDOWS_QUIT) return;
     gridzn(znsn, 1);
     if (end < 0) nasafault(end);
+    if (end == WINDOWS_NOMEM) {
+        textattr(ATTR_NORMAL);
+        msgline(GRID_MSG_ROW, "%s", "Not enough memory to read this bulletin: nothing updated");
+    }
     char text[SCR_COLS + 1];
     summary_text(lastrun, text, sizeof text, SCR_COLS);
     summaryline(text);

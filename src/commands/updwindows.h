@@ -1,17 +1,38 @@
 #pragma once
 #include "commands/updreport.h"
 
-// How the window loop ended, when no format error ended it.
-enum : int { WINDOWS_DONE = 0, WINDOWS_QUIT = 1 };
+// How UPDATE's windows ended, when no format error ended them.
+enum : int {
+    WINDOWS_DONE = 0,
+    WINDOWS_QUIT = 1,   // a quit was asked for between windows
+    WINDOWS_NOMEM = 2,  // a bulletin that jumps back could not be filed: nothing changed
+};
 
-// The window loop of UPDATE: reads the bulletin on df.chan, 100 entries at a
-// time from its start, in format type (FORMAT_NASA or FORMAT_TEXT), and
-// merges each window into slots lo..hi (already within 0..99) of the working
-// set, setting both change flags when a slot changed. With seed set the
-// working set holds only placeholders: the range is first filled from the
-// first window, entry by entry, as RELOAD fills it. The sets read and each
-// slot's tally go into rep (started by the caller). Between windows a quit
-// asked for ends the loop. Returns WINDOWS_DONE, WINDOWS_QUIT, or the NASA
-// reader's negative error that ended the loop; the merges of the windows
-// before stay.
+// The windows of UPDATE: the bulletin on df.chan, read from its start 100
+// entries at a time in format type (FORMAT_NASA or FORMAT_TEXT), each window
+// merged into slots lo..hi (already within 0..99) of the working set, both
+// change flags set when a slot changed. With seed set the working set holds
+// only placeholders: the range is first filled from the first window, entry
+// by entry, as RELOAD fills it. The sets read and each slot's tally go into
+// rep (started by the caller). Between windows a quit asked for ends the
+// loop. Returns a WINDOWS_ value or the NASA reader's negative error that
+// ended the loop; the merges of the windows before stay.
+//
+// The bulletin is read once: each window goes on from where the one before
+// ended, and the slots are looked up by name and number (mergeindex). The
+// result is that of reading every window from the start of the file and
+// comparing every slot with every entry. A TEXT/AMSAT bulletin whose "#"
+// numbers put a line back into a window already merged is read again from
+// the start, every line filed under its window, with the working set as it
+// was before the command.
 int updwindows(int type, int lo, int hi, int seed, UpdReport& rep);
+
+// The steps of a window read into the scratch tables, shared with the
+// window loop that the tests keep as the reference.
+
+// The entries that the reader gave in the window just read.
+int window_sets();
+
+// Fills slot lo + k with scratch entry k, as RELOAD does, and tallies the
+// seeded slots in rep. Returns whether any slot changed.
+bool seed_range(int lo, int hi, UpdReport& rep);

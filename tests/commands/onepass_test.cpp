@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/rdwindow.h"
+#include "commands/updreport.h"
 #include "commands/updwindows.h"
 #include "platform/attrs.h"
 #include "readers/rd_list.h"
@@ -23,6 +24,7 @@
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
 #include "support/harness.h"
+#include "support/script_console.h"
 #include "support/window_loop.h"
 
 namespace {
@@ -35,10 +37,15 @@ struct Outcome {
     int sflag, kflag;
     int result;
     int errline;
+    SlotOutcome slot[NSLOTS];
+    char summary[200];
 };
 
 Outcome outcome(int result) {
     Outcome o{};
+    report_update(lastrun);
+    for (int i = 0; i < NSLOTS; i++) o.slot[i] = lastrun.slot[i].outcome;
+    summary_text(lastrun, o.summary, sizeof o.summary, 0);
     for (int i = 0; i < NSLOTS; i++) {
         encode_sat_name(znsn[i], o.sn[i]);
         encode_kepfile(znkep[i], o.kp[i]);
@@ -67,6 +74,13 @@ Outcome outcome(int result) {
         }
     }
     if (want.sflag != got.sflag || want.kflag != got.kflag) return ::testing::AssertionFailure() << "change flags";
+    for (int i = 0; i < NSLOTS; i++) {
+        if (want.slot[i] != got.slot[i]) return fail("outcome", i);
+    }
+    if (std::strcmp(want.summary, got.summary) != 0) {
+        return ::testing::AssertionFailure()
+               << "summary \"" << got.summary << "\", the window loop's \"" << want.summary << "\"";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -89,6 +103,7 @@ void restore(const Start& s) {
     kf.chflag = 0;
     igflag = s.igflag;
     nasa_errline = 0;
+    report_start(lastrun, RUN_UPDATE, s.lo, s.hi, znkep);
 }
 
 // Entries of the bulletin as its reader gives them, for the working set to
@@ -145,6 +160,10 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
             case 4:
                 for (char& c : sn.name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                 break;
+            case 5:
+                // No number: it pairs by name, and takes the entry's id.
+                std::snprintf(sn.sid, sizeof sn.sid, "%s", rng() % 2 ? "" : "IDSAT05");
+                break;
             default: break;
             }
             continue;
@@ -163,6 +182,12 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
     }
 }
 
+// A quit (SIGTERM, say) that is asked for once the loop has looked `after` times.
+struct QuitLater : ScriptConsole {
+    int after = 0;
+    bool quit_requested() override { return after-- <= 0; }
+};
+
 class OnePass : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
@@ -179,10 +204,12 @@ protected:
         df.chan = std::fopen(dir.file("bulletin.txt").c_str(), "r");
         ASSERT_NE(df.chan, nullptr);
         restore(s);
-        Outcome want = outcome(ref_updwindows(type, s.lo, s.hi, s.seed));
+        con.after = quit_after;
+        Outcome want = outcome(ref_updwindows(type, s.lo, s.hi, s.seed, lastrun));
         restore(s);
+        con.after = quit_after;
         std::rewind(df.chan);
-        Outcome got = outcome(updwindows(type, s.lo, s.hi, s.seed));
+        Outcome got = outcome(updwindows(type, s.lo, s.hi, s.seed, lastrun));
         EXPECT_TRUE(same(want, got));
         runs++;
     }
@@ -212,6 +239,8 @@ protected:
     }
 
     TempDir dir;
+    QuitLater con;
+    int quit_after = 1 << 30;  // never
     int runs = 0;
 };
 
@@ -236,6 +265,25 @@ TEST_F(OnePass, RealSamplesInBothFormats) {
         for (int n = 0; n < 6; n++) compare_random(text, c.type, rng);
     }
     EXPECT_EQ(runs, 48);
+}
+
+// A quit between windows leaves what the windows before it merged, and the
+// same counts, in both formats.
+TEST_F(OnePass, QuitBetweenWindows) {
+    std::mt19937 rng(15);
+    struct Case {
+        const char* file;
+        int type;
+        size_t lines;
+    };
+    const Case cases[] = {{"sample-150.tle", FORMAT_NASA, 1500}, {"sample-amsat-30.txt", FORMAT_TEXT, 5000}};
+    for (const Case& c : cases) {
+        std::string text = join_lines(repeat_lines(sample_text(c.file), c.lines));
+        for (quit_after = 0; quit_after < 5; quit_after++) {
+            SCOPED_TRACE(std::string(c.file) + ", quit after " + std::to_string(quit_after));
+            compare_random(text, c.type, rng);
+        }
+    }
 }
 
 TEST_F(OnePass, EmptyBulletin) {

@@ -4,11 +4,21 @@
 
 #include "commands/rdwindow.h"
 #include "commands/znupd.h"
+#include "platform/console.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
-int ref_updwindows(int type, int lo, int hi, int seed) {
+namespace {
+
+void set_changed() {
+    sf.chflag = 1;
+    kf.chflag = 1;
+}
+
+}  // namespace
+
+int ref_updwindows(int type, int lo, int hi, int seed, UpdReport& rep) {
     int more;
     int off = 0;
     do {
@@ -16,15 +26,11 @@ int ref_updwindows(int type, int lo, int hi, int seed) {
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
         more = rdwindow(type, off);
         if (more < 0) return more;
-        if (seed && off == 0 && zncpy(znsn, znkep, lo, hi, tznsn, tznkep, 0) > 0) {
-            sf.chflag = 1;
-            kf.chflag = 1;
-        }
-        if (znupd(znsn, znkep, lo, hi, tznsn, tznkep, 0, NSLOTS) > 0) {
-            sf.chflag = 1;
-            kf.chflag = 1;
-        }
+        rep.sets += window_sets();
+        if (seed && off == 0 && seed_range(lo, hi, rep)) set_changed();
+        if (znupd(znsn, znkep, lo, hi, tznsn, tznkep, 0, NSLOTS, rep) > 0) set_changed();
         off += NSLOTS;
+        if (more != 0 && quitrequested()) return WINDOWS_QUIT;
     } while (more != 0);
-    return 0;
+    return WINDOWS_DONE;
 }

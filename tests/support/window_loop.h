@@ -3,7 +3,10 @@
 // reference that the one-pass UPDATE must agree with: for every window the
 // bulletin is rewound, the scratch tables reset, the window read from the
 // start of the file with its offset, and merged into the range by comparing
-// every slot with every entry.
+// every slot with every entry (znupd). The seeding and the counts are the
+// program's own steps.
 
-// Same contract as updwindows (commands/updwindows.h).
-int ref_updwindows(int type, int lo, int hi, int seed);
+#include "commands/updwindows.h"
+
+// Same contract as updwindows.
+int ref_updwindows(int type, int lo, int hi, int seed, UpdReport& rep);
