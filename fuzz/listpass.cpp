@@ -1,0 +1,95 @@
+// TEXT/AMSAT bulletins of any content read in one pass (filed by window when
+// they jump back) against rd_list's windows read one by one from the start:
+// the same windows, byte for byte, with the same masks.
+#include <vector>
+
+#include "fuzz_common.h"
+#include "readers/listfile.h"
+#include "readers/listpass.h"
+#include "readers/rd_list.h"
+
+namespace {
+
+struct Window {
+    uint8_t sn[NSLOTS][SN_RECSIZE];
+    uint8_t kp[NSLOTS][KEP_RECSIZE];
+    uint16_t mask[NSLOTS];
+};
+
+void take(std::vector<Window>& wins) {
+    wins.emplace_back();
+    Window& w = wins.back();
+    for (int i = 0; i < NSLOTS; i++) {
+        encode_sat_name(tznsn[i], w.sn[i]);
+        encode_kepfile(tznkep[i], w.kp[i]);
+    }
+    std::memcpy(w.mask, dataflg, sizeof w.mask);
+}
+
+listpass pass;
+
+// Each window is read over what the one before left in the scratch tables;
+// every way of reading starts from the same tables.
+void fresh_scratch() {
+    std::memset(tznsn, 'x', sizeof tznsn);
+    std::memset(tznkep, 0x5a, sizeof tznkep);
+}
+
+// Whether a "#" number puts an entry beyond window 9: the window loop would
+// read the input hundreds of times, and the far windows teach nothing new.
+bool reaches_far(const uint8_t* data, size_t size) {
+    for (size_t k = 0; k < size; k++) {
+        if (data[k] != '#') continue;
+        size_t d = k + 1;
+        while (d < size && (data[d] == ' ' || data[d] == '\t' || data[d] == '+' || data[d] == '-')) d++;
+        long v = 0;
+        for (; d < size && data[d] >= '0' && data[d] <= '9' && v < 1000; d++) v = v * 10 + (data[d] - '0');
+        if (v >= 1000) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (reaches_far(data, size)) return 0;
+    igflag = size > 0 && (data[0] & 1);
+    FuzzStream s(data, size);
+    if (!s.f) return 0;
+    std::vector<Window> want, got;
+    fresh_scratch();
+    for (int more = 1, off = 0; more; off += NSLOTS) {
+        std::rewind(s.f);
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        more = rd_list(s.f, tznsn, tznkep, off);
+        take(want);
+    }
+    fresh_scratch();
+    std::rewind(s.f);
+    listpass_start(pass, s.f);
+    int r = LISTPASS_MORE;
+    while (r == LISTPASS_MORE) {
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        r = listpass_next(pass, tznsn, tznkep);
+        if (r != LISTPASS_BACK) take(got);
+    }
+    if (r == LISTPASS_BACK) {
+        got.clear();
+        fresh_scratch();
+        std::rewind(s.f);
+        listfile lf{};
+        if (listfile_read(lf, s.f) != 0) std::abort();
+        for (size_t w = 0; w < lf.nwins; w++) {
+            clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+            listfile_window(lf, static_cast<int>(w), tznsn, tznkep);
+            take(got);
+        }
+        listfile_free(lf);
+    }
+    if (got.size() != want.size()) std::abort();
+    if (!want.empty() && std::memcmp(want.data(), got.data(), want.size() * sizeof(Window)) != 0) std::abort();
+    fuzz_check_tables();
+    std::memset(dataflg, 0, sizeof dataflg);
+    igflag = 0;
+    return 0;
+}
