@@ -9,7 +9,7 @@
 #include "readers/bnotes.h"
 #include "readers/listfile.h"
 #include "readers/listpass.h"
-#include "readers/rd_nasa.h"
+#include "readers/nasapass.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -36,6 +36,7 @@ struct Start {
 
 Start start;
 listpass pass;
+nasapass npass;
 mergeindex index;
 
 void keep_start(const UpdReport& rep) {
@@ -73,10 +74,10 @@ void take_window(int w, int lo, int hi, int seed, UpdReport& rep) {
 }
 
 int nasa_windows(int lo, int hi, int seed, UpdReport& rep) {
+    nasapass_start(npass, df.chan);
     for (int w = 0;; w++) {
-        std::rewind(df.chan);
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        int more = rd_nasa(df.chan, tznsn, tznkep, w * NSLOTS);
+        int more = nasapass_next(npass, tznsn, tznkep);
         if (more < 0) return more;
         take_window(w, lo, hi, seed, rep);
         if (more == 0) return WINDOWS_DONE;

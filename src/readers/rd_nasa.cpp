@@ -7,6 +7,7 @@
 #include "readers/daynum.h"
 #include "readers/fieldtext.h"
 #include "readers/inttext.h"
+#include "readers/nasapass.h"
 #include "readers/prs.h"
 #include "readers/tlescan.h"
 #include "store/fieldbits.h"
@@ -76,80 +77,111 @@ void line2(const tleline& l2, kepfile& kp, uint16_t& mask) {
     mask |= DF_EREV;
 }
 
-// The sets of one call as they are numbered into the window.
-struct Window {
-    sat_name* sat;
-    kepfile* kep;
-    int off;
-    int entry;
-    Kind kind;
-};
-
-bool in_window(const Window& w, int entry) { return entry >= w.off && static_cast<long long>(entry) - w.off < NSLOTS; }
-
-// The lines skipped before set `entry` (the scan's count since the last
-// set) are told by the call whose window holds that set.
-void take_skipped(tlescan& s, const Window& w, int entry) {
-    if (in_window(w, entry)) note_add(rdnotes, s.pending);
-    s.pending = bnotes{};
-}
-
-// Numbers the next set and stores it when it falls in the window. Returns
-// true for the first set past the window: nothing after it matters.
-bool place(Window& w, const tleset& set) {
-    bool named = set.named && w.kind == THREELINE;
-    w.entry++;
-    long long k = static_cast<long long>(w.entry) - w.off;
-    if (k >= NSLOTS) return true;
-    if (k < 0) return false;
+// Stores set k of the window.
+void store(const tleset& set, bool named, sat_name& sn, kepfile& kp, uint16_t& mask) {
     if (set.named && !named) note_skipped(rdnotes, set.name.no);
     bool ok1 = tle_sumok(set.l1);
     if (!ok1 || !tle_sumok(set.l2)) note_badsum(rdnotes, ok1 ? set.l2.no : set.l1.no);
     if (named) {
-        nameline(set.name, w.sat[k], dataflg[k]);
+        nameline(set.name, sn, mask);
     } else {
-        std::memcpy(w.sat[k].name, "?????", 6);
+        std::memcpy(sn.name, "?????", 6);
     }
-    line1(set.l1, w.sat[k], w.kep[k], dataflg[k]);
-    line2(set.l2, w.kep[k], dataflg[k]);
+    line1(set.l1, sn, kp, mask);
+    line2(set.l2, kp, mask);
+}
+
+// Numbers the next set and, when it falls in the window, stores it and adds
+// the lines skipped before it to the notes. Returns true for the first set
+// past the window, which p keeps (numbered, with its notes) for the next.
+bool place(nasapass& p, sat_name* sat, kepfile* kep, const tleset& set, const bnotes& notes) {
+    p.entry++;
+    long long k = static_cast<long long>(p.entry) - p.off;
+    if (k >= NSLOTS) {
+        p.ahead = true;
+        p.next = set;
+        p.next_notes = notes;
+        return true;
+    }
+    if (k < 0) return false;
+    note_add(rdnotes, notes);
+    store(set, set.named && p.kind == THREELINE, sat[k], kep[k], dataflg[k]);
     return false;
+}
+
+// The lines skipped since the set before, which go with the set just found.
+bnotes take_skipped(tlescan& s) {
+    bnotes n = s.pending;
+    s.pending = bnotes{};
+    return n;
+}
+
+// One window of p, from the set it kept on.
+int read_window(nasapass& p, sat_name* sat, kepfile* kep) {
+    std::memset(dataflg, 0, sizeof dataflg);
+    if (p.ahead) {
+        p.ahead = false;
+        p.entry--;
+        if (place(p, sat, kep, p.next, p.next_notes)) return 1;
+    }
+    // The first set waits until the second shows whether sets carry names.
+    tleset set;
+    while (tlescan_next(p.s, set)) {
+        bnotes notes = take_skipped(p.s);
+        p.found++;
+        if (p.kind == UNDECIDED) {
+            if (!p.held) {
+                p.first = set;
+                p.first_notes = notes;
+                p.held = true;
+                continue;
+            }
+            p.kind = set.named ? THREELINE : TWOLINE;
+            p.held = false;
+            if (place(p, sat, kep, p.first, p.first_notes)) return 1;
+        }
+        if (place(p, sat, kep, set, notes)) return 1;
+    }
+    // The lines after the last set: this call has read them all.
+    note_add(rdnotes, p.s.pending);
+    p.s.pending = bnotes{};
+    if (p.held) {
+        p.held = false;
+        p.kind = p.first.named ? THREELINE : TWOLINE;
+        if (place(p, sat, kep, p.first, p.first_notes)) return 1;
+    }
+    if (p.entry < 0 && p.s.fault) {
+        nasa_errline = p.s.faultline;
+        return p.s.fault;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int nasa_errline;
 
+void nasapass_start(nasapass& p, FILE* chan) {
+    tlescan_start(p.s, chan);
+    p.off = 0;
+    p.found = 0;
+    p.entry = -1;
+    p.kind = UNDECIDED;
+    p.held = false;
+    p.ahead = false;
+}
+
+int nasapass_next(nasapass& p, sat_name* sat, kepfile* kep) {
+    int r = read_window(p, sat, kep);
+    p.off += NSLOTS;
+    return r;
+}
+
 int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off) {
-    std::memset(dataflg, 0, sizeof dataflg);
-    tlescan s;
-    tlescan_start(s, chan);
-    Window w{sat, kep, off, -1, UNDECIDED};
-    // The first set waits until the second shows whether sets carry names.
-    tleset first, set;
-    bool held = false;
-    for (int found = 0; tlescan_next(s, set); found++) {
-        take_skipped(s, w, found);
-        if (w.kind == UNDECIDED) {
-            if (!held) {
-                first = set;
-                held = true;
-                continue;
-            }
-            w.kind = set.named ? THREELINE : TWOLINE;
-            held = false;
-            if (place(w, first)) return 1;
-        }
-        if (place(w, set)) return 1;
-    }
-    // The lines after the last set: this call has read them all.
-    note_add(rdnotes, s.pending);
-    if (held) {
-        w.kind = first.named ? THREELINE : TWOLINE;
-        if (place(w, first)) return 1;
-    }
-    if (w.entry < 0 && s.fault) {
-        nasa_errline = s.faultline;
-        return s.fault;
-    }
-    return 0;
+    static nasapass p;
+    nasapass_start(p, chan);
+    p.off = off;
+    int r = read_window(p, sat, kep);
+    tlescan_stop(p.s);
+    return r;
 }

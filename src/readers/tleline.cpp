@@ -44,6 +44,21 @@ bool readtle(FILE* chan, int* lineno, tleline& l) {
     return true;
 }
 
+bool readtle(linein& in, int* lineno, tleline& l) {
+    size_t n = linein_next(in, l.text);
+    if (n == 0) return false;
+    // The rest of a longer line is passed over.
+    char rest[LINEIN_MAX + 1];
+    for (bool whole = l.text[n - 1] == '\n'; !whole;) {
+        size_t m = linein_next(in, rest);
+        whole = m == 0 || rest[m - 1] == '\n';
+    }
+    l.len = std::strlen(l.text);
+    if (l.len > 0 && l.text[l.len - 1] == '\n') l.text[--l.len] = '\0';
+    l.no = ++*lineno;
+    return true;
+}
+
 bool tle_is(const tleline& l, char digit) { return l.text[0] == digit && l.text[1] == ' '; }
 
 bool tle_blank(const tleline& l) {

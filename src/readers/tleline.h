@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "readers/linein.h"
+
 // One line of a NASA bulletin as the readers look at it.
 struct tleline {
     char text[81];  // its first 80 characters, without the line feed
@@ -13,6 +15,9 @@ struct tleline {
 // line longer than 80 characters keeps its first 80: the rest belongs to
 // the same bulletin line. Returns false at end of file.
 bool readtle(FILE* chan, int* lineno, tleline& l);
+
+// The same from a block reader, for the readers that go through a whole bulletin.
+bool readtle(linein& in, int* lineno, tleline& l);
 
 // Whether the line begins with `digit` and a blank: '1' for line 1 of an
 // element set, '2' for line 2.

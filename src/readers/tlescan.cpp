@@ -29,7 +29,7 @@ void drop_l1(tlescan& s, int err, int line) {
 }  // namespace
 
 void tlescan_start(tlescan& s, FILE* chan) {
-    s.chan = chan;
+    linein_start(s.in, chan);
     s.lineno = 0;
     s.hascand = false;
     s.hasl1 = false;
@@ -39,9 +39,11 @@ void tlescan_start(tlescan& s, FILE* chan) {
     s.pending = bnotes{};
 }
 
+void tlescan_stop(tlescan& s) { linein_stop(s.in); }
+
 bool tlescan_next(tlescan& s, tleset& out) {
     tleline l;
-    while (readtle(s.chan, &s.lineno, l)) {
+    while (readtle(s.in, &s.lineno, l)) {
         if (tle_blank(l)) continue;
         if (s.hasl1) {
             if (tle_is(l, '2') && tle_pair(s.l1, l)) {

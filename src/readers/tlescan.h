@@ -19,7 +19,7 @@ struct tleset {
 };
 
 struct tlescan {
-    FILE* chan;
+    linein in;
     int lineno;    // bulletin line number of the last line read
     bool hascand;  // a text line waits: a name if a line 1 follows
     tleline cand;
@@ -33,6 +33,9 @@ struct tlescan {
 
 // Starts a scan at the stream's current position.
 void tlescan_start(tlescan& s, FILE* chan);
+
+// Ends a scan: the stream stands right after the last line the scan read.
+void tlescan_stop(tlescan& s);
 
 // The next element set of the bulletin; false at end of file.
 bool tlescan_next(tlescan& s, tleset& out);

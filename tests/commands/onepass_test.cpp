@@ -16,6 +16,7 @@
 #include "commands/updreport.h"
 #include "commands/updwindows.h"
 #include "platform/attrs.h"
+#include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
 #include "store/ifile.h"
@@ -39,6 +40,7 @@ struct Outcome {
     int errline;
     SlotOutcome slot[NSLOTS];
     char summary[200];
+    char notes[200];
 };
 
 Outcome outcome(int result) {
@@ -46,6 +48,7 @@ Outcome outcome(int result) {
     report_update(lastrun);
     for (int i = 0; i < NSLOTS; i++) o.slot[i] = lastrun.slot[i].outcome;
     summary_text(lastrun, o.summary, sizeof o.summary, 0);
+    fmtnotes(rdnotes, o.notes, sizeof o.notes);
     for (int i = 0; i < NSLOTS; i++) {
         encode_sat_name(znsn[i], o.sn[i]);
         encode_kepfile(znkep[i], o.kp[i]);
@@ -76,6 +79,10 @@ Outcome outcome(int result) {
     if (want.sflag != got.sflag || want.kflag != got.kflag) return ::testing::AssertionFailure() << "change flags";
     for (int i = 0; i < NSLOTS; i++) {
         if (want.slot[i] != got.slot[i]) return fail("outcome", i);
+    }
+    if (std::strcmp(want.notes, got.notes) != 0) {
+        return ::testing::AssertionFailure()
+               << "notes \"" << got.notes << "\", the window loop's \"" << want.notes << "\"";
     }
     if (std::strcmp(want.summary, got.summary) != 0) {
         return ::testing::AssertionFailure()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 namespace {
 
+// The lines as read straight from the stream and through a block reader:
+// both ways must give the same.
 std::vector<std::string> lines_of(const std::string& text, std::vector<int>* numbers = nullptr) {
     TextFile f(text);
     FILE* chan = f.chan();
@@ -20,6 +23,17 @@ std::vector<std::string> lines_of(const std::string& text, std::vector<int>* num
         out.push_back(l.text);
         if (numbers) numbers->push_back(l.no);
     }
+    std::rewind(chan);
+    static linein in;
+    linein_start(in, chan);
+    std::vector<std::string> blocked;
+    int blocked_no = 0;
+    while (readtle(in, &blocked_no, l)) {
+        EXPECT_EQ(l.len, std::string(l.text).size());
+        blocked.push_back(l.text);
+    }
+    EXPECT_EQ(blocked, out);
+    EXPECT_EQ(blocked_no, lineno);
     return out;
 }
 
@@ -46,6 +60,18 @@ TEST(Tleline, LinesAsTheReadersSeeThem) {
     std::vector<int> numbers;
     lines_of(l100 + "\n\nX\n", &numbers);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+}
+
+// Long lines, zero bytes and lines that cross the reader's blocks.
+TEST(Tleline, BlockReaderGivesTheSameLines) {
+    std::mt19937 rng(69);
+    std::string text;
+    while (text.size() < 3 * LINEIN_BLOCK) {
+        size_t len = rng() % 3 == 0 ? 75 + rng() % 200 : rng() % 80;
+        for (size_t k = 0; k < len; k++) text += static_cast<char>(rng() % 20 == 0 ? rng() % 256 : '0' + rng() % 40);
+        text += '\n';
+    }
+    EXPECT_GT(lines_of(text).size(), 1000u);
 }
 
 tleline line(const std::string& text) {

@@ -5,6 +5,7 @@
 #include "commands/rdwindow.h"
 #include "commands/znupd.h"
 #include "platform/console.h"
+#include "readers/bnotes.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -21,6 +22,7 @@ void set_changed() {
 int ref_updwindows(int type, int lo, int hi, int seed, UpdReport& rep) {
     int more;
     int off = 0;
+    rdnotes = bnotes{};
     do {
         std::rewind(df.chan);
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdio>
+
+#include "readers/bnotes.h"
+#include "readers/tlescan.h"
+#include "store/records.h"
+
+// A NASA bulletin read once for all the windows of UPDATE: each call goes on
+// from where the one before stopped and fills the next window exactly as
+// rd_nasa fills it from the start of the file, the notes in rdnotes too.
+// Memory does not grow with the bulletin.
+struct nasapass {
+    tlescan s;
+    int off;    // the first set of the window being read
+    int found;  // the sets found so far
+    int entry;  // the last set numbered, -1 none
+    int kind;   // whether the sets carry names: undecided until the second set
+    bool held;  // `first` waits for the second set to decide that
+    tleset first;
+    bnotes first_notes;  // the lines skipped before it
+    bool ahead;          // `next` is the first set past the window before, numbered already
+    tleset next;
+    bnotes next_notes;  // the lines skipped before it
+};
+
+// Starts at the stream's current position with window 0.
+void nasapass_start(nasapass& p, FILE* chan);
+
+// Reads the window of sets p.off .. p.off + 99 into sat[0..99], kep[0..99]
+// and dataflg (cleared first), and moves p.off to the next window. Returns
+// what rd_nasa returns for that window: 1 when sets follow, 0 when none do,
+// or a nasa_error (in the first window only).
+int nasapass_next(nasapass& p, sat_name* sat, kepfile* kep);
