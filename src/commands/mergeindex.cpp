@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "commands/slotkeys.h"
 #include "commands/znupd.h"
@@ -19,6 +20,9 @@ int name_bucket(const char (&name)[16]) {
     }
     return static_cast<int>(h % MERGEINDEX_BUCKETS);
 }
+
+// A name field as far as its terminator or, without one, its whole width.
+std::string_view text_of(const char (&name)[16]) { return std::string_view(name, strnlen(name, sizeof name)); }
 
 int id_bucket(long id) { return static_cast<int>(static_cast<unsigned long>(id) % MERGEINDEX_BUCKETS); }
 
@@ -56,14 +60,19 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
 }
 
 int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat_name* fsn, const kepfile* fk,
-                     UpdReport& rep) {
+                     UpdReport& rep, void (*finish)(int j)) {
     int changed = 0;
     // The entry a slot was last offered, so that a slot found by both name and number meets it once.
     int met[NSLOTS];
     for (int& m : met) m = -1;
+    int finished = -1;
     auto meet = [&](int i, int j) {
         if (met[i] == j) return;
         met[i] = j;
+        if (finish && finished != j) {
+            finish(j);
+            finished = j;
+        }
         if (merge_pair(tsn[i], tk[i], rep.slot[i].id, fsn[j], fk[j], dataflg[j], rep.slot[i]) == PAIR_CHANGED) {
             changed++;
         }
@@ -77,7 +86,10 @@ int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat
         }
         // Only a name that the bulletin gave pairs by name.
         if (dataflg[j] & DF_NAME) {
-            for (int i = ix.name_head[name_bucket(fsn[j].name)]; i >= 0; i = ix.name_next[i]) meet(i, j);
+            std::string_view name = text_of(fsn[j].name);
+            for (int i = ix.name_head[name_bucket(fsn[j].name)]; i >= 0; i = ix.name_next[i]) {
+                if (ascii_casecmp(text_of(tsn[i].name), name) == 0) meet(i, j);
+            }
         }
     }
     for (int i = ix.lo; i <= ix.hi; i++) {

@@ -26,7 +26,9 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
 
 // The merge of one scratch window, entries 0..99 of fsn/fk with the masks in
 // dataflg, into the indexed slots: what znupd(tsn, tk, lo, hi, fsn, fk, 0,
-// 99, rep) gives, the same pairs in the same order for every slot. Returns
-// the number of pairings that changed a slot.
+// 99, rep) gives, the same pairs in the same order for every slot. An entry
+// that meets a slot by name or number is first handed to `finish` (unless
+// null), which completes what the reader left for later in fk. Returns the
+// number of pairings that changed a slot.
 int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat_name* fsn, const kepfile* fk,
-                     UpdReport& rep);
+                     UpdReport& rep, void (*finish)(int j));

@@ -62,27 +62,45 @@ void back_to_start(UpdReport& rep) {
 }
 
 // Window w, just read into the scratch tables: counted, seeded into the
-// range (the first window, with seed set) and merged.
-void take_window(int w, int lo, int hi, int seed, UpdReport& rep) {
+// range (the first window, with seed set) and merged. `finish` reads the
+// elements of an entry that a NASA window left for later, when the entry
+// may pair or is to be copied; null when the window is read whole.
+void take_window(int w, int lo, int hi, int seed, UpdReport& rep, void (*finish)(int k)) {
     rep.sets += window_sets();
     if (w == 0) {
+        if (seed && finish) {
+            for (int k = 0; k < NSLOTS; k++) finish(k);
+        }
         // Seeding from the bulletin itself, not from what an earlier command left in the scratch tables.
         if (seed && seed_range(lo, hi, rep)) set_changed();
         mergeindex_build(index, znsn, lo, hi, rep);
     }
-    if (mergeindex_merge(index, znsn, znkep, tznsn, tznkep, rep) > 0) set_changed();
+    if (mergeindex_merge(index, znsn, znkep, tznsn, tznkep, rep, finish) > 0) set_changed();
+}
+
+void finish_nasa(int k) { nasapass_finish(npass, k, tznkep); }
+
+// The scratch tables keep the last window merged, whole.
+void finish_all() {
+    for (int k = 0; k < NSLOTS; k++) finish_nasa(k);
 }
 
 int nasa_windows(int lo, int hi, int seed, UpdReport& rep) {
     nasapass_start(npass, df.chan);
     for (int w = 0;; w++) {
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        int more = nasapass_next(npass, tznsn, tznkep);
+        int more = nasapass_next(npass, tznsn);
         if (more < 0) return more;
-        take_window(w, lo, hi, seed, rep);
-        if (more == 0) return WINDOWS_DONE;
+        take_window(w, lo, hi, seed, rep, finish_nasa);
+        if (more == 0) {
+            finish_all();
+            return WINDOWS_DONE;
+        }
         // Between windows: what was merged stays, the rest is not read.
-        if (quitrequested()) return WINDOWS_QUIT;
+        if (quitrequested()) {
+            finish_all();
+            return WINDOWS_QUIT;
+        }
     }
 }
 
@@ -96,7 +114,7 @@ int text_filed(int lo, int hi, int seed, UpdReport& rep) {
     for (size_t w = 0; w < lf.nwins; w++) {
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
         listfile_window(lf, static_cast<int>(w), tznsn, tznkep);
-        take_window(static_cast<int>(w), lo, hi, seed, rep);
+        take_window(static_cast<int>(w), lo, hi, seed, rep, nullptr);
         if (w + 1 < lf.nwins && quitrequested()) {
             end = WINDOWS_QUIT;
             break;
@@ -113,7 +131,7 @@ int text_windows(int lo, int hi, int seed, UpdReport& rep) {
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
         int r = listpass_next(pass, tznsn, tznkep);
         if (r == LISTPASS_BACK) return text_filed(lo, hi, seed, rep);
-        take_window(w, lo, hi, seed, rep);
+        take_window(w, lo, hi, seed, rep, nullptr);
         if (r == LISTPASS_LAST) return WINDOWS_DONE;
         if (quitrequested()) return WINDOWS_QUIT;
     }

@@ -41,6 +41,8 @@ bool catno(const char* text, long* id) {
     if (*text == '-' || *text == '+') text++;
     if (!is_digit(*text)) return false;
     v = 0;
+    // Eighteen digits always fit; only longer numbers need the overflow test.
+    for (int n = 0; n < 18 && is_digit(*text); n++, text++) v = v * 10 + (*text - '0');
     for (; is_digit(*text); text++) {
         int d = *text - '0';
         v = v > (LONG_MAX - d) / 10 ? LONG_MAX : v * 10 + d;

@@ -28,14 +28,30 @@ constexpr double END_DAY = 36526.0;  // 1 Jan 2057 00:00
 
 double curtime() { return static_cast<double>(clock_now()) / SECS_PER_DAY + UNIX_EPOCH_DAY; }
 
-void epochdate(const char* str, double* day) {
-    size_t len = std::strlen(str);
-    *day = 0.0;
+namespace {
+
+// The day number of day `day` of the year whose two digits (of `len`
+// characters of text) the text begins with.
+void epochyear(const char* str, size_t len, double* day) {
     double year;
-    prsdouble(str, 2, &year);
-    if (len > 2) *day = headdouble(str + 2);
+    prsdouble(str, len < 2 ? static_cast<int>(len) : 2, &year);
     year += year < 57 ? 2000 : 1900;
     *day += std::floor((year - FIRST_YEAR) * DAYS_PER_YEAR);
+}
+
+}  // namespace
+
+void epochdate(const char* str, double* day) {
+    size_t len = std::strlen(str);
+    *day = len > 2 ? headdouble(str + 2) : 0.0;
+    epochyear(str, len, day);
+}
+
+void epochdate_n(const char* str, size_t n, double* day) {
+    size_t len = strnlen(str, n);
+    *day = 0.0;
+    if (len > 2) prsdouble(str + 2, static_cast<int>(len - 2), day);
+    epochyear(str, len, day);
 }
 
 void strdate(char* str, double day) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 // Day numbers count days since 1956-12-31 00:00 UTC (1957-01-01 00:00 is 1.0,
 // 1970-01-01 00:00 is 4749.0); the fraction is the time of day.
@@ -18,6 +19,10 @@ double curtime();
 // An epoch text YYDDD.dddddddd (two-digit year 57..99 = 1957..1999,
 // 00..56 = 2000..2056) as a day number.
 void epochdate(const char* str, double* day);
+
+// The same for the first n characters of a text (fewer if it ends first;
+// n at most 31), as read where they stand in a bulletin line.
+void epochdate_n(const char* str, size_t n, double* day);
 
 // The date text of a day number, e.g. "01Jan1988 000000": exactly DATELEN
 // characters and a terminator. A day number outside the years the scale

@@ -1,21 +1,25 @@
 #include "readers/inttext.h"
 
+#include <cstring>
+
 size_t inttext(char* out, size_t cap, long v, int width) {
-    char digits[24];
-    int n = 0;
+    // Composed from the end: digits, the zeros before them, the sign.
+    char text[INTTEXT_MAXWIDTH + 24];
+    char* end = text + sizeof text;
+    char* p = end;
     // The magnitude as unsigned, so that the smallest long has one too.
     unsigned long m = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
     do {
-        digits[n++] = static_cast<char>('0' + m % 10);
+        *--p = static_cast<char>('0' + m % 10);
         m /= 10;
     } while (m);
-    size_t len = 0;
-    auto put = [&](char c) {
-        if (len + 1 < cap) out[len++] = c;
-    };
-    if (v < 0) put('-');
-    for (int pad = width - n - (v < 0 ? 1 : 0); pad > 0; pad--) put('0');
-    while (n > 0) put(digits[--n]);
+    int w = width > INTTEXT_MAXWIDTH ? INTTEXT_MAXWIDTH : width;
+    char* first = end - (v < 0 && w > 0 ? w - 1 : w);
+    while (p > first) *--p = '0';
+    if (v < 0) *--p = '-';
+    size_t len = static_cast<size_t>(end - p);
+    if (len > cap - 1) len = cap - 1;
+    std::memcpy(out, p, len);
     out[len] = '\0';
     return len;
 }

@@ -21,13 +21,22 @@ struct nasapass {
     bool ahead;          // `next` is the first set past the window before, numbered already
     tleset next;
     bnotes next_notes;  // the lines skipped before it
+    // The lines of the window's sets whose numbers are still to be read.
+    tleline lines[NSLOTS][2];
+    bool due[NSLOTS];
 };
 
 // Starts at the stream's current position with window 0.
 void nasapass_start(nasapass& p, FILE* chan);
 
-// Reads the window of sets p.off .. p.off + 99 into sat[0..99], kep[0..99]
-// and dataflg (cleared first), and moves p.off to the next window. Returns
-// what rd_nasa returns for that window: 1 when sets follow, 0 when none do,
-// or a nasa_error (in the first window only).
-int nasapass_next(nasapass& p, sat_name* sat, kepfile* kep);
+// Reads the window of sets p.off .. p.off + 99 into sat[0..99] and dataflg
+// (cleared first), and moves p.off to the next window. Returns what rd_nasa
+// returns for that window: 1 when sets follow, 0 when none do, or a
+// nasa_error (in the first window only). The numbers of each set (epoch,
+// decay, elements) are left for nasapass_finish: at a million sets, reading
+// them for the sets that meet no slot would be most of the work.
+int nasapass_next(nasapass& p, sat_name* sat);
+
+// Reads the numbers of entry k of the window just read into kep[k], as
+// rd_nasa reads them, unless they are read already.
+void nasapass_finish(nasapass& p, int k, kepfile* kep);

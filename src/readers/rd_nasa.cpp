@@ -31,7 +31,12 @@ void nameline(const tleline& l, sat_name& sn, uint16_t& mask) {
     mask |= DF_NAME;
 }
 
-void line1(const tleline& l, sat_name& sn, kepfile& kp, uint16_t& mask) {
+// The fields of line 1 and line 2 that a set always gives.
+constexpr uint16_t LINE1_BITS = DF_SID | DF_ETIME | DF_DECAY;
+constexpr uint16_t LINE2_BITS = DF_INC | DF_RAAN | DF_ECC | DF_AP | DF_MA | DF_MM | DF_EREV;
+
+// The id: the catalogue number and the element set number of line 1.
+void line1_sid(const tleline& l, sat_name& sn) {
     char work[30];
     // An Alpha-5 number keeps the text the bulletin gives it.
     long alpha;
@@ -42,12 +47,6 @@ void line1(const tleline& l, sat_name& sn, kepfile& kp, uint16_t& mask) {
         prslong(col(l, 2), 5, &cat);
         inttext(sn.sid, sizeof sn.sid, cat, 5);
     }
-    putfield(work, 14, col(l, 18), 14);
-    mask |= DF_SID;
-    epochdate(work, &kp.etime);
-    mask |= DF_ETIME;
-    prsdouble(col(l, 33), 10, &kp.decay);
-    mask |= DF_DECAY;
     int16_t elset;
     prsint(col(l, 64), 4, &elset);
     blkstp(sn.sid);
@@ -57,28 +56,25 @@ void line1(const tleline& l, sat_name& sn, kepfile& kp, uint16_t& mask) {
     putfield(sn.sid + n, static_cast<int>(sizeof sn.sid - 1 - n), work, sizeof sn.sid - n);
 }
 
-void line2(const tleline& l2, kepfile& kp, uint16_t& mask) {
+// The epoch and the elements of lines 1 and 2.
+void set_numbers(const tleline& l1, const tleline& l2, kepfile& kp) {
+    epochdate_n(col(l1, 18), 14, &kp.etime);
+    prsdouble(col(l1, 33), 10, &kp.decay);
     tleline l = l2;
     prsdouble(col(l, 8), 8, &kp.inc);
-    mask |= DF_INC;
     prsdouble(col(l, 17), 8, &kp.raan);
-    mask |= DF_RAAN;
     // The eccentricity's decimal point is implied before its seven digits.
     if (l.len > 25) l.text[25] = '.';
     prsdouble(col(l, 25), 8, &kp.ecc);
-    mask |= DF_ECC;
     prsdouble(col(l, 34), 8, &kp.ap);
-    mask |= DF_AP;
     prsdouble(col(l, 43), 8, &kp.ma);
-    mask |= DF_MA;
     prsdouble(col(l, 52), 11, &kp.mm);
-    mask |= DF_MM;
     prslong(col(l, 63), 5, &kp.erev);
-    mask |= DF_EREV;
 }
 
-// Stores set k of the window.
-void store(const tleset& set, bool named, sat_name& sn, kepfile& kp, uint16_t& mask) {
+// Stores set k of the window but for its numbers, which wait in p until
+// nasapass_finish asks for them.
+void store(nasapass& p, int k, const tleset& set, bool named, sat_name& sn, uint16_t& mask) {
     if (set.named && !named) note_skipped(rdnotes, set.name.no);
     bool ok1 = tle_sumok(set.l1);
     if (!ok1 || !tle_sumok(set.l2)) note_badsum(rdnotes, ok1 ? set.l2.no : set.l1.no);
@@ -87,14 +83,18 @@ void store(const tleset& set, bool named, sat_name& sn, kepfile& kp, uint16_t& m
     } else {
         std::memcpy(sn.name, "?????", 6);
     }
-    line1(set.l1, sn, kp, mask);
-    line2(set.l2, kp, mask);
+    line1_sid(set.l1, sn);
+    // A bit says the field was given, whether or not its columns held a number.
+    mask |= LINE1_BITS | LINE2_BITS;
+    p.lines[k][0] = set.l1;
+    p.lines[k][1] = set.l2;
+    p.due[k] = true;
 }
 
 // Numbers the next set and, when it falls in the window, stores it and adds
 // the lines skipped before it to the notes. Returns true for the first set
 // past the window, which p keeps (numbered, with its notes) for the next.
-bool place(nasapass& p, sat_name* sat, kepfile* kep, const tleset& set, const bnotes& notes) {
+bool place(nasapass& p, sat_name* sat, const tleset& set, const bnotes& notes) {
     p.entry++;
     long long k = static_cast<long long>(p.entry) - p.off;
     if (k >= NSLOTS) {
@@ -105,7 +105,7 @@ bool place(nasapass& p, sat_name* sat, kepfile* kep, const tleset& set, const bn
     }
     if (k < 0) return false;
     note_add(rdnotes, notes);
-    store(set, set.named && p.kind == THREELINE, sat[k], kep[k], dataflg[k]);
+    store(p, static_cast<int>(k), set, set.named && p.kind == THREELINE, sat[k], dataflg[k]);
     return false;
 }
 
@@ -117,12 +117,13 @@ bnotes take_skipped(tlescan& s) {
 }
 
 // One window of p, from the set it kept on.
-int read_window(nasapass& p, sat_name* sat, kepfile* kep) {
+int read_window(nasapass& p, sat_name* sat) {
     std::memset(dataflg, 0, sizeof dataflg);
+    std::memset(p.due, 0, sizeof p.due);
     if (p.ahead) {
         p.ahead = false;
         p.entry--;
-        if (place(p, sat, kep, p.next, p.next_notes)) return 1;
+        if (place(p, sat, p.next, p.next_notes)) return 1;
     }
     // The first set waits until the second shows whether sets carry names.
     tleset set;
@@ -138,9 +139,9 @@ int read_window(nasapass& p, sat_name* sat, kepfile* kep) {
             }
             p.kind = set.named ? THREELINE : TWOLINE;
             p.held = false;
-            if (place(p, sat, kep, p.first, p.first_notes)) return 1;
+            if (place(p, sat, p.first, p.first_notes)) return 1;
         }
-        if (place(p, sat, kep, set, notes)) return 1;
+        if (place(p, sat, set, notes)) return 1;
     }
     // The lines after the last set: this call has read them all.
     note_add(rdnotes, p.s.pending);
@@ -148,7 +149,7 @@ int read_window(nasapass& p, sat_name* sat, kepfile* kep) {
     if (p.held) {
         p.held = false;
         p.kind = p.first.named ? THREELINE : TWOLINE;
-        if (place(p, sat, kep, p.first, p.first_notes)) return 1;
+        if (place(p, sat, p.first, p.first_notes)) return 1;
     }
     if (p.entry < 0 && p.s.fault) {
         nasa_errline = p.s.faultline;
@@ -171,17 +172,24 @@ void nasapass_start(nasapass& p, FILE* chan) {
     p.ahead = false;
 }
 
-int nasapass_next(nasapass& p, sat_name* sat, kepfile* kep) {
-    int r = read_window(p, sat, kep);
+int nasapass_next(nasapass& p, sat_name* sat) {
+    int r = read_window(p, sat);
     p.off += NSLOTS;
     return r;
+}
+
+void nasapass_finish(nasapass& p, int k, kepfile* kep) {
+    if (k < 0 || k >= NSLOTS || !p.due[k]) return;
+    set_numbers(p.lines[k][0], p.lines[k][1], kep[k]);
+    p.due[k] = false;
 }
 
 int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off) {
     static nasapass p;
     nasapass_start(p, chan);
     p.off = off;
-    int r = read_window(p, sat, kep);
+    int r = read_window(p, sat);
+    for (int k = 0; k < NSLOTS; k++) nasapass_finish(p, k, kep);
     tlescan_stop(p.s);
     return r;
 }

@@ -1,5 +1,6 @@
 #include "readers/tleline.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "readers/blkstp.h"
@@ -83,11 +84,16 @@ bool tle_pair(const tleline& l1, const tleline& l2) {
 
 bool tle_sumok(const tleline& l) {
     if (l.len <= SUMCOL || is_white(l.text[SUMCOL])) return true;
-    int sum = 0;
-    for (size_t i = 0; i < SUMCOL; i++) {
-        char c = l.text[i];
-        if (c >= '0' && c <= '9') sum += c - '0';
-        if (c == '-') sum += 1;
-    }
-    return l.text[SUMCOL] == '0' + sum % 10;
+    // Without a branch for a column, in narrow sums over 64 columns that the
+    // compiler adds up side by side: a bulletin has two such lines a set.
+    auto worth = [](char c) -> uint8_t {
+        uint8_t d = static_cast<uint8_t>(static_cast<uint8_t>(c) - '0');
+        return static_cast<uint8_t>((d < 10 ? d : 0) + (c == '-'));
+    };
+    constexpr size_t BLOCKS = SUMCOL / 16 * 16;
+    uint16_t wide = 0;
+    for (size_t i = 0; i < BLOCKS; i++) wide = static_cast<uint16_t>(wide + worth(l.text[i]));
+    unsigned sum = wide;
+    for (size_t i = BLOCKS; i < SUMCOL; i++) sum += worth(l.text[i]);
+    return l.text[SUMCOL] == static_cast<char>('0' + sum % 10);
 }

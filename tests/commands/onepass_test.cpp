@@ -41,6 +41,10 @@ struct Outcome {
     SlotOutcome slot[NSLOTS];
     char summary[200];
     char notes[200];
+    // The scratch tables keep the last window read.
+    uint8_t tsn[NSLOTS][SN_RECSIZE];
+    uint8_t tkp[NSLOTS][KEP_RECSIZE];
+    uint16_t masks[NSLOTS];
 };
 
 Outcome outcome(int result) {
@@ -52,7 +56,10 @@ Outcome outcome(int result) {
     for (int i = 0; i < NSLOTS; i++) {
         encode_sat_name(znsn[i], o.sn[i]);
         encode_kepfile(znkep[i], o.kp[i]);
+        encode_sat_name(tznsn[i], o.tsn[i]);
+        encode_kepfile(tznkep[i], o.tkp[i]);
     }
+    std::memcpy(o.masks, dataflg, sizeof o.masks);
     std::memcpy(o.marks, update, sizeof o.marks);
     o.sflag = sf.chflag;
     o.kflag = kf.chflag;
@@ -79,6 +86,9 @@ Outcome outcome(int result) {
     if (want.sflag != got.sflag || want.kflag != got.kflag) return ::testing::AssertionFailure() << "change flags";
     for (int i = 0; i < NSLOTS; i++) {
         if (want.slot[i] != got.slot[i]) return fail("outcome", i);
+        if (std::memcmp(want.tsn[i], got.tsn[i], SN_RECSIZE)) return fail("scratch name record", i);
+        if (std::memcmp(want.tkp[i], got.tkp[i], KEP_RECSIZE)) return fail("scratch Kep record", i);
+        if (want.masks[i] != got.masks[i]) return fail("scratch mask", i);
     }
     if (std::strcmp(want.notes, got.notes) != 0) {
         return ::testing::AssertionFailure()

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "support/harness.h"
@@ -118,6 +119,22 @@ TEST_F(Daynum, EveryDayOfTheScaleMatchesTheCalendar) {
                           names[static_cast<unsigned>(ymd.month()) - 1], static_cast<int>(ymd.year()));
             ASSERT_EQ(date_of(day), want) << text;
         }
+    }
+}
+
+// An epoch read where it stands in a line gives what the copy of its
+// columns gives.
+TEST_F(Daynum, EpochInColumnsIsTheEpochOfTheirCopy) {
+    std::mt19937 rng(14);
+    const char chars[] = "0123456789012345678901234567890123456789. -+eU";
+    for (int k = 0; k < 20000; k++) {
+        std::string text;
+        for (size_t len = rng() % 20; text.size() < len;) text += chars[rng() % (sizeof chars - 1)];
+        size_t n = rng() % 16;
+        double want, got;
+        epochdate(text.substr(0, n).c_str(), &want);
+        epochdate_n(text.c_str(), n, &got);
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << text << " " << n;
     }
 }
 

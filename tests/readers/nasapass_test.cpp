@@ -73,7 +73,8 @@ std::vector<Window> one_pass(FILE* f) {
     for (int r = 1; r == 1;) {
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
         bnotes before = rdnotes;
-        r = nasapass_next(p, tznsn, tznkep);
+        r = nasapass_next(p, tznsn);
+        for (int k = 0; k < NSLOTS; k++) nasapass_finish(p, k, tznkep);
         wins.push_back(taken(r, before));
     }
     return wins;

@@ -103,3 +103,27 @@ TEST(Tleline, LinesOfOneSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checksum as its rule says: the digits of columns 1 to 68 added up,
+// each '-' counting 1, modulo 10, against the digit in column 69.
+TEST(Tleline, ChecksumsOfRandomLines) {
+    std::mt19937 rng(69);
+    const char chars[] = "0123456789--- +.ABCU";
+    for (int n = 0; n < 5000; n++) {
+        std::string text;
+        size_t len = 60 + rng() % 15;
+        for (size_t k = 0; k < len; k++) text += chars[rng() % (sizeof chars - 1)];
+        tleline l = line(text);
+        int sum = 0;
+        for (size_t k = 0; k < 68 && k < text.size(); k++) {
+            if (text[k] >= '0' && text[k] <= '9') sum += text[k] - '0';
+            if (text[k] == '-') sum++;
+        }
+        bool want = text.size() < 69 || text[68] == ' ' || text[68] == '0' + sum % 10;
+        EXPECT_EQ(tle_sumok(l), want) << text;
+    }
+}
+
+}  // namespace
