@@ -1,114 +1,108 @@
-// UPDATE's reads of a 30,000-entry bulletin: every window from offset 0 to
-// 29900, each re-reading the bulletin from its start, for both formats.
+// What the readers cost per entry, read in one pass as UPDATE reads them:
+// 30,000 entries of the real samples in both formats, every number read.
+// BM_ReaderCost gives both figures and their ratio from one run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
 
-#include "readers/rd_list.h"
-#include "readers/rd_nasa.h"
-#include "store/fieldbits.h"
+#include "bulletins.h"
+#include "readers/listpass.h"
+#include "readers/nasapass.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
 namespace {
 
-constexpr int ENTRIES = 30000;
+constexpr long ENTRIES = 30000;
 
-std::string sample(const char* name) {
-    std::string path = std::string(ORBMEND_DATA_DIR) + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+nasapass npass;
+listpass lpass;
 
-// The real sample repeated until the bulletin holds ENTRIES entries.
-const std::string& bulletin(bool nasa) {
-    static std::string text[2];
-    std::string& t = text[nasa];
-    if (t.empty()) {
-        std::string one = sample(nasa ? "sample-150.tle" : "sample-amsat-30.txt");
-        int per = nasa ? 150 : 30;
-        for (int i = 0; i < ENTRIES / per; i++) t += one;
-    }
-    return t;
-}
-
-// The bulletin as a stream read from memory; null, with the run skipped, when it cannot be had.
-FILE* open_bulletin(benchmark::State& state, bool nasa) {
-    const std::string& text = bulletin(nasa);
-    if (text.empty()) {
-        state.SkipWithError("no sample bulletin in " ORBMEND_DATA_DIR);
-        return nullptr;
-    }
-    FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!f) state.SkipWithError("fmemopen failed");
-    return f;
-}
-
-using Reader = int (*)(FILE*, sat_name*, kepfile*, int);
-
-void update_windows(benchmark::State& state, bool nasa) {
-    FILE* f = open_bulletin(state, nasa);
-    if (!f) return;
-    Reader rd = nasa ? rd_nasa : rd_list;
-    int last = -1;
-    for (auto _ : state) {
-        for (int off = 0; off < ENTRIES; off += 100) {
-            std::rewind(f);
-            clrzn(tznsn, tznkep, 0, 99);
-            last = rd(f, tznsn, tznkep, off);
-            benchmark::DoNotOptimize(tznkep);
+// One pass over the bulletin; returns its entries, or -1 when it is not read whole.
+long read_nasa(FILE* f) {
+    std::rewind(f);
+    nasapass_start(npass, f);
+    long sets = 0;
+    for (int r = 1; r == 1;) {
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        r = nasapass_next(npass, tznsn);
+        if (r < 0) return -1;
+        for (int k = 0; k < NSLOTS; k++) {
+            nasapass_finish(npass, k, tznkep);
+            sets += dataflg[k] != 0;
         }
+        benchmark::DoNotOptimize(tznkep);
     }
-    std::fclose(f);
-    if (last != 0 || dataflg[99] != DF_NASA3) state.SkipWithError("the last window was not read whole");
-    state.counters["entries"] = benchmark::Counter(ENTRIES, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["bytes"] =
-        benchmark::Counter(static_cast<double>(bulletin(nasa).size()), benchmark::Counter::kIsIterationInvariant);
+    return sets;
 }
 
-// What reading the whole bulletin once costs, line by line, with nothing done.
-void read_lines(benchmark::State& state, bool nasa) {
-    FILE* f = open_bulletin(state, nasa);
-    if (!f) return;
-    char line[81];
+long read_amsat(FILE* f) {
+    std::rewind(f);
+    listpass_start(lpass, f);
+    long entries = 0;
+    for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        r = listpass_next(lpass, tznsn, tznkep);
+        if (r == LISTPASS_BACK) return -1;
+        for (uint16_t m : dataflg) entries += m != 0;
+        benchmark::DoNotOptimize(tznkep);
+    }
+    return entries;
+}
+
+// The files of both formats, open, or the reason they are not.
+struct Files {
+    bench::BulletinFile nasa{bench::NASA_SAMPLE, ENTRIES};
+    bench::BulletinFile amsat{bench::AMSAT_SAMPLE, ENTRIES};
+    FILE* fn = nullptr;
+    FILE* fa = nullptr;
+    const char* why = nullptr;
+    Files() {
+        if (!nasa.why().empty()) why = nasa.why().c_str();
+        if (!amsat.why().empty()) why = amsat.why().c_str();
+        if (why) return;
+        fn = std::fopen(nasa.path().c_str(), "r");
+        fa = std::fopen(amsat.path().c_str(), "r");
+        if (!fn || !fa) why = "cannot open the bulletins";
+    }
+    ~Files() {
+        if (fn) std::fclose(fn);
+        if (fa) std::fclose(fa);
+    }
+};
+
+double seconds(long (*read)(FILE*), FILE* f, long* entries) {
+    auto t0 = std::chrono::steady_clock::now();
+    *entries = read(f);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ReaderCost(benchmark::State& state) {
+    Files files;
+    if (files.why) {
+        state.SkipWithError(files.why);
+        return;
+    }
+    double nasa = 0, amsat = 0;
+    long n = 0, a = 0;
     for (auto _ : state) {
-        std::rewind(f);
-        while (std::fgets(line, sizeof line, f)) benchmark::DoNotOptimize(line);
+        double sn = seconds(read_nasa, files.fn, &n);
+        double sa = seconds(read_amsat, files.fa, &a);
+        nasa += sn;
+        amsat += sa;
+        state.SetIterationTime(sn + sa);
     }
-    std::fclose(f);
-    state.counters["entries"] = benchmark::Counter(ENTRIES, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// One window near the end: all but 100 entries are outside it.
-void last_window(benchmark::State& state, bool nasa) {
-    FILE* f = open_bulletin(state, nasa);
-    if (!f) return;
-    Reader rd = nasa ? rd_nasa : rd_list;
-    for (auto _ : state) {
-        std::rewind(f);
-        benchmark::DoNotOptimize(rd(f, tznsn, tznkep, ENTRIES - 100));
+    if (n != ENTRIES || a != ENTRIES) {
+        state.SkipWithError("the bulletins were not read whole");
+        return;
     }
-    std::fclose(f);
-    state.counters["entries"] = benchmark::Counter(ENTRIES, benchmark::Counter::kIsIterationInvariantRate);
+    double runs = static_cast<double>(state.iterations());
+    state.counters["nasa_ns_per_set"] = nasa / runs / ENTRIES * 1e9;
+    state.counters["amsat_ns_per_entry"] = amsat / runs / ENTRIES * 1e9;
+    state.counters["ratio"] = amsat / nasa;
 }
-
-void BM_UpdateNasa(benchmark::State& s) { update_windows(s, true); }
-void BM_UpdateAmsat(benchmark::State& s) { update_windows(s, false); }
-void BM_ReadLinesNasa(benchmark::State& s) { read_lines(s, true); }
-void BM_ReadLinesAmsat(benchmark::State& s) { read_lines(s, false); }
-void BM_LastWindowNasa(benchmark::State& s) { last_window(s, true); }
-void BM_LastWindowAmsat(benchmark::State& s) { last_window(s, false); }
 
 }  // namespace
 
-BENCHMARK(BM_UpdateNasa)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateAmsat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadLinesNasa)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadLinesAmsat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastWindowNasa)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastWindowAmsat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderCost)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -65,6 +65,9 @@ int bulletin_read(int err) {
         shown_fname(name, df.name);
         std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, nasa_errline, nasafault_what(err));
         rc = BATCH_FAILED;
+    } else if (err == WINDOWS_NOMEM) {
+        bulletin_failed("cannot read bulletin", "not enough memory for its numbers that jump back");
+        rc = BATCH_FAILED;
     } else if (std::ferror(df.chan)) {
         bulletin_failed("cannot read bulletin", std::strerror(errno));
         rc = BATCH_FAILED;

@@ -6,6 +6,7 @@
 #include "commands/updrun.h"
 #include "commands/updwindows.h"
 #include "files/znfopen.h"
+#include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/bformat.h"
 #include "readers/bnotes.h"
@@ -49,7 +50,7 @@ void doupdate() {
     if (end < 0) nasafault(end);
     if (end == WINDOWS_NOMEM) {
         textattr(ATTR_NORMAL);
-        msgline(GRID_MSG_ROW, "%s", "Not enough memory to read this bulletin: nothing updated");
+        msgline(GRID_MSG_ROW, "%s", "Not enough memory for this bulletin's numbers that jump back: nothing updated");
     }
     char text[SCR_COLS + 1];
     summary_text(lastrun, text, sizeof text, SCR_COLS);

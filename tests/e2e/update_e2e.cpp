@@ -96,7 +96,7 @@ protected:
         for (int n = 0; n < LONG_REPEATS; n++) text += one;
         write_file(dir.file("bulletin.txt"), text);
     }
-    static constexpr int LONG_REPEATS = 100;
+    static constexpr int LONG_REPEATS = 2000;
     static constexpr int LONG_WAIT_MS = 60000;
 
     TempDir dir;

@@ -1,0 +1,74 @@
+// NASA bulletins of any content read in one pass against rd_nasa's windows
+// read one by one from the start: the same results, windows byte for byte,
+// masks, notes and error lines.
+#include <vector>
+
+#include "fuzz_common.h"
+#include "readers/bnotes.h"
+#include "readers/nasapass.h"
+#include "readers/rd_nasa.h"
+
+namespace {
+
+struct Window {
+    uint8_t sn[NSLOTS][SN_RECSIZE];
+    uint8_t kp[NSLOTS][KEP_RECSIZE];
+    uint16_t mask[NSLOTS];
+    int result;
+    int errline;
+};
+
+void take(std::vector<Window>& wins, int result) {
+    wins.emplace_back();
+    Window& w = wins.back();
+    for (int i = 0; i < NSLOTS; i++) {
+        encode_sat_name(tznsn[i], w.sn[i]);
+        encode_kepfile(tznkep[i], w.kp[i]);
+    }
+    std::memcpy(w.mask, dataflg, sizeof w.mask);
+    w.result = result;
+    w.errline = result < 0 ? nasa_errline : 0;
+}
+
+void fresh_start() {
+    std::memset(tznsn, 'x', sizeof tznsn);
+    std::memset(tznkep, 0x5a, sizeof tznkep);
+    rdnotes = bnotes{};
+    nasa_errline = 0;
+}
+
+bool same(const bnotes& a, const bnotes& b) {
+    return a.badsums == b.badsums && a.firstbad == b.firstbad && a.skipped == b.skipped && a.firstskip == b.firstskip;
+}
+
+nasapass pass;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzStream s(data, size);
+    if (!s.f) return 0;
+    std::vector<Window> want, got;
+    fresh_start();
+    for (int r = 1, off = 0; r == 1; off += NSLOTS) {
+        std::rewind(s.f);
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        r = rd_nasa(s.f, tznsn, tznkep, off);
+        take(want, r);
+    }
+    bnotes want_notes = rdnotes;
+    fresh_start();
+    std::rewind(s.f);
+    nasapass_start(pass, s.f);
+    for (int r = 1; r == 1;) {
+        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+        r = nasapass_next(pass, tznsn);
+        for (int k = 0; k < NSLOTS; k++) nasapass_finish(pass, k, tznkep);
+        take(got, r);
+    }
+    if (got.size() != want.size() || !same(rdnotes, want_notes)) std::abort();
+    if (std::memcmp(want.data(), got.data(), want.size() * sizeof(Window)) != 0) std::abort();
+    fuzz_check_tables();
+    std::memset(dataflg, 0, sizeof dataflg);
+    return 0;
+}
