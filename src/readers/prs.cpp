@@ -48,78 +48,85 @@ long long headll_n(const char* s, size_t n) {
     return neg ? static_cast<long long>(0 - v) : static_cast<long long>(v);
 }
 
-// Decimal texts whose digits make an integer of at most 2^53 and whose
-// power of ten is at most 22 either way, the usual case in bulletins: both
-// are exact doubles, so one multiplication or division rounds the value
-// exactly as strtod does. The first n characters of m begin with a digit or
-// a point. Returns false, leaving *out alone, for every other text.
-bool quick_decimal(const char* m, size_t n, double* out) {
+// The value of a digit character, or a value above 9 for any other.
+unsigned digit_value(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+// Gathers the digits from s[i] on (i < n) into mant; returns where they end.
+// Too many digits wrap mant around harmlessly: the caller counts them and
+// leaves such a text to the full conversion.
+size_t gather(const char* s, size_t i, size_t n, uint64_t& mant) {
+    for (; i < n; i++) {
+        unsigned d = digit_value(s[i]);
+        if (d > 9) break;
+        mant = mant * 10 + d;
+    }
+    return i;
+}
+
+// A plain decimal real in the first n characters of s (n is UNBOUNDED or at
+// most FIELDMAX), read as strtod reads it. Texts whose digits make an
+// integer of at most 2^53 and whose power of ten is at most 22 either way,
+// the usual case in bulletins, are converted here: both are exact doubles,
+// so one multiplication or division rounds the value exactly as strtod
+// does. Every other text goes to the library.
+double headdouble_n(const char* s, size_t n) {
     static constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr long MAXPOW = 22;
     constexpr size_t MAXDIGITS = 19;  // never more than an unsigned 64-bit integer holds
     constexpr uint64_t EXACT = uint64_t{1} << 53;
     size_t i = 0;
-    // Leading zeros add nothing; the digits after them are gathered
-    // (wrapping around harmlessly when there are too many: then the text
-    // is left to the full conversion).
-    while (i < n && m[i] == '0') i++;
+    while (i < n && is_white(s[i])) i++;
+    bool neg = false;
+    if (i < n && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+    const size_t start = i;
+    // Leading zeros add nothing.
+    while (i < n && s[i] == '0') i++;
     uint64_t mant = 0;
     size_t sig = i;
-    for (; i < n && is_digit(m[i]); i++) mant = mant * 10 + static_cast<unsigned>(m[i] - '0');
+    i = gather(s, i, n, mant);
     size_t digits = i - sig;
+    bool any = i > start;
     long scale = 0;
-    if (i < n && m[i] == '.') {
+    if (i < n && s[i] == '.') {
         size_t point = ++i;
         if (mant == 0) {
-            while (i < n && m[i] == '0') i++;
+            while (i < n && s[i] == '0') i++;
         }
         sig = i;
-        for (; i < n && is_digit(m[i]); i++) mant = mant * 10 + static_cast<unsigned>(m[i] - '0');
+        i = gather(s, i, n, mant);
         digits += i - sig;
         scale = -static_cast<long>(i - point);
+        any = any || i > point;
     }
-    if (digits > MAXDIGITS) return false;
-    if (i < n && (m[i] == 'e' || m[i] == 'E')) {
+    // No digit at all: no number. (So "inf" and "nan" are none either, and a
+    // hexadecimal "0x..." reads as its 0.)
+    if (!any) return 0.0;
+    bool quick = digits <= MAXDIGITS;
+    if (quick && i < n && (s[i] == 'e' || s[i] == 'E')) {
         size_t q = i + 1;
-        bool eneg = q < n && m[q] == '-';
-        if (q < n && (m[q] == '+' || eneg)) q++;
+        bool eneg = q < n && s[q] == '-';
+        if (q < n && (s[q] == '+' || eneg)) q++;
         long x = 0;
-        for (; q < n && is_digit(m[q]); q++) {
-            if (x > 2 * MAXPOW) return false;
-            x = x * 10 + (m[q] - '0');
+        for (; q < n && digit_value(s[q]) <= 9; q++) {
+            if (x > 2 * MAXPOW) {
+                quick = false;
+                break;
+            }
+            x = x * 10 + digit_value(s[q]);
         }
         scale += eneg ? -x : x;
     }
-    if (mant == 0) {
-        *out = 0.0;
-        return true;
+    if (quick && mant == 0) return neg ? -0.0 : 0.0;
+    if (quick && mant <= EXACT && scale >= -MAXPOW && scale <= MAXPOW) {
+        double v = scale < 0 ? static_cast<double>(mant) / POW10[-scale] : static_cast<double>(mant) * POW10[scale];
+        return neg ? -v : v;
     }
-    if (mant > EXACT || scale < -MAXPOW || scale > MAXPOW) return false;
-    *out = scale < 0 ? static_cast<double>(mant) / POW10[-scale] : static_cast<double>(mant) * POW10[scale];
-    return true;
-}
-
-// A plain decimal real in the first n characters of s (n is UNBOUNDED or at
-// most FIELDMAX), read as strtod reads it.
-double headdouble_n(const char* s, size_t n) {
-    size_t i = 0;
-    while (i < n && is_white(s[i])) i++;
-    bool neg = i < n && s[i] == '-';
-    if (i < n && (s[i] == '+' || neg)) i++;
-    const char* m = s + i;
-    size_t left = n - i;
-    auto digit = [&](size_t k) { return k < left && is_digit(m[k]); };
-    // Plain decimal notation only: strtod would also take hexadecimal
-    // digits, "inf" and "nan" for numbers.
-    if (!digit(0) && !(left > 0 && m[0] == '.' && digit(1))) return 0.0;
-    if (m[0] == '0' && left > 1 && (m[1] == 'x' || m[1] == 'X')) return neg ? -0.0 : 0.0;
-    double v;
-    if (quick_decimal(m, left, &v)) return neg ? -v : v;
     // from_chars rounds as strtod does; it refuses values out of range,
     // which strtod then gives as it always has.
-    size_t len = strnlen(m, left);
-    if (std::from_chars(m, m + len, v).ec == std::errc()) return neg ? -v : v;
+    const char* m = s + start;
+    double v;
+    if (std::from_chars(m, m + strnlen(m, n - start), v).ec == std::errc()) return neg ? -v : v;
     if (n == UNBOUNDED) return std::strtod(s, nullptr);
     char copy[FIELDMAX + 1];
     size_t c = strnlen(s, n < FIELDMAX ? n : FIELDMAX);
