@@ -15,3 +15,13 @@ size_t blkstpn(char* str, size_t len);
 inline bool is_white(char c) {
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= static_cast<unsigned char>('\r' - '\t');
 }
+
+// The first character at or after p that is not white space. Blanks, the
+// usual white space of a bulletin, are passed with one comparison each.
+inline char* skip_white(char* p) {
+    for (;;) {
+        while (*p == ' ') p++;
+        if (!is_white(*p)) return p;
+        p++;
+    }
+}

@@ -1,5 +1,6 @@
 #include "readers/getkw.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ascii.h"
@@ -88,6 +89,24 @@ bool classify(const char* w, const char* end, int* type) {
     }
 }
 
+// Where the word that ends at `end` begins: after the white space before it,
+// or at `str`. Most characters of a word are above the blank, and are passed
+// with one comparison each.
+char* word_start(char* str, char* end) {
+    char* w = end;
+    for (;;) {
+        // Eight characters at a time while none of them is a blank or below.
+        constexpr uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+        for (uint64_t x; w - str >= 8; w -= 8) {
+            std::memcpy(&x, w - 8, 8);
+            if (((x - ONES * 0x21) & ~x & HIGHS) != 0) break;
+        }
+        while (w > str && static_cast<unsigned char>(w[-1]) > ' ') w--;
+        if (w == str || is_white(w[-1])) return w;
+        w--;
+    }
+}
+
 }  // namespace
 
 char* getkw(char* str, int* type, char** vstr) {
@@ -97,14 +116,14 @@ char* getkw(char* str, int* type, char** vstr) {
     if (!colon) return nullptr;
     *type = KW_UNKNOWN;
     char* v = colon + 1;
-    while (is_white(*v)) v++;
+    v = skip_white(v);
     *vstr = v;
 
     // Words are examined from the colon backwards until one is not a filler.
     char* end = colon;
     for (;;) {
         char* w = end;
-        while (w > str && !is_white(w[-1])) w--;
+        w = word_start(str, w);
         if (!classify(w, end, type)) return w;
         if (w == str) {
             *type = KW_UNKNOWN;

@@ -76,7 +76,12 @@ double headdouble_n(const char* s, size_t n) {
     constexpr size_t MAXDIGITS = 19;  // never more than an unsigned 64-bit integer holds
     constexpr uint64_t EXACT = uint64_t{1} << 53;
     size_t i = 0;
-    while (i < n && is_white(s[i])) i++;
+    // Blanks, the usual white space, with one comparison each.
+    for (;;) {
+        while (i < n && s[i] == ' ') i++;
+        if (i == n || !is_white(s[i])) break;
+        i++;
+    }
     bool neg = false;
     if (i < n && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
     const size_t start = i;

@@ -109,8 +109,7 @@ bool list_number(listcount& c, char* line, bool* header, char** text) {
     } else if (!c.header_seen && !is_white(line[0])) {
         c.entry++;
     }
-    while (is_white(*p)) p++;
-    *text = p;
+    *text = skip_white(p);
     return true;
 }
 

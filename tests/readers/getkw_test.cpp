@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 #include <cstring>
 #include <string>
 
@@ -190,6 +191,39 @@ TEST_F(Getkw, BlkstpStripsInPlace) {
 
 TEST_F(Getkw, WhiteSpaceIsTheCLocalesSpace) {
     for (int c = 0; c < 256; c++) EXPECT_EQ(is_white(static_cast<char>(c)), std::isspace(c) != 0) << c;
+}
+
+}  // namespace
+
+namespace {
+
+// The keyword's word begins after the last white space before the colon,
+// whatever bytes the word and the text before it hold, and however long.
+TEST(GetkwWords, WordBeginsAfterTheLastWhiteSpace) {
+    std::mt19937 rng(58);
+    const char whites[] = " \t\v\f\r";
+    for (int n = 0; n < 20000; n++) {
+        std::string line;
+        size_t before = rng() % 30;
+        while (line.size() < before) line += static_cast<char>(rng() % 3 ? 'a' + rng() % 26 : whites[rng() % 5]);
+        if (!line.empty()) line += whites[rng() % 5];
+        size_t at = line.size();
+        line += 'x';
+        for (size_t len = rng() % 25; len > 0; len--) {
+            // Any byte but white space, the colon and the terminator.
+            char c;
+            do {
+                c = static_cast<char>(1 + rng() % 255);
+            } while (is_white(c) || c == ':');
+            line += c;
+        }
+        line += ": 12";
+        int type;
+        char* v;
+        char* kw = getkw(line.data(), &type, &v);
+        ASSERT_EQ(kw, line.data() + at) << line;
+        EXPECT_EQ(type, KW_UNKNOWN);
+    }
 }
 
 }  // namespace
