@@ -17,22 +17,22 @@ void mainloop() {
         lowvideo();
         pheader(1);
         switch (mselect(&mnmenu)) {
-            case 1:
-                doupdate();
-                close_chan(df);
-                break;
-            case 2:
-                doreload();
-                close_chan(df);
-                break;
-            case 3:
-                dolist();
-                close_chan(lf);
-                break;
-            case 4: dosort(); break;
-            case 5: dofile(); break;
-            case 6: doclear(); break;
-            default: pexit(0);
+        case 1:
+            doupdate();
+            close_chan(df);
+            break;
+        case 2:
+            doreload();
+            close_chan(df);
+            break;
+        case 3:
+            dolist();
+            close_chan(lf);
+            break;
+        case 4: dosort(); break;
+        case 5: dofile(); break;
+        case 6: doclear(); break;
+        default: pexit(0);
         }
     } while (xflag);
     pexit(0);

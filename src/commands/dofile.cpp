@@ -27,9 +27,9 @@ namespace {
 
 ifile* ftfirst(int type) {
     switch (type) {
-        case FT_BULLETIN: return &df;
-        case FT_ZENORA: return &sf;
-        default: return &lf;
+    case FT_BULLETIN: return &df;
+    case FT_ZENORA: return &sf;
+    default: return &lf;
     }
 }
 
@@ -99,9 +99,9 @@ bool roles_clash(int type, const char* first, const char* second) {
 
 const char* prompt_kind(int type) {
     switch (type) {
-        case FT_BULLETIN: return "Keplerian Data";
-        case FT_ZENORA: return "ZN Satellite Name";
-        default: return "List";
+    case FT_BULLETIN: return "Keplerian Data";
+    case FT_ZENORA: return "ZN Satellite Name";
+    default: return "List";
     }
 }
 
@@ -187,11 +187,11 @@ void dofile() {
         int type = mselect(&ftmenu);
         if (type == 0) continue;
         switch (action) {
-            case FM_OPEN: fileopen(type); break;
-            case FM_CLOSE: fileclose(type); break;
-            case FM_DELETE: filedelete(type); break;
-            case FM_VIEW: fileview(type); break;
-            case FM_ABANDON: fileabandon(type); break;
+        case FM_OPEN: fileopen(type); break;
+        case FM_CLOSE: fileclose(type); break;
+        case FM_DELETE: filedelete(type); break;
+        case FM_VIEW: fileview(type); break;
+        case FM_ABANDON: fileabandon(type); break;
         }
         return;
     }

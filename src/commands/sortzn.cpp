@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commands/sortkeys.h"
 #include "commands/slotkeys.h"
+#include "commands/sortkeys.h"
 #include "platform/attrs.h"
 #include "store/slots.h"
 #include "store/tables.h"

@@ -43,15 +43,15 @@ void draw_slot(const sat_name* snbase, const kepfile* kbase, int i) {
 // The slot an extended key moves to, or -1 for a key that means nothing here.
 int moved(int scan, int cur, int st, int end) {
     switch (scan) {
-        case SC_UP:
-        case SC_LEFT: return std::max(cur - 1, st);
-        case SC_DOWN:
-        case SC_RIGHT: return std::min(cur + 1, end);
-        case SC_PGUP: return std::max(cur - 10, st);
-        case SC_PGDN: return std::min(cur + 10, end);
-        case SC_HOME: return st;
-        case SC_END: return end;
-        default: return -1;
+    case SC_UP:
+    case SC_LEFT: return std::max(cur - 1, st);
+    case SC_DOWN:
+    case SC_RIGHT: return std::min(cur + 1, end);
+    case SC_PGUP: return std::max(cur - 10, st);
+    case SC_PGDN: return std::min(cur + 10, end);
+    case SC_HOME: return st;
+    case SC_END: return end;
+    default: return -1;
     }
 }
 

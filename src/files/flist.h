@@ -40,10 +40,10 @@ extern ffblk fblk;
 
 // Filter options of getflist's option word, above the attribute mask.
 enum : int {
-    FL_NEEDATTR = 0x100,  // leave out entries with none of the attributes 0x1F
-    FL_NOPROG = 0x200,    // leave out names holding ".EXE", ".COM" or ".BAT"
-    FL_NOEMPTY = 0x400,   // leave out empty files
-    FL_PROGONLY = 0x2000, // leave out names holding none of them
+    FL_NEEDATTR = 0x100,   // leave out entries with none of the attributes 0x1F
+    FL_NOPROG = 0x200,     // leave out names holding ".EXE", ".COM" or ".BAT"
+    FL_NOEMPTY = 0x400,    // leave out empty files
+    FL_PROGONLY = 0x2000,  // leave out names holding none of them
 };
 
 // Lists the files matching the pattern `str` into the chain from `fl`, which

@@ -142,15 +142,15 @@ int fselect(struct flist* fl) {
             continue;
         }
         switch (getkey()) {
-            case SC_HOME: fcurhom(&select, pg, flptr); break;
-            case SC_UP: fcurup(&select, pg, flptr); break;
-            case SC_PGUP: fpgup(&select, &pg, &flptr); break;
-            case SC_LEFT: fcurleft(&select, pg, flptr); break;
-            case SC_RIGHT: fcurrgt(&select, pg, flptr); break;
-            case SC_END: fcurend(&select, pg, flptr); break;
-            case SC_DOWN: fcurdn(&select, pg, flptr); break;
-            case SC_PGDN: fpgdn(&select, &pg, &flptr); break;
-            default: putch(BELL); break;
+        case SC_HOME: fcurhom(&select, pg, flptr); break;
+        case SC_UP: fcurup(&select, pg, flptr); break;
+        case SC_PGUP: fpgup(&select, &pg, &flptr); break;
+        case SC_LEFT: fcurleft(&select, pg, flptr); break;
+        case SC_RIGHT: fcurrgt(&select, pg, flptr); break;
+        case SC_END: fcurend(&select, pg, flptr); break;
+        case SC_DOWN: fcurdn(&select, pg, flptr); break;
+        case SC_PGDN: fpgdn(&select, &pg, &flptr); break;
+        default: putch(BELL); break;
         }
     }
 }

@@ -19,18 +19,18 @@ struct Cell {
 
 struct ScreenModel {
     Cell cells[SCR_ROWS][SCR_COLS];
-    int cx;           // cursor column, 1..80
-    int cy;           // cursor row, 1..25
-    uint8_t attr;     // current attribute
-    int cursor;       // CURSOR_HIDDEN or CURSOR_NORMAL
-    bool past_end;    // cut output has filled column 80: the rest of the line is dropped
-    int short_top;    // first row a 24-row terminal shows: 1, or 2 while the chooser is up
+    int cx;         // cursor column, 1..80
+    int cy;         // cursor row, 1..25
+    uint8_t attr;   // current attribute
+    int cursor;     // CURSOR_HIDDEN or CURSOR_NORMAL
+    bool past_end;  // cut output has filled column 80: the rest of the line is dropped
+    int short_top;  // first row a 24-row terminal shows: 1, or 2 while the chooser is up
 };
 
 // Where keys come from and where the model is shown.
 struct ConsoleBackend {
     virtual ~ConsoleBackend() = default;
-    virtual int read_key() = 0;      // waits; PC codes (0 then a scan code for extended keys)
+    virtual int read_key() = 0;  // waits; PC codes (0 then a scan code for extended keys)
     virtual bool key_waiting() = 0;
     virtual void bell() = 0;
     virtual void present(const ScreenModel&) {}  // shows the model, without waiting

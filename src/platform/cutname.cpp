@@ -35,7 +35,8 @@ void cut_name(char* out, size_t outsize, const char* name, size_t width) {
         // extension, the start at least one character (two cells or fewer
         // keep only the start).
         size_t room = width - 1;
-        size_t tail = room < 2 ? 0 : std::min(std::max(room - std::max<size_t>(1, room / 4), ext_len(name, n)), room - 1);
+        size_t tail =
+            room < 2 ? 0 : std::min(std::max(room - std::max<size_t>(1, room / 4), ext_len(name, n)), room - 1);
         size_t head = room - tail;
         for (size_t i = 0; i < head; i++) out[k++] = shown_char(name[i]);
         out[k++] = CUT_MARK;

@@ -29,10 +29,10 @@ struct ff_search {
 
 struct ffblk {
     ff_search ff_reserved;
-    signed char ff_attrib;   // FA_ARCH, plus FA_RDONLY when the user cannot write it
-    uint16_t ff_ftime;       // modification time, DOS packed form
-    uint16_t ff_fdate;       // modification date, DOS packed form
-    int32_t ff_fsize;        // size in bytes, clamped to 32 bits
+    signed char ff_attrib;         // FA_ARCH, plus FA_RDONLY when the user cannot write it
+    uint16_t ff_ftime;             // modification time, DOS packed form
+    uint16_t ff_fdate;             // modification date, DOS packed form
+    int32_t ff_fsize;              // size in bytes, clamped to 32 bits
     char ff_name[FF_NAMELEN + 1];  // the whole name
 };
 

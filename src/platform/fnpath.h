@@ -17,7 +17,7 @@ struct fnparts {
 enum : int {
     FN_WILDCARDS = 0x01,  // the name or the extension holds '*' or '?'
     FN_EXTENSION = 0x02,
-    FN_FILENAME = 0x04,   // the last component is not empty
+    FN_FILENAME = 0x04,  // the last component is not empty
     FN_DIRECTORY = 0x08,
 };
 

@@ -23,19 +23,19 @@ FILE* fopen_regular(const char* name, const char* mode, int* err) {
     int flags;
     const char* fmode;
     switch (mode[0]) {
-        case 'r':
-            flags = plus ? O_RDWR : O_RDONLY;
-            fmode = plus ? "r+" : "r";
-            break;
-        case 'w':
-            flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-            fmode = plus ? "r+" : "w";
-            break;
-        case 'a':
-            flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-            fmode = plus ? "a+" : "a";
-            break;
-        default: return fail(err, EINVAL);
+    case 'r':
+        flags = plus ? O_RDWR : O_RDONLY;
+        fmode = plus ? "r+" : "r";
+        break;
+    case 'w':
+        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        fmode = plus ? "r+" : "w";
+        break;
+    case 'a':
+        flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        fmode = plus ? "a+" : "a";
+        break;
+    default: return fail(err, EINVAL);
     }
     // A name that is there but not a regular file is left unopened.
     struct stat st;

@@ -42,11 +42,10 @@ struct ScanKey {
     int scan;
 };
 const ScanKey SCAN_KEYS[] = {
-    {KEY_HOME, SC_HOME},   {KEY_A1, SC_HOME},      {KEY_FIND, SC_HOME},     {KEY_UP, SC_UP},
-    {KEY_PPAGE, SC_PGUP},  {KEY_A3, SC_PGUP},      {KEY_LEFT, SC_LEFT},     {KEY_RIGHT, SC_RIGHT},
-    {KEY_END, SC_END},     {KEY_C1, SC_END},       {KEY_SELECT, SC_END},    {KEY_DOWN, SC_DOWN},
-    {KEY_NPAGE, SC_PGDN},  {KEY_C3, SC_PGDN},      {KEY_IC, SC_INS},        {KEY_DC, SC_DEL},
-    {KEY_F(11), 133},      {KEY_F(12), 134},
+    {KEY_HOME, SC_HOME},  {KEY_A1, SC_HOME},   {KEY_FIND, SC_HOME},   {KEY_UP, SC_UP},   {KEY_PPAGE, SC_PGUP},
+    {KEY_A3, SC_PGUP},    {KEY_LEFT, SC_LEFT}, {KEY_RIGHT, SC_RIGHT}, {KEY_END, SC_END}, {KEY_C1, SC_END},
+    {KEY_SELECT, SC_END}, {KEY_DOWN, SC_DOWN}, {KEY_NPAGE, SC_PGDN},  {KEY_C3, SC_PGDN}, {KEY_IC, SC_INS},
+    {KEY_DC, SC_DEL},     {KEY_F(11), 133},    {KEY_F(12), 134},
 };
 
 // Application-keypad sequences and the characters the PC keypad gives for them.
@@ -55,14 +54,13 @@ struct KeypadChar {
     int ch;
 };
 const KeypadChar KEYPAD_CHARS[] = {
-    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
-    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
-    {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'},
-    {"\033Oo", '/'}, {"\033OX", '='},
+    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'}, {"\033Ou", '5'},
+    {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'}, {"\033Oj", '*'}, {"\033Ok", '+'},
+    {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'}, {"\033Oo", '/'}, {"\033OX", '='},
 };
 
 struct Terminal : ConsoleBackend {
-    int pending[2];      // translated codes not yet read (a scan code after its 0)
+    int pending[2];  // translated codes not yet read (a scan code after its 0)
     int npending = 0;
     bool too_small = false;
 
@@ -230,12 +228,12 @@ void Terminal::present(const ScreenModel& m) {
 // reaches rings the bell once for it.
 void translate(int ch) {
     switch (ch) {
-        case '\r':
-        case '\n':
-        case KEY_ENTER: ch = K_ENTER; break;
-        case KEY_BACKSPACE: ch = K_BS; break;
-        case 0: ch = KEY_UNKNOWN; break;  // a NUL byte would read as the start of an extended key
-        default: break;
+    case '\r':
+    case '\n':
+    case KEY_ENTER: ch = K_ENTER; break;
+    case KEY_BACKSPACE: ch = K_BS; break;
+    case 0: ch = KEY_UNKNOWN; break;  // a NUL byte would read as the start of an extended key
+    default: break;
     }
     if (ch > 0 && ch < 256) {
         term.pending[0] = ch;

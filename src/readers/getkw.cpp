@@ -32,18 +32,14 @@ bool classify(const char* w, const char* end, int* type) {
         // taken for the catalogue number.
         *type = c1 == 'h' ? KW_UNKNOWN : KW_CATNO;
         return false;
-    case 'd':
-        *type = KW_DECAY;
-        return false;
+    case 'd': *type = KW_DECAY; return false;
     case 'e':
         if (c1 == 'c') *type = KW_ECC;
         if (c1 == 'l') *type = KW_ELSET;
         if (c1 == 'p' && *type == KW_UNKNOWN) *type = KW_EPOCH;
         if (c1 == 'r') *type = KW_EREV;
         return false;
-    case 'f':
-        *type = KW_FREQ;
-        return false;
+    case 'f': *type = KW_FREQ; return false;
     case 'i':
         if (c1 == 'd') *type = KW_ID;
         if (c1 == 'n') *type = KW_INC;
@@ -62,11 +58,8 @@ bool classify(const char* w, const char* end, int* type) {
         if (c1 == 'o' || c1 == 'u') return true;
         *type = c1 == 'a' ? KW_NAME : KW_UNKNOWN;
         return false;
-    case 'o':
-        return true;
-    case 'p':
-        *type = KW_AP;
-        return true;
+    case 'o': return true;
+    case 'p': *type = KW_AP; return true;
     case 'r':
         if (c1 == 'a' && c2 == 't') return true;
         if (c1 == 'a') *type = KW_RAAN;
@@ -80,12 +73,8 @@ bool classify(const char* w, const char* end, int* type) {
         if (c1 == 'e') return true;
         if (c1 == 't') *type = KW_STYPE;
         return false;
-    case 't':
-        *type = KW_EPOCH;
-        return true;
-    default:
-        *type = KW_UNKNOWN;
-        return false;
+    case 't': *type = KW_EPOCH; return true;
+    default: *type = KW_UNKNOWN; return false;
     }
 }
 

@@ -16,7 +16,9 @@ int igflag = 0;
 
 namespace {
 
-bool is_header(const char* line) { return ascii_lower(line[0]) == 's' && ascii_lower(line[1]) == 'a' && ascii_lower(line[2]) == 't'; }
+bool is_header(const char* line) {
+    return ascii_lower(line[0]) == 's' && ascii_lower(line[1]) == 'a' && ascii_lower(line[2]) == 't';
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -226,11 +228,8 @@ void list_parse(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
             pd = {kp.freq, sizeof kp.freq - 1};
             mask |= DF_FREQ;
             break;
-        case KW_ELSET:
-            pd = elset(sn);
-            break;
-        default:
-            break;
+        case KW_ELSET: pd = elset(sn); break;
+        default: break;
         }
         kw = getkw(p, &type, &val);
         if (!kw) store_rest(pd, p);

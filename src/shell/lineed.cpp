@@ -40,19 +40,19 @@ void type(lineed* e, char c) {
 
 int extended(lineed* e, int scan) {
     switch (scan) {
-        case SC_HOME: e->pos = 0; break;
-        case SC_LEFT:
-            if (e->pos > 0) e->pos--;
-            break;
-        case SC_RIGHT:
-            if (e->pos < e->max) e->pos++;
-            break;
-        // End stands on the last character, not after it.
-        case SC_END: e->pos = e->cnt > 0 ? e->cnt - 1 : 0; break;
-        case SC_DEL:
-            if (e->pos < e->cnt) take_out(e, e->pos);
-            break;
-        default: return LE_BELL;
+    case SC_HOME: e->pos = 0; break;
+    case SC_LEFT:
+        if (e->pos > 0) e->pos--;
+        break;
+    case SC_RIGHT:
+        if (e->pos < e->max) e->pos++;
+        break;
+    // End stands on the last character, not after it.
+    case SC_END: e->pos = e->cnt > 0 ? e->cnt - 1 : 0; break;
+    case SC_DEL:
+        if (e->pos < e->cnt) take_out(e, e->pos);
+        break;
+    default: return LE_BELL;
     }
     return LE_CONTINUE;
 }
@@ -71,20 +71,18 @@ int lineed_key(lineed* e, int key) {
     changed(e, 0, 0);
     if (key >= LE_EXT) return extended(e, key - LE_EXT);
     switch (key) {
-        case K_ENTER:
-        case K_ESC:
-            e->buf[e->cnt] = '\0';
-            return key == K_ESC ? LE_CANCEL : LE_ACCEPT;
-        case K_BS:
-        case K_DEL127:
-            if (e->pos > e->cnt) {
-                // Past the end of the text there is nothing to erase.
-                e->pos--;
-            } else if (e->pos > 0) {
-                e->pos--;
-                take_out(e, e->pos);
-            }
-            return LE_CONTINUE;
-        default: type(e, static_cast<char>(key)); return LE_CONTINUE;
+    case K_ENTER:
+    case K_ESC: e->buf[e->cnt] = '\0'; return key == K_ESC ? LE_CANCEL : LE_ACCEPT;
+    case K_BS:
+    case K_DEL127:
+        if (e->pos > e->cnt) {
+            // Past the end of the text there is nothing to erase.
+            e->pos--;
+        } else if (e->pos > 0) {
+            e->pos--;
+            take_out(e, e->pos);
+        }
+        return LE_CONTINUE;
+    default: type(e, static_cast<char>(key)); return LE_CONTINUE;
     }
 }

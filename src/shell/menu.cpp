@@ -7,14 +7,17 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 
-cmenu mnmenu = {6, 6, {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""}, 0,
-                "Select Action or 0 to exit"};
-cmenu dtmenu = {2, 17, {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""}, 0,
-                "Select File format or 0 to exit"};
+cmenu mnmenu = {
+    6, 6, {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""}, 0, "Select Action or 0 to exit"};
+cmenu dtmenu = {
+    2, 17, {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""}, 0, "Select File format or 0 to exit"};
 cmenu stmenu = {2, 4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit"};
-cmenu fmmenu = {5, 12, {"", "OPEN", "CLOSE/UPDATE", "DELETE", "VIEW", "ABANDON", "", "", "", ""}, 0,
-                "Select Action or 0 to exit"};
-cmenu ftmenu = {3, 19, {"", "Keplerian Data File", "Zenora files", "List file", "", "", "", "", "", ""}, 0,
+cmenu fmmenu = {
+    5, 12, {"", "OPEN", "CLOSE/UPDATE", "DELETE", "VIEW", "ABANDON", "", "", "", ""}, 0, "Select Action or 0 to exit"};
+cmenu ftmenu = {3,
+                19,
+                {"", "Keplerian Data File", "Zenora files", "List file", "", "", "", "", "", ""},
+                0,
                 "Select File type or 0 to exit"};
 
 void mputfield(int pos, cmenu* mptr) {
@@ -85,13 +88,13 @@ int mselectat(cmenu* mptr, int first) {
         int c = getkey();
         if (c == K_EXT) {
             switch (getkey()) {
-                case SC_HOME: mcurhom(mptr); break;
-                case SC_UP:
-                case SC_LEFT: mcurup(mptr); break;
-                case SC_RIGHT:
-                case SC_DOWN: mcurdn(mptr); break;
-                case SC_END: mcurend(mptr); break;
-                default: putch(BELL); break;
+            case SC_HOME: mcurhom(mptr); break;
+            case SC_UP:
+            case SC_LEFT: mcurup(mptr); break;
+            case SC_RIGHT:
+            case SC_DOWN: mcurdn(mptr); break;
+            case SC_END: mcurend(mptr); break;
+            default: putch(BELL); break;
             }
         } else if (c == K_ENTER) {
             clrscr();

@@ -21,9 +21,8 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-
 class Clear : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         setcursortype(CURSOR_HIDDEN);

@@ -53,7 +53,7 @@ long long mtime_ns(const char* path) {
 }
 
 class FileCmd : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         // Disk: FILE names, erev 1000 + i. Memory: MEM names, erev 5000 + i.
@@ -158,9 +158,7 @@ TEST_F(FileCmd, ZeroInTheTypeMenuShowsTheActionMenuAgain) {
 // ---- CLOSE/UPDATE ----
 
 TEST_F(FileCmd, CloseWritesExactlyTheChangedZenoraFiles) {
-    const struct {
-        int sflag, kflag;
-    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const struct { int sflag, kflag; } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sflag << c.kflag);
         write_names("stnmfile", file_sn);

@@ -16,7 +16,6 @@ namespace {
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
-
 struct In {
     std::string name, sid;
     int seed;
@@ -47,9 +46,9 @@ protected:
     // Slot i of the working set holds this (stripped) name with its own id and elements.
     static ::testing::AssertionResult holds(int i, const std::string& name, const std::string& sid, int seed) {
         if (sn_name(znsn[i]) != name || sn_sid(znsn[i]) != sid || kep_bytes(znkep[i]) != kep_bytes(seeded_kep(seed)))
-            return ::testing::AssertionFailure() << "slot " << i << ": " << sn_name(znsn[i]) << " / "
-                                                 << sn_sid(znsn[i]) << " erev " << znkep[i].erev << ", expected "
-                                                 << name << " / " << sid << " of seed " << seed;
+            return ::testing::AssertionFailure()
+                   << "slot " << i << ": " << sn_name(znsn[i]) << " / " << sn_sid(znsn[i]) << " erev " << znkep[i].erev
+                   << ", expected " << name << " / " << sid << " of seed " << seed;
         return ::testing::AssertionSuccess();
     }
     // Slots lo..hi carry these marks, on the screen too; the others are untouched, mark 7.
@@ -84,8 +83,11 @@ TEST_F(Sort, ByNameEachSlotKeepsItsIdAndElements) {
         const char* range;
         char field;
         int seeds[3];
-    } cases[] = {{"0-2", '1', {1, 3, 2}}, {"0-2", 'n', {1, 3, 2}}, {"0-2r", '1', {2, 3, 1}},
-                 {"0-2R", 'N', {2, 3, 1}}, {"2-0 r", '1', {2, 3, 1}}};
+    } cases[] = {{"0-2", '1', {1, 3, 2}},
+                 {"0-2", 'n', {1, 3, 2}},
+                 {"0-2r", '1', {2, 3, 1}},
+                 {"0-2R", 'N', {2, 3, 1}},
+                 {"2-0 r", '1', {2, 3, 1}}};
     const char* names[] = {"", "ao-10", "UO-11", "AO-13"};
     const char* sids[] = {"", "7530", "14781", "14129 Ele Set 12"};
     for (auto& c : cases) {
@@ -134,11 +136,7 @@ TEST_F(Sort, SharedNamesAndIdsKeepTheirOwnElements) {
          {{"OSCAR 10", "14129 Ele Set 1", 1}, {"UO-11", "14781", 2}, {"AO-10", "14129", 3}},
          {3, 1, 2},
          {143, 143, 15}},
-        {"empty name",
-         "0-2",
-         {{"UO-11", "14781", 1}, {"", "20439", 2}, {"AO-10", "14129", 3}},
-         {2, 3, 1},
-         {7, 15, 15}},
+        {"empty name", "0-2", {{"UO-11", "14781", 1}, {"", "20439", 2}, {"AO-10", "14129", 3}}, {2, 3, 1}, {7, 15, 15}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,10 +185,18 @@ TEST_F(Sort, TrailingRReverses) {
     const struct {
         const char* range;
         bool reversed;
-    } cases[] = {{"0-99", false},  {"0-99r", true},   {"0-99 r", true},   {"0-99R", true},
-                 {"0-99rx", false}, {"0-99 rx", false}, {"99-0 ", false},   {"0-99r ", true},
+    } cases[] = {{"0-99", false},
+                 {"0-99r", true},
+                 {"0-99 r", true},
+                 {"0-99R", true},
+                 {"0-99rx", false},
+                 {"0-99 rx", false},
+                 {"99-0 ", false},
+                 {"0-99r ", true},
                  // 16 characters fit the field; a 17th is dropped.
-                 {"99-0           r", true}, {"0-99           r", true}, {"0-99           xr", false}};
+                 {"99-0           r", true},
+                 {"0-99           r", true},
+                 {"0-99           xr", false}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.range);
         SetUp();

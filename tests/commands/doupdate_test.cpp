@@ -111,7 +111,8 @@ TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
     std::string text = tle_text(bulletin, 0, bulletin.size());
     clrzn(file_sn, file_kep, 0, 99);
     const int from[] = {1, 100, 149, 20};
-    for (int s = 0; s < 4; s++) std::snprintf(file_sn[s].name, sizeof file_sn[s].name, "%s", sample[from[s]].name.c_str());
+    for (int s = 0; s < 4; s++)
+        std::snprintf(file_sn[s].name, sizeof file_sn[s].name, "%s", sample[from[s]].name.c_str());
     write_names("stnmfile", file_sn);
     write_keps("kepfile", file_kep);
     run("", text);

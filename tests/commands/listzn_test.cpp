@@ -84,10 +84,14 @@ TEST_F(ListznTest, AgeAndItsFlag) {
         double days;  // now minus the epoch
         const char* line;
     } cases[] = {
-        {10.25, "10 Days \n"},           {31.9, "31 Days \n"},
-        {32.0, "32 Days ***OLD***\n"},   {40.0, "40 Days ***OLD***\n"},
-        {365.5, "365 Days ***OLD***\n"}, {366.0, "366 Days ***VERY OLD***\n"},
-        {400.0, "400 Days ***VERY OLD***\n"}, {-0.5, "-1 Days \n"},
+        {10.25, "10 Days \n"},
+        {31.9, "31 Days \n"},
+        {32.0, "32 Days ***OLD***\n"},
+        {40.0, "40 Days ***OLD***\n"},
+        {365.5, "365 Days ***OLD***\n"},
+        {366.0, "366 Days ***VERY OLD***\n"},
+        {400.0, "400 Days ***VERY OLD***\n"},
+        {-0.5, "-1 Days \n"},
         {0.0, "0 Days \n"},
     };
     for (auto& c : cases) {

@@ -25,19 +25,14 @@ struct Case {
 
 // The same table serves both keys: each routine must look at its own field only.
 const Case cases[] = {
-    {"ao-10", "AO-10", 0},
-    {"AO-10", "AO-13", -1},
-    {"UO-11", "ao-10", 1},      // letters without regard to case, not by their codes
-    {"AO-1", "AO-10", -1},      // a prefix first
-    {"", "A", -1},
-    {"", "", 0},
-    {"_X", "aX", 1},            // a-z taken as A-Z: '_' (0x5F) lies above 'A'
-    {"[", "z", 1},
-    {"\xE9t\xE9", "ZZ", 1},     // bytes above 0x7F by their unsigned value
-    {"00900", "14129", -1},
-    {"900", "14129", 1},        // text, not numbers
-    {"IDSAT05", "99999", 1},
-    {"14129 Ele Set 1", "14129", 1},
+    {"ao-10", "AO-10", 0},   {"AO-10", "AO-13", -1},
+    {"UO-11", "ao-10", 1},  // letters without regard to case, not by their codes
+    {"AO-1", "AO-10", -1},  // a prefix first
+    {"", "A", -1},           {"", "", 0},
+    {"_X", "aX", 1},                                  // a-z taken as A-Z: '_' (0x5F) lies above 'A'
+    {"[", "z", 1},           {"\xE9t\xE9", "ZZ", 1},  // bytes above 0x7F by their unsigned value
+    {"00900", "14129", -1},  {"900", "14129", 1},     // text, not numbers
+    {"IDSAT05", "99999", 1}, {"14129 Ele Set 1", "14129", 1},
     {" 14129", "14129", -1},
 };
 

@@ -32,9 +32,9 @@ protected:
     // Slot i holds the record of `seed` with this (stripped) name and its own id.
     static ::testing::AssertionResult holds(int i, const std::string& name, const std::string& sid, int seed) {
         if (sn_name(tznsn[i]) != name || sn_sid(tznsn[i]) != sid || kep_bytes(tznkep[i]) != kep_bytes(seeded_kep(seed)))
-            return ::testing::AssertionFailure() << "slot " << i << ": " << sn_name(tznsn[i]) << " / "
-                                                 << sn_sid(tznsn[i]) << " erev " << tznkep[i].erev << ", expected "
-                                                 << name << " / " << sid << " of seed " << seed;
+            return ::testing::AssertionFailure()
+                   << "slot " << i << ": " << sn_name(tznsn[i]) << " / " << sn_sid(tznsn[i]) << " erev "
+                   << tznkep[i].erev << ", expected " << name << " / " << sid << " of seed " << seed;
         return ::testing::AssertionSuccess();
     }
     // Slots outside lo..hi still hold the filler, trailing blanks included, and mark 7.

@@ -70,10 +70,9 @@ TEST_F(Znupd, PlaceholdersNeverPair) {
         const char* name;
         bool skipped;
     } cases[] = {
-        {7, "Sat07", true},    // its own placeholder
-        {3, "Sat07", false},   // another slot's placeholder: the entry named so gave no name
-        {42, "Sat42", true},
-        {42, "sat42", false},  // the skip compares exactly
+        {7, "Sat07", true},                          // its own placeholder
+        {3, "Sat07", false},                         // another slot's placeholder: the entry named so gave no name
+        {42, "Sat42", true},  {42, "sat42", false},  // the skip compares exactly
         {12, "Sat07", false},
     };
     for (const auto& c : cases) {
@@ -93,10 +92,10 @@ TEST_F(Znupd, PlaceholdersNeverPair) {
 TEST_F(Znupd, TrailingWhiteSpaceIsStrippedOnEveryTargetOfTheRange) {
     name_slot(znsn, 10, "ao-10   ", "0");
     name_slot(znsn, 11, "Sat11 \t", "0");  // stripped, then skipped as its own placeholder
-    name_slot(znsn, 12, ".DOT\r\n", "0");    // stripped, then skipped
-    name_slot(znsn, 13, "  \v\f", "0");       // stripped to empty
-    name_slot(znsn, 14, "FO-29 ", "0");      // no source of that name
-    name_slot(znsn, 15, "RS-15  ", "0");     // outside the range
+    name_slot(znsn, 12, ".DOT\r\n", "0");  // stripped, then skipped
+    name_slot(znsn, 13, "  \v\f", "0");    // stripped to empty
+    name_slot(znsn, 14, "FO-29 ", "0");    // no source of that name
+    name_slot(znsn, 15, "RS-15  ", "0");   // outside the range
     name_slot(tznsn, 40, "AO-10", "1");
     name_slot(tznsn, 41, "FO-29 ", "2");  // sources are compared unstripped
     EXPECT_EQ(merge(10, 14), 1);
@@ -146,16 +145,25 @@ TEST_F(Znupd, CatalogueNumberPairing) {
         const char* source;
         bool pairs;
     } cases[] = {
-        {"IDSAT05", "IDSAT05", false}, {"0", "0", false},
-        {"-14129", "-14129", false},   {"14129 Ele Set 123", "14129", true},
-        {"14129 Ele Set 123", "  14129", true}, {"14129", "14129 Ele Set 9", true},
-        {"+14129", "14129", true},     {"14129", "14130", false},
-        {"14129", "IDSAT05", false},   {"14129", "", false},
-        {"", "", false},               {"  14129xyz", "14129", true},
+        {"IDSAT05", "IDSAT05", false},
+        {"0", "0", false},
+        {"-14129", "-14129", false},
+        {"14129 Ele Set 123", "14129", true},
+        {"14129 Ele Set 123", "  14129", true},
+        {"14129", "14129 Ele Set 9", true},
+        {"+14129", "14129", true},
+        {"14129", "14130", false},
+        {"14129", "IDSAT05", false},
+        {"14129", "", false},
+        {"", "", false},
+        {"  14129xyz", "14129", true},
         // Alpha-5 numbers pair by their value.
-        {"A0001 Ele Set 12", "A0001 Ele Set 999", true}, {"Z9999", "  Z9999 Ele Set 1", true},
-        {"A0001", "100001", true},     {"A0001", "B0001", false},
-        {"A0001", "00001", false},     {"I0001", "I0001", false},
+        {"A0001 Ele Set 12", "A0001 Ele Set 999", true},
+        {"Z9999", "  Z9999 Ele Set 1", true},
+        {"A0001", "100001", true},
+        {"A0001", "B0001", false},
+        {"A0001", "00001", false},
+        {"I0001", "I0001", false},
         {"A00012", "A00012", false},
     };
     for (const auto& c : cases) {
@@ -362,51 +370,123 @@ struct PairCase {
     const char* sid;
     double etime;
     std::vector<PairEntry> entries;
-    int from;      // the entry whose elements the slot holds at the end, -1 its own
+    int from;  // the entry whose elements the slot holds at the end, -1 its own
     int pairings;
     int mark;
-    bool older;    // an older entry was refused
+    bool older;  // an older entry was refused
 };
 
-constexpr uint16_t NASA3 = DF_NASA3;                 // three-line set: with its name
-constexpr uint16_t NASA2 = DF_NASA2;                 // two-line set: no name
-constexpr uint16_t ELEMS_ONLY = DF_NASA3 & ~DF_SID;  // name and elements, no catalogue number
+constexpr uint16_t NASA3 = DF_NASA3;                         // three-line set: with its name
+constexpr uint16_t NASA2 = DF_NASA2;                         // two-line set: no name
+constexpr uint16_t ELEMS_ONLY = DF_NASA3 & ~DF_SID;          // name and elements, no catalogue number
 constexpr uint16_t MODE_FREQ = DF_NAME | DF_MODE | DF_FREQ;  // no epoch
 
 TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
     const PairCase cases[] = {
-        {"two-line sets name no slot", "?????", "", 100,
-         {{"?????", "11111", NASA2, 200, ""}, {"?????", "22222", NASA2, 300, ""}}, -1, 0, 7, false},
-        {"two-line sets pair by number only", "?????", "22222", 100,
-         {{"?????", "11111", NASA2, 200, ""}, {"?????", "22222", NASA2, 300, ""}}, 1, 1, 15, false},
-        {"another object of the same name, after", "SL-8 R/B", "03230", 100,
+        {"two-line sets name no slot",
+         "?????",
+         "",
+         100,
+         {{"?????", "11111", NASA2, 200, ""}, {"?????", "22222", NASA2, 300, ""}},
+         -1,
+         0,
+         7,
+         false},
+        {"two-line sets pair by number only",
+         "?????",
+         "22222",
+         100,
+         {{"?????", "11111", NASA2, 200, ""}, {"?????", "22222", NASA2, 300, ""}},
+         1,
+         1,
+         15,
+         false},
+        {"another object of the same name, after",
+         "SL-8 R/B",
+         "03230",
+         100,
          {{"SL-8 R/B", "03230 Ele Set 999", NASA3, 200, ""}, {"SL-8 R/B", "15483 Ele Set 999", NASA3, 300, ""}},
-         0, 1, 15, false},
-        {"another object of the same name, before", "SL-8 R/B", "03230", 100,
+         0,
+         1,
+         15,
+         false},
+        {"another object of the same name, before",
+         "SL-8 R/B",
+         "03230",
+         100,
          {{"SL-8 R/B", "15483 Ele Set 999", NASA3, 300, ""}, {"sl-8 r/b", "03230 Ele Set 999", NASA3, 200, ""}},
-         1, 1, 15, false},
-        {"an entry without a number pairs by name", "AO-10", "14129", 100,
-         {{"ao-10", "", ELEMS_ONLY, 200, ""}}, 0, 1, 15, false},
-        {"a slot without a number pairs by name", "AO-10", "", 100,
-         {{"AO-10", "14129", NASA3, 200, ""}}, 0, 1, 15, false},
-        {"older: neither copied nor marked", "ISS", "25544", 500,
-         {{"ISS", "25544", NASA3, 400, ""}}, -1, 0, 7, true},
-        {"older by number alone", "ISS", "25544", 500,
-         {{"ZARYA", "25544", NASA2, 499.5, ""}}, -1, 0, 7, true},
-        {"a whole record that is older", "ISS", "25544", 500,
-         {{"ISS", "25544", DF_ALL, 100, "B"}}, -1, 0, 7, true},
+         1,
+         1,
+         15,
+         false},
+        {"an entry without a number pairs by name",
+         "AO-10",
+         "14129",
+         100,
+         {{"ao-10", "", ELEMS_ONLY, 200, ""}},
+         0,
+         1,
+         15,
+         false},
+        {"a slot without a number pairs by name",
+         "AO-10",
+         "",
+         100,
+         {{"AO-10", "14129", NASA3, 200, ""}},
+         0,
+         1,
+         15,
+         false},
+        {"older: neither copied nor marked", "ISS", "25544", 500, {{"ISS", "25544", NASA3, 400, ""}}, -1, 0, 7, true},
+        {"older by number alone", "ISS", "25544", 500, {{"ZARYA", "25544", NASA2, 499.5, ""}}, -1, 0, 7, true},
+        {"a whole record that is older", "ISS", "25544", 500, {{"ISS", "25544", DF_ALL, 100, "B"}}, -1, 0, 7, true},
         {"newer", "ISS", "25544", 500, {{"ISS", "25544", NASA3, 501, ""}}, 0, 1, 15, false},
-        {"two newer", "ISS", "25544", 500,
-         {{"ISS", "25544", NASA3, 501, ""}, {"ZARYA", "25544", NASA3, 502, ""}}, 1, 2, 143, false},
-        {"an older one then a newer one", "ISS", "25544", 500,
-         {{"ISS", "25544", NASA3, 400, ""}, {"ISS", "25544", NASA3, 600, ""}}, 1, 1, 15, true},
-        {"a newer one makes the next one older", "ISS", "25544", 500,
-         {{"ISS", "25544", NASA3, 600, ""}, {"ISS", "25544", NASA3, 550, ""}}, 0, 1, 15, true},
-        {"mode and frequency without an epoch still copy", "AO-7", "07530", 500,
-         {{"AO-7", "", MODE_FREQ, 0, "Mode B"}}, -1, 1, 15, false},
+        {"two newer",
+         "ISS",
+         "25544",
+         500,
+         {{"ISS", "25544", NASA3, 501, ""}, {"ZARYA", "25544", NASA3, 502, ""}},
+         1,
+         2,
+         143,
+         false},
+        {"an older one then a newer one",
+         "ISS",
+         "25544",
+         500,
+         {{"ISS", "25544", NASA3, 400, ""}, {"ISS", "25544", NASA3, 600, ""}},
+         1,
+         1,
+         15,
+         true},
+        {"a newer one makes the next one older",
+         "ISS",
+         "25544",
+         500,
+         {{"ISS", "25544", NASA3, 600, ""}, {"ISS", "25544", NASA3, 550, ""}},
+         0,
+         1,
+         15,
+         true},
+        {"mode and frequency without an epoch still copy",
+         "AO-7",
+         "07530",
+         500,
+         {{"AO-7", "", MODE_FREQ, 0, "Mode B"}},
+         -1,
+         1,
+         15,
+         false},
         {"a name alone brings nothing", "AO-7", "07530", 500, {{"AO-7", "", DF_NAME, 600, ""}}, -1, 0, 7, false},
-        {"nor does an element set short of one element", "AO-7", "07530", 500,
-         {{"AO-7", "", ELEMS_ONLY & ~DF_MA, 600, ""}}, -1, 0, 7, false},
+        {"nor does an element set short of one element",
+         "AO-7",
+         "07530",
+         500,
+         {{"AO-7", "", ELEMS_ONLY & ~DF_MA, 600, ""}},
+         -1,
+         0,
+         7,
+         false},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,7 +108,7 @@ TEST_F(ListE2E, ViewerMovesWithTheTerminalKeys) {
         const char* key;
         const char* row2;
     } moves[] = {{"PageDown", "Sat  : 10"}, {"Down", "Sat  : 11"}, {"End", "Sat  : 99"},
-                 {"Left", "Sat  : 98"},    {"Home", "Sat  : 0"},   {"PageUp", "Sat  : 0"}};
+                 {"Left", "Sat  : 98"},     {"Home", "Sat  : 0"},  {"PageUp", "Sat  : 0"}};
     for (auto& m : moves) {
         t.key(m.key);
         EXPECT_TRUE(t.wait_for_row(2, m.row2)) << m.key << t.dump();

@@ -103,7 +103,7 @@ struct Item {
     int row;
 };
 const Item MENU[] = {{"UPDATE", 37, 9}, {"RELOAD", 37, 10}, {"LIST", 38, 11},
-                     {"SORT", 38, 12},   {"FILE", 38, 13},   {"CLEAR", 37, 14}};
+                     {"SORT", 38, 12},  {"FILE", 38, 13},   {"CLEAR", 37, 14}};
 constexpr int NITEMS = 6;
 using e2e::MAIN_PROMPT;
 
@@ -225,8 +225,8 @@ TEST_F(ShellE2E, CursorKeysMoveTheHighlight) {
     };
     // Keys that change nothing are followed by one that does, so each step is
     // known to have been read before the next is checked.
-    const Step steps[] = {{"Down", 2}, {"Right", 3}, {"Left", 2}, {"End", 6}, {"Down", 6}, {"Up", 5},
-                          {"Home", 1}, {"Up", 1},    {"Left", 1}, {"Down", 2}};
+    const Step steps[] = {{"Down", 2}, {"Right", 3}, {"Left", 2}, {"End", 6},  {"Down", 6},
+                          {"Up", 5},   {"Home", 1},  {"Up", 1},   {"Left", 1}, {"Down", 2}};
     for (const Step& s : steps) {
         t.key(s.key);
         EXPECT_TRUE(wait_highlight(t, s.hl)) << s.key << " -> " << s.hl << t.dump();
@@ -426,11 +426,17 @@ TEST_F(ShellE2E, HeaderShowsCommandLineNames) {
         const char* row4;
     };
     const Case cases[] = {
-        {{"a.txt", "n", "k", "d.dmp"}, "Using a.txt as Keplerian Data file", "Using n and k as Zenora files",
+        {{"a.txt", "n", "k", "d.dmp"},
+         "Using a.txt as Keplerian Data file",
+         "Using n and k as Zenora files",
          "Using d.dmp as List file"},
-        {{"a.txt", "b"}, "Using a.txt as Keplerian Data file", "Using stnmfile and kepfile as Zenora files",
+        {{"a.txt", "b"},
+         "Using a.txt as Keplerian Data file",
+         "Using stnmfile and kepfile as Zenora files",
          "Using kepdata.dmp as List file"},
-        {{"-x", "-x", "b.txt", "-n", "-k"}, "Using b.txt as Keplerian Data file", "Using -n and -k as Zenora files",
+        {{"-x", "-x", "b.txt", "-n", "-k"},
+         "Using b.txt as Keplerian Data file",
+         "Using -n and -k as Zenora files",
          "Using kepdata.dmp as List file"},
     };
     for (const Case& c : cases) {

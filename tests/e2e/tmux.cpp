@@ -172,7 +172,9 @@ std::vector<std::vector<StyledCell>> parse_styled(const std::string& text) {
         } else if (c == 0x1B && i + 1 < text.size() && text[i + 1] == ']') {
             // An OSC string (hyperlinks): skip to its terminator.
             size_t j = i + 2;
-            while (j < text.size() && text[j] != 0x07 && !(text[j] == 0x1B && j + 1 < text.size() && text[j + 1] == '\\')) j++;
+            while (j < text.size() && text[j] != 0x07 &&
+                   !(text[j] == 0x1B && j + 1 < text.size() && text[j + 1] == '\\'))
+                j++;
             i = (j < text.size() && text[j] == 0x1B) ? j + 1 : j;
         } else if ((c & 0xC0) != 0x80) {
             StyledCell cell = st;
@@ -205,14 +207,47 @@ void Tmux::start(const std::string& dir, const std::vector<std::string>& args, c
     // The shell records the status where the scenario's directory cannot see
     // it, then keeps the pane (and the screen the program left) alive.
     std::string script = "\"$0\" \"$@\"; echo $? > '" + work_ + "/status'; exec sleep 100000";
-    std::vector<std::string> cmd = {"-f", "/dev/null",
-                                    "set-option", "-g", "status", "off", ";",
-                                    "set-option", "-g", "default-terminal", "tmux-256color", ";",
-                                    "set-option", "-g", "monitor-bell", "on", ";",
-                                    "set-option", "-g", "bell-action", "any", ";",
-                                    "set-hook", "-g", "alert-bell", "run-shell \"echo b >> '" + work_ + "/bells'\"", ";",
-                                    "new-session", "-d", "-s", "e2e", "-x", std::to_string(cols), "-y", std::to_string(rows), "-c", dir,
-                                    "/bin/sh", "-c", script, program};
+    std::vector<std::string> cmd = {"-f",
+                                    "/dev/null",
+                                    "set-option",
+                                    "-g",
+                                    "status",
+                                    "off",
+                                    ";",
+                                    "set-option",
+                                    "-g",
+                                    "default-terminal",
+                                    "tmux-256color",
+                                    ";",
+                                    "set-option",
+                                    "-g",
+                                    "monitor-bell",
+                                    "on",
+                                    ";",
+                                    "set-option",
+                                    "-g",
+                                    "bell-action",
+                                    "any",
+                                    ";",
+                                    "set-hook",
+                                    "-g",
+                                    "alert-bell",
+                                    "run-shell \"echo b >> '" + work_ + "/bells'\"",
+                                    ";",
+                                    "new-session",
+                                    "-d",
+                                    "-s",
+                                    "e2e",
+                                    "-x",
+                                    std::to_string(cols),
+                                    "-y",
+                                    std::to_string(rows),
+                                    "-c",
+                                    dir,
+                                    "/bin/sh",
+                                    "-c",
+                                    script,
+                                    program};
     cmd.insert(cmd.end(), args.begin(), args.end());
     started_ = tmux(cmd) == 0;
 }

@@ -14,10 +14,9 @@
 //
 // Every wait polls the pane until its condition holds or the timeout passes
 // (WAIT_MS by default); none sleeps a fixed time. The destructor ends a
-// program still running with SIGTERM, then kills the server, whatever happened. The pane runs TERM=tmux-256color. The program is
-// started by a small shell that writes its exit status to a file outside the
-// working directory and then keeps the pane open, so the screen the program
-// leaves behind can still be read after it ended.
+// program still running with SIGTERM, then kills the server, whatever happened. The pane runs TERM=tmux-256color. The
+// program is started by a small shell that writes its exit status to a file outside the working directory and then
+// keeps the pane open, so the screen the program leaves behind can still be read after it ended.
 #include <sys/types.h>
 
 #include <functional>
@@ -59,8 +58,8 @@ public:
 
     bool started() const { return started_; }
 
-    void type(const std::string& text);             // literal characters
-    void key(const std::string& name);              // one tmux key name
+    void type(const std::string& text);  // literal characters
+    void key(const std::string& name);   // one tmux key name
     void keys(const std::vector<std::string>& names);
 
     std::vector<std::string> screen();              // 25 rows, trailing blanks removed
@@ -72,21 +71,21 @@ public:
     bool attr_run(int col, int row, int len, int a);
 
     bool wait_until(const std::function<bool()>& cond, int timeout_ms = WAIT_MS);
-    bool wait_for(const std::string& text, int timeout_ms = WAIT_MS);                 // anywhere
-    bool wait_for_row(int row, const std::string& text, int timeout_ms = WAIT_MS);    // in that row
+    bool wait_for(const std::string& text, int timeout_ms = WAIT_MS);               // anywhere
+    bool wait_for_row(int row, const std::string& text, int timeout_ms = WAIT_MS);  // in that row
     bool wait_attr(int col, int row, int len, int a, int timeout_ms = WAIT_MS);
 
-    bool wait_exit(int timeout_ms = WAIT_MS);       // the program has ended
-    int exit_status();                              // its status (128 + n for signal n); -1 not yet
-    pid_t program_pid();                            // the program's process, 0 if not running
+    bool wait_exit(int timeout_ms = WAIT_MS);  // the program has ended
+    int exit_status();                         // its status (128 + n for signal n); -1 not yet
+    pid_t program_pid();                       // the program's process, 0 if not running
     // Waits until the program has read every key sent so far (its terminal's
     // input queue is empty): to check that keys were taken and did nothing.
     bool wait_keys_read(int timeout_ms = WAIT_MS);
 
-    int bells();                                    // bells rung so far
+    int bells();  // bells rung so far
     bool wait_bells(int n, int timeout_ms = WAIT_MS);
 
-    std::string format(const std::string& fmt);     // a tmux format of the pane (#{cursor_flag} ...)
+    std::string format(const std::string& fmt);  // a tmux format of the pane (#{cursor_flag} ...)
     bool cursor_visible() { return format("#{cursor_flag}") == "1"; }
     int cursor_col() { return std::stoi(format("#{cursor_x}")) + 1; }
     int cursor_row() { return std::stoi(format("#{cursor_y}")) + 1; }

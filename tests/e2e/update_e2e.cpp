@@ -256,8 +256,7 @@ TEST_F(UpdateE2E, ALine2MissingIsPassedOverAndLaterSetsStayInStep) {
     Grid g = grid(t);
     // The summary counts the lines passed over and the set with the bad
     // checksum; the clause that the row has no room for stands above it.
-    EXPECT_EQ(t.row(24), "149 read: 99 updated, 1 not found; 2 lines skipped (first at bulletin line 361)")
-        << t.dump();
+    EXPECT_EQ(t.row(24), "149 read: 99 updated, 1 not found; 2 lines skipped (first at bulletin line 361)") << t.dump();
     EXPECT_EQ(t.row(23), "1 set with a bad checksum (at bulletin line 392)") << t.dump();
     finish(t);
     if (HasFatalFailure()) return;

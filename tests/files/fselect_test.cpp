@@ -7,7 +7,7 @@
 namespace {
 
 class Chooser : public ListingTest {
-   protected:
+protected:
     ScriptConsole con;
     const ScreenModel& last() { return con.snaps.back(); }
 };
@@ -31,7 +31,8 @@ TEST_F(Chooser, EmptyListingReadsNoKey) {
 
 TEST_F(Chooser, OneEntry) {
     make_chain({"ONLY.TXT"});
-    con.ext(SC_UP).ext(SC_DOWN).ext(SC_LEFT).ext(SC_RIGHT).ext(SC_HOME).ext(SC_END).ext(SC_PGUP).ext(SC_PGDN).key(K_ENTER);
+    con.ext(SC_UP).ext(SC_DOWN).ext(SC_LEFT).ext(SC_RIGHT).ext(SC_HOME).ext(SC_END).ext(SC_PGUP).ext(SC_PGDN).key(
+        K_ENTER);
     EXPECT_EQ(fselect(&flist), 0);
     EXPECT_EQ(con.bells, 0);
     for (const ScreenModel& m : con.snaps) {

@@ -9,7 +9,7 @@
 namespace {
 
 class Prompt : public ListingTest {
-   protected:
+protected:
     void SetUp() override {
         ListingTest::SetUp();
         std::memset(text, 0, sizeof text);
@@ -184,7 +184,8 @@ TEST_F(Prompt, MergedDefaultTooLongIsRefused) {
     con.key(K_ENTER).key(K_ESC);
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 65), -1);
     const ScreenModel& again = con.snaps.back();
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "File name too long: " + dir.substr(0, 14) + "~" + dir.substr(0, 41) + "/*.*");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)),
+              "File name too long: " + dir.substr(0, 14) + "~" + dir.substr(0, 41) + "/*.*");
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), pat);
     EXPECT_EQ(std::string(text), pat);
 }
@@ -197,7 +198,8 @@ TEST_F(Prompt, TypedNameTooLongIsRefused) {
     con.key(K_ENTER);
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 81), 0);
     const ScreenModel& again = con.snaps.at(74);
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "File name too long: " + std::string(14, 'x') + "~" + std::string(45, 'x'));
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)),
+              "File name too long: " + std::string(14, 'x') + "~" + std::string(45, 'x'));
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 80)), name);
     EXPECT_EQ(std::string(text), std::string(60, 'x'));
     EXPECT_EQ(std::string(typed), std::string(60, 'x')) << "the refused text was never stored";

@@ -61,7 +61,7 @@ inline void make_chain(const std::vector<std::string>& names) {
 // Common set-up of listing tests: program state reset, an empty first chunk,
 // a heap that never fails, and no chunk left behind at the end.
 class ListingTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         heap_fail_after(-1);

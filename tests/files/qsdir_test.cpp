@@ -140,8 +140,8 @@ TEST_F(Sort, ListingFromADirectorySorts) {
     for (const char* n : {"zeta.txt", "Alpha.txt", "_under.txt", "beta.TXT", "ALPHA2.txt", "9lives.txt"}) touch(n);
     getflist(&flist, "*.*", 0);
     qsdir(&flist);
-    EXPECT_EQ(chain_names(&flist),
-              (std::vector<std::string>{"9lives.txt", "Alpha.txt", "ALPHA2.txt", "beta.TXT", "zeta.txt", "_under.txt"}));
+    EXPECT_EQ(chain_names(&flist), (std::vector<std::string>{"9lives.txt", "Alpha.txt", "ALPHA2.txt", "beta.TXT",
+                                                             "zeta.txt", "_under.txt"}));
 }
 
 TEST_F(Sort, StackMadeFromTheBitsOfTheCount) {
@@ -178,9 +178,8 @@ TEST_F(Sort, MedianOfThree) {
         std::vector<std::string> names;  // l, m, r of a range 0..2
         int median;
     } cases[] = {
-        {{"A", "B", "C"}, 1}, {{"C", "B", "A"}, 1}, {{"B", "A", "C"}, 0}, {{"B", "C", "A"}, 0},
-        {{"A", "C", "B"}, 2}, {{"C", "A", "B"}, 2}, {{"A", "A", "A"}, 0}, {{"A", "B", "A"}, 0},
-        {{"B", "A", "B"}, 2}, {{"A", "A", "B"}, 0},
+        {{"A", "B", "C"}, 1}, {{"C", "B", "A"}, 1}, {{"B", "A", "C"}, 0}, {{"B", "C", "A"}, 0}, {{"A", "C", "B"}, 2},
+        {{"C", "A", "B"}, 2}, {{"A", "A", "A"}, 0}, {{"A", "B", "A"}, 0}, {{"B", "A", "B"}, 2}, {{"A", "A", "B"}, 0},
     };
     for (const auto& c : cases) {
         make_chain(c.names);

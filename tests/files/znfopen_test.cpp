@@ -10,7 +10,7 @@
 namespace {
 
 class Open : public ListingTest {
-   protected:
+protected:
     void SetUp() override {
         ListingTest::SetUp();
         std::strcpy(df.dname, "bulletin.txt");

@@ -8,12 +8,22 @@ TEST(Ascii, FoldsLettersOnly) {
     const struct {
         char c, lower, upper;
     } cases[] = {
-        {'a', 'a', 'A'}, {'z', 'z', 'Z'}, {'A', 'a', 'A'}, {'Z', 'z', 'Z'}, {'m', 'm', 'M'},
+        {'a', 'a', 'A'},
+        {'z', 'z', 'Z'},
+        {'A', 'a', 'A'},
+        {'Z', 'z', 'Z'},
+        {'m', 'm', 'M'},
         // the neighbours of the letter runs
-        {'@', '@', '@'}, {'[', '[', '['}, {'`', '`', '`'}, {'{', '{', '{'},
-        {'0', '0', '0'}, {' ', ' ', ' '}, {'\0', '\0', '\0'},
+        {'@', '@', '@'},
+        {'[', '[', '['},
+        {'`', '`', '`'},
+        {'{', '{', '{'},
+        {'0', '0', '0'},
+        {' ', ' ', ' '},
+        {'\0', '\0', '\0'},
         // bytes above 127 are never letters, whatever the locale
-        {'\xe9', '\xe9', '\xe9'}, {'\xc9', '\xc9', '\xc9'},
+        {'\xe9', '\xe9', '\xe9'},
+        {'\xc9', '\xc9', '\xc9'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ascii_lower(c.c), c.lower) << static_cast<int>(c.c);
@@ -30,10 +40,10 @@ TEST(Ascii, ComparesWithoutCase) {
         {"readme.txt", "README.TXT", 0},
         {"AO-10", "ao-10", 0},
         {"", "", 0},
-        {"AB", "AB1", -1},       // a text that begins a longer one sorts first
+        {"AB", "AB1", -1},  // a text that begins a longer one sorts first
         {"a", "B", -1},
         {"b", "A", 1},
-        {"_A", "zz", 1},         // '_' sorts after the letters once they are upper case
+        {"_A", "zz", 1},  // '_' sorts after the letters once they are upper case
         {"~x", "ZZ", 1},
         {"[", "a", 1},           // '[' is above 'A' but below 'a': the fold is to upper case
         {"\xe9t\xe9", "zz", 1},  // bytes compare unsigned

@@ -13,8 +13,12 @@ TEST(Console, AttributeOperations) {
         void (*op)();
         int expect;
     } cases[] = {
-        {7, highvideo, 15}, {15, lowvideo, 7}, {112, highvideo, 120},
-        {0x17, [] { textcolor(143); }, 0x9F}, {143, [] { textcolor(7); }, 7}, {0x70, [] { textcolor(15); }, 0x7F},
+        {7, highvideo, 15},
+        {15, lowvideo, 7},
+        {112, highvideo, 120},
+        {0x17, [] { textcolor(143); }, 0x9F},
+        {143, [] { textcolor(7); }, 7},
+        {0x70, [] { textcolor(15); }, 0x7F},
     };
     for (auto& c : cases) {
         textattr(c.start);

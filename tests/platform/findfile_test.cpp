@@ -32,10 +32,10 @@ TEST(Wildcards, MatchTable) {
         {"a*b*c", "aXXbYY", 0},
         {"*a", "banana", 1},
         {"*an*a", "banana", 1},
-        {"ab.*", "ab", 1},     // ".*" also takes names without a dot
+        {"ab.*", "ab", 1},  // ".*" also takes names without a dot
         {"ab.*", "abc", 0},
         {"ab.*", "ab.", 1},
-        {"*.d*", "xd", 0},    // only a final ".*" is widened
+        {"*.d*", "xd", 0},  // only a final ".*" is widened
         {"", "a", 0},
         {"", "", 1},
         {"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9T\xc3\xa9.TXT", 1},  // only ASCII letters fold
@@ -75,7 +75,7 @@ TEST(DosTime, PackedForms) {
 }
 
 class FindFile : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override { reset_program_state(); }
     std::vector<std::string> all(const char* pattern, int attrib, std::vector<int>* attrs = nullptr) {
         std::vector<std::string> names;

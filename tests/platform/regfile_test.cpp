@@ -9,7 +9,7 @@
 namespace {
 
 class RegularFile : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override { reset_program_state(); }
     TempDir dir;
 };
@@ -24,14 +24,8 @@ TEST_F(RegularFile, OnlyRegularFilesOpen) {
         const char* mode;
         bool opens;
     } cases[] = {
-        {"f.txt", "rt", true},
-        {"l", "rt", true},
-        {"d", "rt", false},
-        {"p", "rt", false},
-        {"missing", "rt", false},
-        {"d", "wb", false},
-        {"/dev/null", "rb", false},
-        {"f.txt", "x", false},
+        {"f.txt", "rt", true},    {"l", "rt", true},  {"d", "rt", false},         {"p", "rt", false},
+        {"missing", "rt", false}, {"d", "wb", false}, {"/dev/null", "rb", false}, {"f.txt", "x", false},
     };
     for (const auto& c : cases) {
         FILE* f = fopen_regular(c.name, c.mode);

@@ -81,18 +81,12 @@ TEST_F(Daynum, DatesOfDayNumbers) {
         double day;
         const char* shown;
     } cases[] = {
-        {1.0, "01Jan1957 000000"},
-        {1462.0, "01Jan1961 000000"},
-        {11323.75, "01Jan1988 180000"},
-        {11323 + 47850.9 / 86400, "01Jan1988 131730"},
-        {0.5, "31Dec1956 120000"},
-        {0.0, "31Dec1956 000000"},
-        {365.999999, "31Dec1957 235959"},
-        {1520.0, "28Feb1961 000000"},
-        {1521.0, "01Mar1961 000000"},
-        {1520.0 - 365.0, "29Feb1960 000000"},
-        {36525.999, "31Dec2056 235833"},
-        {36526.0 - 1e-9, "31Dec2056 235959"},
+        {1.0, "01Jan1957 000000"},        {1462.0, "01Jan1961 000000"},
+        {11323.75, "01Jan1988 180000"},   {11323 + 47850.9 / 86400, "01Jan1988 131730"},
+        {0.5, "31Dec1956 120000"},        {0.0, "31Dec1956 000000"},
+        {365.999999, "31Dec1957 235959"}, {1520.0, "28Feb1961 000000"},
+        {1521.0, "01Mar1961 000000"},     {1520.0 - 365.0, "29Feb1960 000000"},
+        {36525.999, "31Dec2056 235833"},  {36526.0 - 1e-9, "31Dec2056 235959"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day);
@@ -103,8 +97,7 @@ TEST_F(Daynum, DatesOfDayNumbers) {
 TEST_F(Daynum, EveryDayOfTheScaleMatchesTheCalendar) {
     // Walk every day from 1957 to 2056 by its epoch text, and compare the
     // date shown with the standard library's calendar.
-    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     using namespace std::chrono;
     for (int y = 1957; y <= 2056; y++) {
         int days = y % 4 == 0 ? 366 : 365;
@@ -152,8 +145,16 @@ TEST_F(Daynum, MonthTableMatchesTheCalendar) {
 
 TEST_F(Daynum, DayNumbersOutsideTheScaleGiveAFixedText) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double bad[] = {-0.5, -1e300, 36526.0, 1e9, 1e300, inf, -inf, std::nan(""),
-                          -std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max()};
+    const double bad[] = {-0.5,
+                          -1e300,
+                          36526.0,
+                          1e9,
+                          1e300,
+                          inf,
+                          -inf,
+                          std::nan(""),
+                          -std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::max()};
     for (double d : bad) {
         SCOPED_TRACE(d);
         std::string s = date_of(d);

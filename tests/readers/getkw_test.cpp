@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "readers/blkstp.h"
@@ -89,7 +89,10 @@ TEST_F(Getkw, ClassifiesKeywords) {
         {"5 Mean motion: 2", 9, 2, "2"},
         {"5 Epoch time: 2", 3, 2, "2"},
         {"0.5 Time: 2", 99, 0, "2"},
-        {"Inclination:" "                                                            " "57.1", 4, 0, "57.1"},
+        {"Inclination:"
+         "                                                            "
+         "57.1",
+         4, 0, "57.1"},
         {"Name:", 1, 0, ""},
         {"Name:   ", 1, 0, ""},
         {"a\tRA\tof\tnode:\t5", 5, 2, "5"},

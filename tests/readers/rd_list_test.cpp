@@ -56,9 +56,8 @@ std::string listing(int i, const sat_name& sn, const kepfile& k) {
                   "\nSat #%d  Name: %-16s  Id: %-20s\nEpoch: %s (%.8lf) %.0lf Days %s\n"
                   "Inc: %.4lf  Raan: %.4lf Ecc: %.7lf AP: %.4lf\nMA: %.4lf MM: %.8lf Decay: %le ERev: %.0ld\n"
                   "Blat: %lf Blon: %lf\nMode: %s\nFreq: %s\nStype: %d Mtype: %d\n",
-                  i, sn.name, sn.sid, date, k.etime, age, age > 365 ? "***VERY OLD***" : "", k.inc, k.raan, k.ecc,
-                  k.ap, k.ma, k.mm, k.decay, static_cast<long>(k.erev), k.blat, k.blon, k.mode, k.freq, k.stype,
-                  k.mtype);
+                  i, sn.name, sn.sid, date, k.etime, age, age > 365 ? "***VERY OLD***" : "", k.inc, k.raan, k.ecc, k.ap,
+                  k.ma, k.mm, k.decay, static_cast<long>(k.erev), k.blat, k.blon, k.mode, k.freq, k.stype, k.mtype);
     return out;
 }
 
@@ -167,7 +166,8 @@ TEST_F(RdList, ListingsReadBackByTheirNumbers) {
 
 std::string headers(int n, int first = 0) {
     std::string s;
-    for (int i = first; i < first + n; i++) s += "Satellite: S" + std::to_string(i) + "\nInclination: " + std::to_string(i) + "\n";
+    for (int i = first; i < first + n; i++)
+        s += "Satellite: S" + std::to_string(i) + "\nInclination: " + std::to_string(i) + "\n";
     return s;
 }
 
@@ -384,8 +384,8 @@ TEST_F(RdList, TextValues) {
     EXPECT_STREQ(tznsn[0].name, "");
     EXPECT_EQ(dataflg[0], 0x0001);
 
-    EXPECT_EQ(read("Satellite: A NAME OF MORE THAN FIFTEEN\nMode: " + std::string(40, 'm') + "\nFreq: " +
-                       std::string(60, 'f') + "\nId: " + std::string(30, '9') + "\n",
+    EXPECT_EQ(read("Satellite: A NAME OF MORE THAN FIFTEEN\nMode: " + std::string(40, 'm') +
+                       "\nFreq: " + std::string(60, 'f') + "\nId: " + std::string(30, '9') + "\n",
                    0),
               0);
     EXPECT_STREQ(tznsn[0].name, "A NAME OF MORE");

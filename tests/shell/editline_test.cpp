@@ -24,7 +24,7 @@ void feed(ScriptConsole& con, const std::vector<int>& keys) {
 }
 
 class EditLine : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         setcursortype(CURSOR_HIDDEN);

@@ -8,7 +8,7 @@
 namespace {
 
 class GetRange : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         setcursortype(CURSOR_HIDDEN);

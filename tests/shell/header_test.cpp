@@ -14,8 +14,7 @@ TEST(Header, BannerNamesTheConfiguredVersionAndDate) {
     reset_program_state();
     ScriptConsole con;
     pheader(1);
-    EXPECT_EQ(screen_line(1),
-              "Orbmend " ORBMEND_VERSION " - orbital element files for Zenora - " ORBMEND_RELEASE_DATE);
+    EXPECT_EQ(screen_line(1), "Orbmend " ORBMEND_VERSION " - orbital element files for Zenora - " ORBMEND_RELEASE_DATE);
 }
 
 // A descriptor's name as the header and the exit report show it.
@@ -28,7 +27,9 @@ TEST(Header, NameOrNoFile) {
         {"", "<No File>"},
         {"kepfile", "kepfile"},
         {"dir/stnmfile", "dir/stnmfile"},
-        {"a\nb\x1b" "c", "a?b?c"},  // a picked name may hold control bytes
+        {"a\nb\x1b"
+         "c",
+         "a?b?c"},  // a picked name may hold control bytes
         {longest, longest},
     };
     for (const auto& c : cases) {
@@ -59,8 +60,8 @@ TEST_F(HeaderCut, LongNamesAreCutAndNeverWrap) {
     cputs("row six");
     pheader(0);
     // "Using %s as Keplerian Data file" leaves 51 cells: 12 of the start, '~', 38 of the end.
-    EXPECT_EQ(screen_line(2), "Using " + bulletin.substr(0, 12) + "~" + bulletin.substr(58 - 38) +
-                                  " as Keplerian Data file");
+    EXPECT_EQ(screen_line(2),
+              "Using " + bulletin.substr(0, 12) + "~" + bulletin.substr(58 - 38) + " as Keplerian Data file");
     // Two long names share the 53 cells of line 3.
     EXPECT_EQ(screen_line(3), "Using " + chars('s', 6) + "~" + chars('s', 19) + " and " + chars('k', 6) + "~" +
                                   chars('k', 20) + " as Zenora files");

@@ -135,7 +135,8 @@ TEST(LineEd, FullFieldNeverWritesPastTheText) {
     Field f("", 3);
     lineed e;
     lineed_start(&e, f.buf, 3);
-    for (int k : {int{'a'}, int{'b'}, int{'c'}, int{'d'}, le_ext(SC_RIGHT), int{'e'}}) EXPECT_EQ(lineed_key(&e, k), LE_CONTINUE);
+    for (int k : {int{'a'}, int{'b'}, int{'c'}, int{'d'}, le_ext(SC_RIGHT), int{'e'}})
+        EXPECT_EQ(lineed_key(&e, k), LE_CONTINUE);
     EXPECT_EQ(e.cnt, 2);
     EXPECT_EQ(e.pos, 2);
     EXPECT_EQ(f.buf[2], '\0');

@@ -34,7 +34,7 @@ TEST_F(Menu, MainMenuLayoutAndHighlight) {
     }
     EXPECT_EQ(screen_line(22), "Select Action or 0 to exit");
     EXPECT_EQ(screen_attr_at(1, 22), 15);
-    EXPECT_EQ(screen_attr_at(37, 9), 7);    // item 1 lost the highlight
+    EXPECT_EQ(screen_attr_at(37, 9), 7);     // item 1 lost the highlight
     EXPECT_EQ(screen_attr_at(37, 10), 112);  // item 2 has it
     EXPECT_EQ(mnmenu.select, 2);
 }
@@ -44,10 +44,14 @@ TEST_F(Menu, OtherMenusGeometry) {
         cmenu* m;
         const char* text;
         int col, row;
-    } cases[] = {{&dtmenu, "NASA FORMAT", 34, 11},         {&dtmenu, "TEXT/AMSAT FORMAT", 31, 12},
-                 {&ftmenu, "Keplerian Data File", 30, 11}, {&ftmenu, "List file", 35, 13},
-                 {&fmmenu, "OPEN", 38, 10},                {&fmmenu, "ABANDON", 36, 14},
-                 {&stmenu, "NAME", 38, 11},                {&stmenu, "ID", 39, 12}};
+    } cases[] = {{&dtmenu, "NASA FORMAT", 34, 11},
+                 {&dtmenu, "TEXT/AMSAT FORMAT", 31, 12},
+                 {&ftmenu, "Keplerian Data File", 30, 11},
+                 {&ftmenu, "List file", 35, 13},
+                 {&fmmenu, "OPEN", 38, 10},
+                 {&fmmenu, "ABANDON", 36, 14},
+                 {&stmenu, "NAME", 38, 11},
+                 {&stmenu, "ID", 39, 12}};
     for (auto& c : cases) {
         ScriptConsole local;
         EXPECT_THROW(mselect(c.m), ScriptExhausted);

@@ -13,7 +13,7 @@
 namespace {
 
 class Grid : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         fill_distinct(znsn, znkep, "NAME");

@@ -17,7 +17,7 @@ sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
 class LoadZn : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         reset_program_state();
         fill_distinct(file_sn, file_kep, "FILE");

@@ -55,8 +55,8 @@ TEST(Records, KepFieldsEncodeAtTheirOffsets) {
     const struct {
         size_t off;
         double v;
-    } doubles[] = {{0, 1.5},  {8, 2.25}, {16, 3.125}, {24, 0.0625}, {32, 5.5},
-                   {40, 6.75}, {48, 7.875}, {56, -8.5e-6}, {64, 9.0}, {72, 10.5}};
+    } doubles[] = {{0, 1.5},   {8, 2.25},   {16, 3.125},   {24, 0.0625}, {32, 5.5},
+                   {40, 6.75}, {48, 7.875}, {56, -8.5e-6}, {64, 9.0},    {72, 10.5}};
     for (auto& d : doubles) EXPECT_EQ(le64(out + d.off), bits(d.v)) << "offset " << d.off;
     // erev: 32-bit little-endian two's complement
     uint32_t erev = static_cast<uint32_t>(-123456789);
@@ -65,7 +65,7 @@ TEST(Records, KepFieldsEncodeAtTheirOffsets) {
     EXPECT_EQ(out[82], (erev >> 16) & 0xFF);
     EXPECT_EQ(out[83], erev >> 24);
     EXPECT_EQ(0, std::memcmp(out + 84, k.mode, 25));
-    EXPECT_EQ(out[84 + 9], 0);    // terminator of "mode text"
+    EXPECT_EQ(out[84 + 9], 0);     // terminator of "mode text"
     EXPECT_EQ(out[84 + 10], 'M');  // bytes after the terminator travel too
     for (int i = 0; i < 15; i++) EXPECT_EQ(out[109 + i], 0xA0 + i);
     EXPECT_EQ(0, std::memcmp(out + 124, k.freq, 50));
@@ -150,7 +150,8 @@ TEST_F(ZnFiles, WriteThenReadGivesTheSameBytes) {
     std::string s1 = read_file("stnmfile"), k1 = read_file("kepfile");
     ASSERT_EQ(s1.size(), 3600u);
     ASSERT_EQ(k1.size(), 17800u);
-    EXPECT_EQ(k1.substr(178 * 3 + 109, 15), std::string("\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE"));
+    EXPECT_EQ(k1.substr(178 * 3 + 109, 15),
+              std::string("\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE"));
 
     std::memset(znsn, 0, sizeof znsn);
     std::memset(znkep, 0, sizeof znkep);
@@ -178,8 +179,8 @@ TEST(Slots, ClrznClampsAndCounts) {
         bool names;
         int st, end, expect, first, last;
     } cases[] = {
-        {true, 0, 99, 200, 0, 99},  {false, 0, 99, 100, 0, 99}, {true, 95, 150, 10, 95, 99},
-        {true, 120, 130, 0, 1, 0},  {true, -5, 2, 6, 0, 2},     {true, 7, 7, 2, 7, 7},
+        {true, 0, 99, 200, 0, 99}, {false, 0, 99, 100, 0, 99}, {true, 95, 150, 10, 95, 99},
+        {true, 120, 130, 0, 1, 0}, {true, -5, 2, 6, 0, 2},     {true, 7, 7, 2, 7, 7},
     };
     for (auto& c : cases) {
         std::memset(znsn, 0, sizeof znsn);
