@@ -37,16 +37,8 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
     }
     // Slots go in from the top, so that each chain runs in slot order.
     for (int i = hi; i >= lo; i--) {
-        strip_name(tsn[i].name);
         SlotReport& st = rep.slot[i];
-        if (!pairable(tsn[i], i)) {
-            st.skipped = true;
-            continue;
-        }
-        if (!st.id_read) {
-            if (!sid_number(tsn[i].sid, &st.id)) st.id = -1;
-            st.id_read = true;
-        }
+        if (!merge_target(tsn[i], i, st)) continue;
         int nb = name_bucket(tsn[i].name);
         ix.name_next[i] = ix.name_head[nb];
         ix.name_head[nb] = i;

@@ -80,6 +80,19 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     return PAIR_CHANGED;
 }
 
+bool merge_target(sat_name& tsn, int i, SlotReport& st) {
+    strip_name(tsn.name);
+    if (!pairable(tsn, i)) {
+        st.skipped = true;
+        return false;
+    }
+    if (!st.id_read) {
+        if (!sid_number(tsn.sid, &st.id)) st.id = -1;
+        st.id_read = true;
+    }
+    return true;
+}
+
 int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, const kepfile* fk, int fst, int fend,
           UpdReport& rep) {
     if (tst < 0) tst = 0;
@@ -88,19 +101,8 @@ int znupd(sat_name* tsn, kepfile* tk, int tst, int tend, const sat_name* fsn, co
     if (fend > NSLOTS - 1) fend = NSLOTS - 1;
     int changed = 0;
     for (int i = tst; i <= tend; i++) {
-        strip_name(tsn[i].name);
         SlotReport& st = rep.slot[i];
-        // A slot that still holds its own placeholder has nothing to be matched by.
-        if (!pairable(tsn[i], i)) {
-            st.skipped = true;
-            continue;
-        }
-        // The slot's number is read once a command, so that which entries
-        // pair does not hang on where the windows of the bulletin fall.
-        if (!st.id_read) {
-            if (!sid_number(tsn[i].sid, &st.id)) st.id = -1;
-            st.id_read = true;
-        }
+        if (!merge_target(tsn[i], i, st)) continue;
         for (int j = fst; j <= fend; j++) {
             if (merge_pair(tsn[i], tk[i], st.id, fsn[j], fk[j], dataflg[j], st) == PAIR_CHANGED) changed++;
         }

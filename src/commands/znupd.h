@@ -27,6 +27,13 @@ enum PairResult : int {
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
                       SlotReport& st);
 
+// Readies target slot i for the merge: strips its trailing white space and
+// reads its catalogue number once a command (into st.id, -1 for none), so
+// that which entries pair does not hang on where the windows of the bulletin
+// fall. False, with st.skipped set, when the slot is empty, begins with "." or
+// holds its own placeholder name: it has nothing to be matched by.
+bool merge_target(sat_name& tsn, int i, SlotReport& st);
+
 // Merges source entries fst..fend into target slots tst..tend (both clamped
 // to 0..99), each pair by merge_pair, with the masks in dataflg. Every target
 // slot loses its trailing white space; slots that are empty, begin with "."
