@@ -7,33 +7,18 @@
 #include "readers/listfile.h"
 #include "readers/listpass.h"
 #include "readers/rd_list.h"
+#include "support/scratch_window.h"
 
 namespace {
 
-struct Window {
-    uint8_t sn[NSLOTS][SN_RECSIZE];
-    uint8_t kp[NSLOTS][KEP_RECSIZE];
-    uint16_t mask[NSLOTS];
-};
+using Window = ScratchWindow;
 
 void take(std::vector<Window>& wins) {
     wins.emplace_back();
-    Window& w = wins.back();
-    for (int i = 0; i < NSLOTS; i++) {
-        encode_sat_name(tznsn[i], w.sn[i]);
-        encode_kepfile(tznkep[i], w.kp[i]);
-    }
-    std::memcpy(w.mask, dataflg, sizeof w.mask);
+    take_scratch(wins.back());
 }
 
 listpass pass;
-
-// Each window is read over what the one before left in the scratch tables;
-// every way of reading starts from the same tables.
-void fresh_scratch() {
-    std::memset(tznsn, 'x', sizeof tznsn);
-    std::memset(tznkep, 0x5a, sizeof tznkep);
-}
 
 // Whether a "#" number puts an entry beyond window 9: the window loop would
 // read the input hundreds of times, and the far windows teach nothing new.

@@ -7,13 +7,11 @@
 #include "readers/bnotes.h"
 #include "readers/nasapass.h"
 #include "readers/rd_nasa.h"
+#include "support/scratch_window.h"
 
 namespace {
 
-struct Window {
-    uint8_t sn[NSLOTS][SN_RECSIZE];
-    uint8_t kp[NSLOTS][KEP_RECSIZE];
-    uint16_t mask[NSLOTS];
+struct Window : ScratchWindow {
     int result;
     int errline;
 };
@@ -21,18 +19,13 @@ struct Window {
 void take(std::vector<Window>& wins, int result) {
     wins.emplace_back();
     Window& w = wins.back();
-    for (int i = 0; i < NSLOTS; i++) {
-        encode_sat_name(tznsn[i], w.sn[i]);
-        encode_kepfile(tznkep[i], w.kp[i]);
-    }
-    std::memcpy(w.mask, dataflg, sizeof w.mask);
+    take_scratch(w);
     w.result = result;
     w.errline = result < 0 ? nasa_errline : 0;
 }
 
 void fresh_start() {
-    std::memset(tznsn, 'x', sizeof tznsn);
-    std::memset(tznkep, 0x5a, sizeof tznkep);
+    fresh_scratch();
     rdnotes = bnotes{};
     nasa_errline = 0;
 }

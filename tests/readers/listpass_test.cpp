@@ -18,32 +18,17 @@
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 
 namespace {
 
 // One window as the scratch tables hold it after the read.
-struct Window {
-    uint8_t sn[NSLOTS][SN_RECSIZE];
-    uint8_t kp[NSLOTS][KEP_RECSIZE];
-    uint16_t mask[NSLOTS];
-};
+using Window = ScratchWindow;
 
 Window taken() {
     Window w;
-    for (int i = 0; i < NSLOTS; i++) {
-        encode_sat_name(tznsn[i], w.sn[i]);
-        encode_kepfile(tznkep[i], w.kp[i]);
-    }
-    std::memcpy(w.mask, dataflg, sizeof w.mask);
+    take_scratch(w);
     return w;
-}
-
-// Each window is read into the scratch tables as they stand after the one
-// before, reset to placeholders: bytes after a text's terminator carry over
-// from window to window, so they must come out the same too.
-void fresh_scratch() {
-    std::memset(tznsn, 'x', sizeof tznsn);
-    std::memset(tznkep, 0x5a, sizeof tznkep);
 }
 
 std::vector<Window> window_loop(FILE* f) {

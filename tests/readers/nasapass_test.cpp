@@ -17,13 +17,11 @@
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 
 namespace {
 
-struct Window {
-    uint8_t sn[NSLOTS][SN_RECSIZE];
-    uint8_t kp[NSLOTS][KEP_RECSIZE];
-    uint16_t mask[NSLOTS];
+struct Window : ScratchWindow {
     int result;
     int errline;
     bnotes notes;  // what the read of the window added
@@ -31,11 +29,7 @@ struct Window {
 
 Window taken(int result, const bnotes& before) {
     Window w;
-    for (int i = 0; i < NSLOTS; i++) {
-        encode_sat_name(tznsn[i], w.sn[i]);
-        encode_kepfile(tznkep[i], w.kp[i]);
-    }
-    std::memcpy(w.mask, dataflg, sizeof w.mask);
+    take_scratch(w);
     w.result = result;
     w.errline = result < 0 ? nasa_errline : 0;
     w.notes = rdnotes;
@@ -44,16 +38,15 @@ Window taken(int result, const bnotes& before) {
     return w;
 }
 
-void fresh_scratch() {
-    std::memset(tznsn, 'x', sizeof tznsn);
-    std::memset(tznkep, 0x5a, sizeof tznkep);
+void fresh_start() {
+    fresh_scratch();
     rdnotes = bnotes{};
     nasa_errline = 0;
 }
 
 std::vector<Window> window_loop(FILE* f) {
     std::vector<Window> wins;
-    fresh_scratch();
+    fresh_start();
     for (int off = 0, r = 1; r == 1; off += NSLOTS) {
         std::rewind(f);
         clrzn(tznsn, tznkep, 0, NSLOTS - 1);
@@ -67,7 +60,7 @@ std::vector<Window> window_loop(FILE* f) {
 std::vector<Window> one_pass(FILE* f) {
     static nasapass p;
     std::vector<Window> wins;
-    fresh_scratch();
+    fresh_start();
     std::rewind(f);
     nasapass_start(p, f);
     for (int r = 1; r == 1;) {
