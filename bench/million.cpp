@@ -11,16 +11,21 @@
 #include <cstdio>
 
 #include "bulletins.h"
-#include "commands/rdwindow.h"
-#include "commands/updreport.h"
-#include "commands/updwindows.h"
+#include "engine/rdwindow.h"
+#include "engine/updreport.h"
+#include "engine/updwindows.h"
 #include "platform/attrs.h"
 #include "readers/rd_nasa.h"
+#include "readers/scratch.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
+UpdReport report;
 
 constexpr long ENTRIES = 1000000;
 
@@ -44,15 +49,15 @@ long rss_now_kb() {
     df.chan = std::fopen(path, "r");
     if (df.chan) {
         clrzn(znsn, znkep, 0, NSLOTS - 1);
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        if (rd_nasa(df.chan, tznsn, tznkep, 0) >= 0) {
-            zncpy(znsn, znkep, 0, NSLOTS - 1, tznsn, tznkep, 0);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        if (rd_nasa(df.chan, rs, 0) >= 0) {
+            zncpy(znsn, znkep, 0, NSLOTS - 1, rs.tznsn, rs.tznkep, 0);
             for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
-            report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+            report_start(report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
             run.start_rss_kb = rss_now_kb();
             auto t0 = std::chrono::steady_clock::now();
             std::rewind(df.chan);
-            run.result = updwindows(FORMAT_NASA, 0, NSLOTS - 1, 0, lastrun);
+            run.result = updwindows(runsource{df.chan, FORMAT_NASA, nullptr}, 0, NSLOTS - 1, 0, rs, report);
             run.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
     }

@@ -9,10 +9,14 @@
 #include "bulletins.h"
 #include "readers/listpass.h"
 #include "readers/nasapass.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 constexpr long ENTRIES = 30000;
 
@@ -25,28 +29,28 @@ long read_nasa(FILE* f) {
     nasapass_start(npass, f);
     long sets = 0;
     for (int r = 1; r == 1;) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        r = nasapass_next(npass, tznsn);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        r = nasapass_next(npass, rs);
         if (r < 0) return -1;
         for (int k = 0; k < NSLOTS; k++) {
-            nasapass_finish(npass, k, tznkep);
-            sets += dataflg[k] != 0;
+            nasapass_finish(npass, k, rs.tznkep);
+            sets += rs.dataflg[k] != 0;
         }
-        benchmark::DoNotOptimize(tznkep);
+        benchmark::DoNotOptimize(rs.tznkep);
     }
     return sets;
 }
 
 long read_amsat(FILE* f) {
     std::rewind(f);
-    listpass_start(lpass, f);
+    listpass_start(lpass, f, rs.igflag);
     long entries = 0;
     for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        r = listpass_next(lpass, tznsn, tznkep);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        r = listpass_next(lpass, rs);
         if (r == LISTPASS_BACK) return -1;
-        for (uint16_t m : dataflg) entries += m != 0;
-        benchmark::DoNotOptimize(tznkep);
+        for (uint16_t m : rs.dataflg) entries += m != 0;
+        benchmark::DoNotOptimize(rs.tznkep);
     }
     return entries;
 }

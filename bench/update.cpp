@@ -11,10 +11,11 @@
 #include <cstdio>
 
 #include "bulletins.h"
-#include "commands/rdwindow.h"
-#include "commands/updreport.h"
-#include "commands/updwindows.h"
+#include "engine/rdwindow.h"
+#include "engine/updreport.h"
+#include "engine/updwindows.h"
 #include "platform/attrs.h"
+#include "readers/scratch.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -22,8 +23,12 @@
 extern "C" void* __libc_malloc(size_t size);
 
 namespace {
+
+// The state of the reads, and the report of the run.
+scratch rs;
+UpdReport report;
 std::atomic<long> allocations{0};
-}
+}  // namespace
 
 // Every allocation of the process, stdio's and operator new's included, passes here.
 extern "C" void* malloc(size_t size) {
@@ -39,8 +44,8 @@ constexpr long ENTRIES = 30000;
 void load_working_set(int type) {
     std::rewind(df.chan);
     clrzn(znsn, znkep, 0, NSLOTS - 1);
-    report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
-    updwindows(type, 0, NSLOTS - 1, 1, lastrun);
+    report_start(report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+    updwindows(runsource{df.chan, type, nullptr}, 0, NSLOTS - 1, 1, rs, report);
 }
 
 void run_update(benchmark::State& state, const bench::Sample& sample, int type) {
@@ -64,11 +69,11 @@ void run_update(benchmark::State& state, const bench::Sample& sample, int type) 
     double plain_secs = 0;
     for (auto _ : state) {
         for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
-        report_start(lastrun, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+        report_start(report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
         long before = allocations.load();
         auto t0 = std::chrono::steady_clock::now();
         std::rewind(df.chan);
-        int r = updwindows(type, 0, NSLOTS - 1, 0, lastrun);
+        int r = updwindows(runsource{df.chan, type, nullptr}, 0, NSLOTS - 1, 0, rs, report);
         auto t1 = std::chrono::steady_clock::now();
         long made = allocations.load() - before;
         if (made > worst) worst = made;

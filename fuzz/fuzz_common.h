@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "readers/scratch.h"
 #include "store/records.h"
 #include "store/slots.h"
-#include "store/tables.h"
 
 struct FuzzStream {
     std::vector<char> bytes;
@@ -35,11 +35,11 @@ inline int fuzz_offset(const uint8_t*& data, size_t& size) {
     return off;
 }
 
-inline void fuzz_check_tables() {
+inline void fuzz_check_tables(const scratch& s) {
     for (int k = 0; k < NSLOTS; k++) {
-        if (strnlen(tznsn[k].name, sizeof tznsn[k].name) >= sizeof tznsn[k].name) std::abort();
-        if (strnlen(tznsn[k].sid, sizeof tznsn[k].sid) >= sizeof tznsn[k].sid) std::abort();
-        if (strnlen(tznkep[k].mode, sizeof tznkep[k].mode) >= sizeof tznkep[k].mode) std::abort();
-        if (strnlen(tznkep[k].freq, sizeof tznkep[k].freq) >= sizeof tznkep[k].freq) std::abort();
+        if (strnlen(s.tznsn[k].name, sizeof s.tznsn[k].name) >= sizeof s.tznsn[k].name) std::abort();
+        if (strnlen(s.tznsn[k].sid, sizeof s.tznsn[k].sid) >= sizeof s.tznsn[k].sid) std::abort();
+        if (strnlen(s.tznkep[k].mode, sizeof s.tznkep[k].mode) >= sizeof s.tznkep[k].mode) std::abort();
+        if (strnlen(s.tznkep[k].freq, sizeof s.tznkep[k].freq) >= sizeof s.tznkep[k].freq) std::abort();
     }
 }

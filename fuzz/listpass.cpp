@@ -7,15 +7,19 @@
 #include "readers/listfile.h"
 #include "readers/listpass.h"
 #include "readers/rd_list.h"
+#include "readers/scratch.h"
 #include "support/scratch_window.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 using Window = ScratchWindow;
 
 void take(std::vector<Window>& wins) {
     wins.emplace_back();
-    take_scratch(wins.back());
+    take_scratch(rs, wins.back());
 }
 
 listpass pass;
@@ -38,43 +42,42 @@ bool reaches_far(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reaches_far(data, size)) return 0;
-    igflag = size > 0 && (data[0] & 1);
+    rs.igflag = size > 0 && (data[0] & 1);
     FuzzStream s(data, size);
     if (!s.f) return 0;
     std::vector<Window> want, got;
-    fresh_scratch();
+    fresh_scratch(rs);
     for (int more = 1, off = 0; more; off += NSLOTS) {
         std::rewind(s.f);
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        more = rd_list(s.f, tznsn, tznkep, off);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        more = rd_list(s.f, rs, off);
         take(want);
     }
-    fresh_scratch();
+    fresh_scratch(rs);
     std::rewind(s.f);
-    listpass_start(pass, s.f);
+    listpass_start(pass, s.f, rs.igflag);
     int r = LISTPASS_MORE;
     while (r == LISTPASS_MORE) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        r = listpass_next(pass, tznsn, tznkep);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        r = listpass_next(pass, rs);
         if (r != LISTPASS_BACK) take(got);
     }
     if (r == LISTPASS_BACK) {
         got.clear();
-        fresh_scratch();
+        fresh_scratch(rs);
         std::rewind(s.f);
-        listfile lf{};
-        if (listfile_read(lf, s.f) != 0) std::abort();
+        listfile lf;
+        if (listfile_read(lf, s.f, rs.igflag) != 0) std::abort();
         for (size_t w = 0; w < lf.nwins; w++) {
-            clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-            listfile_window(lf, static_cast<int>(w), tznsn, tznkep);
+            clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+            listfile_window(lf, static_cast<int>(w), rs);
             take(got);
         }
-        listfile_free(lf);
     }
     if (got.size() != want.size()) std::abort();
     if (!want.empty() && std::memcmp(want.data(), got.data(), want.size() * sizeof(Window)) != 0) std::abort();
-    fuzz_check_tables();
-    std::memset(dataflg, 0, sizeof dataflg);
-    igflag = 0;
+    fuzz_check_tables(rs);
+    std::memset(rs.dataflg, 0, sizeof rs.dataflg);
+    rs.igflag = 0;
     return 0;
 }

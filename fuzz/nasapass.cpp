@@ -7,9 +7,13 @@
 #include "readers/bnotes.h"
 #include "readers/nasapass.h"
 #include "readers/rd_nasa.h"
+#include "readers/scratch.h"
 #include "support/scratch_window.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 struct Window : ScratchWindow {
     int result;
@@ -19,15 +23,15 @@ struct Window : ScratchWindow {
 void take(std::vector<Window>& wins, int result) {
     wins.emplace_back();
     Window& w = wins.back();
-    take_scratch(w);
+    take_scratch(rs, w);
     w.result = result;
-    w.errline = result < 0 ? nasa_errline : 0;
+    w.errline = result < 0 ? rs.errline : 0;
 }
 
 void fresh_start() {
-    fresh_scratch();
-    rdnotes = bnotes{};
-    nasa_errline = 0;
+    fresh_scratch(rs);
+    rs.notes = bnotes{};
+    rs.errline = 0;
 }
 
 bool same(const bnotes& a, const bnotes& b) {
@@ -45,23 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fresh_start();
     for (int r = 1, off = 0; r == 1; off += NSLOTS) {
         std::rewind(s.f);
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        r = rd_nasa(s.f, tznsn, tznkep, off);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        r = rd_nasa(s.f, rs, off);
         take(want, r);
     }
-    bnotes want_notes = rdnotes;
+    bnotes want_notes = rs.notes;
     fresh_start();
     std::rewind(s.f);
     nasapass_start(pass, s.f);
     for (int r = 1; r == 1;) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        r = nasapass_next(pass, tznsn);
-        for (int k = 0; k < NSLOTS; k++) nasapass_finish(pass, k, tznkep);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        r = nasapass_next(pass, rs);
+        for (int k = 0; k < NSLOTS; k++) nasapass_finish(pass, k, rs.tznkep);
         take(got, r);
     }
-    if (got.size() != want.size() || !same(rdnotes, want_notes)) std::abort();
+    if (got.size() != want.size() || !same(rs.notes, want_notes)) std::abort();
     if (std::memcmp(want.data(), got.data(), want.size() * sizeof(Window)) != 0) std::abort();
-    fuzz_check_tables();
-    std::memset(dataflg, 0, sizeof dataflg);
+    fuzz_check_tables(rs);
+    std::memset(rs.dataflg, 0, sizeof rs.dataflg);
     return 0;
 }

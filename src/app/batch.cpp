@@ -7,29 +7,25 @@
 #include <cstring>
 
 #include "app/batchreport.h"
-#include "app/cmdline.h"
 #include "app/pexit.h"
-#include "commands/listzn.h"
-#include "commands/rdwindow.h"
-#include "commands/updrun.h"
-#include "commands/updwindows.h"
+#include "engine/listzn.h"
+#include "engine/rdwindow.h"
+#include "engine/updrun.h"
 #include "platform/regfile.h"
 #include "readers/bformat.h"
-#include "readers/rd_list.h"
-#include "readers/rd_nasa.h"
 #include "shell/getrange.h"
 #include "shell/header.h"
 #include "store/ifile.h"
-#include "store/loadzn.h"
 #include "store/slots.h"
 #include "store/tables.h"
+#include "store/workset.h"
 
 namespace {
 
 // The two numbers of the range text, as typed; cmdline has checked it.
-void batch_numbers(int* a, int* b) {
+void batch_numbers(const batchrun& run, int* a, int* b) {
     *a = *b = 0;
-    rangenums(batch.range, BATCH_RANGE_MAX, a, b);
+    rangenums(run.range, BATCH_RANGE_MAX, a, b);
 }
 
 // Standard output, where the report or the listing goes, must have taken it.
@@ -52,18 +48,23 @@ int open_bulletin() {
     return BATCH_FAILED;
 }
 
-// The format asked for, or the one the bulletin's lines show, as the format
-// menu opens on it.
-int bulletin_type() { return batch.format != FORMAT_AUTO ? batch.format : bulletin_format(df.chan); }
+// The bulletin as the run reads it: the format asked for, or the one the
+// bulletin's lines show, as the format menu opens on it. Nothing stops a
+// batch run between windows.
+runsource bulletin_source(const batchrun& run) {
+    int type = run.format != FORMAT_AUTO ? run.format : bulletin_format(df.chan);
+    return runsource{df.chan, type, nullptr};
+}
 
-// The bulletin, read to its end or not: a format error or a read error
-// stops the command before anything is written. Closes the bulletin.
-int bulletin_read(int err) {
+// The bulletin, read to its end or not: a format error (its line in
+// errline) or a read error stops the command before anything is written.
+// Closes the bulletin.
+int bulletin_read(int err, int errline) {
     int rc = BATCH_OK;
     if (err < 0) {
         char name[sizeof df.name];
         shown_fname(name, df.name);
-        std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, nasa_errline, nasafault_what(err));
+        std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, errline, nasafault_what(err));
         rc = BATCH_FAILED;
     } else if (err == WINDOWS_NOMEM) {
         bulletin_failed("cannot read bulletin", "not enough memory for its numbers that jump back");
@@ -81,7 +82,7 @@ int bulletin_read(int err) {
 int batch_load(int kboth, int* seed) {
     const ifile* which = nullptr;
     int err = 0;
-    int r = znload(kboth, &which, &err);
+    int r = load_working_set(kboth, &which, &err);
     if (r >= 0) {
         *seed = r;
         return BATCH_OK;
@@ -98,53 +99,55 @@ int batch_load(int kboth, int* seed) {
 
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
-int finish() {
-    batch_report(stdout);
+int finish(const batchrun& run, const UpdReport& rep) {
+    batch_report(stdout, rep);
     int rc = flush_stdout();
-    if (batch.dry_run) return rc;
+    if (run.dry_run) return rc;
     pexit(rc);
 }
 
-int batch_update() {
+int batch_update(const batchrun& run, scratch& s) {
     if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
-    igflag = 0;
+    s.igflag = 0;
     int a, b, lo, hi;
-    batch_numbers(&a, &b);
+    batch_numbers(run, &a, &b);
     slot_range(a, b, &lo, &hi);
     int seed;
     if (batch_load(0, &seed) != BATCH_OK) {
         close_chan(df);
         return BATCH_FAILED;
     }
-    int end = updatezn(bulletin_type(), lo, hi, seed);
-    if (bulletin_read(end) != BATCH_OK) return BATCH_FAILED;
+    const UpdReport rep = updatezn(bulletin_source(run), lo, hi, seed, s);
+    if (bulletin_read(rep.end, s.errline) != BATCH_OK) return BATCH_FAILED;
     // The windows stopped before the bulletin's end: what was merged is not
     // the bulletin's whole word, so it is not written.
-    if (end != WINDOWS_DONE) {
+    if (rep.end != WINDOWS_DONE) {
         bulletin_failed("cannot read bulletin", "stopped before its end");
         return BATCH_FAILED;
     }
-    return finish();
+    return finish(run, rep);
 }
 
-int batch_reload() {
+int batch_reload(const batchrun& run, scratch& s) {
     int a, b;
-    batch_numbers(&a, &b);
-    rangelower(batch.range);
-    igflag = std::strchr(batch.range, 'i') != nullptr;
-    clrzn(tznsn, tznkep, 0, NSLOTS - 1);
+    batch_numbers(run, &a, &b);
+    char range[sizeof run.range];
+    std::memcpy(range, run.range, sizeof range);
+    rangelower(range);
+    s.igflag = std::strchr(range, 'i') != nullptr;
+    clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
     if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
-    if (bulletin_read(reloadread(bulletin_type())) != BATCH_OK) return BATCH_FAILED;
+    int err = reloadread(bulletin_source(run), s);
+    if (bulletin_read(err, s.errline) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
-    reloadzn(a, b);
-    return finish();
+    return finish(run, reloadzn(a, b, s));
 }
 
 // LIST f, to standard output.
-int batch_list() {
+int batch_list(const batchrun& run) {
     int a, b;
-    batch_numbers(&a, &b);
+    batch_numbers(run, &a, &b);
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     listzn(znsn, znkep, std::min(a, b), std::max(a, b), stdout, 1);
@@ -153,14 +156,16 @@ int batch_list() {
 
 }  // namespace
 
-int runbatch() {
+int runbatch(const batchrun& run) {
     // A reader of the report that goes away must not end the program before
     // it saves: the write fails instead, and the status tells.
     std::signal(SIGPIPE, SIG_IGN);
-    switch (batch.mode) {
-    case BATCH_UPDATE: return batch_update();
-    case BATCH_RELOAD: return batch_reload();
-    case BATCH_LIST: return batch_list();
+    // One command a run: the read's state lives as long as it.
+    static scratch s;
+    switch (run.mode) {
+    case BATCH_UPDATE: return batch_update(run, s);
+    case BATCH_RELOAD: return batch_reload(run, s);
+    case BATCH_LIST: return batch_list(run);
     default: return BATCH_FAILED;
     }
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "commands/listfmt.h"
-#include "commands/updreport.h"
+#include "engine/listfmt.h"
+#include "engine/updreport.h"
 #include "readers/daynum.h"
 #include "store/tables.h"
 
@@ -23,9 +23,9 @@ void day_text(char (&out)[DATELEN + 1], double day) {
 }
 
 // The word of a slot's line, or null for a slot that gets none.
-const char* outcome_word(const SlotReport& st) {
+const char* outcome_word(RunCommand command, const SlotReport& st) {
     switch (st.outcome) {
-    case SLOT_UPDATED: return lastrun.command == RUN_RELOAD ? "reloaded" : "updated";
+    case SLOT_UPDATED: return command == RUN_RELOAD ? "reloaded" : "updated";
     case SLOT_PLACEHOLDER: return "placeholder";
     case SLOT_OLDER_KEPT: return "older kept";
     case SLOT_CONFLICTING: return "conflicting";
@@ -35,9 +35,11 @@ const char* outcome_word(const SlotReport& st) {
 }
 
 // RELOAD replaces every slot of its range; only those whose bytes changed are told.
-bool told(const SlotReport& st) { return outcome_word(st) && (lastrun.command != RUN_RELOAD || st.changed); }
+bool told(RunCommand command, const SlotReport& st) {
+    return outcome_word(command, st) && (command != RUN_RELOAD || st.changed);
+}
 
-void slot_line(FILE* out, int i, const SlotReport& st) {
+void slot_line(FILE* out, RunCommand command, int i, const SlotReport& st) {
     slot_texts t;
     slot_texts_of(znsn[i], &znkep[i], 1, t);
     // The catalogue number is the first word of the id text.
@@ -47,16 +49,16 @@ void slot_line(FILE* out, int i, const SlotReport& st) {
     day_text(before, st.old_epoch);
     day_text(after, znkep[i].etime);
     std::fprintf(out, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", i, t.name, id, before, after,
-                 kep_age(znkep[i].etime), outcome_word(st));
+                 kep_age(znkep[i].etime), outcome_word(command, st));
 }
 
 }  // namespace
 
-void batch_report(FILE* out) {
-    for (int i = lastrun.lo; i <= lastrun.hi; i++) {
-        if (told(lastrun.slot[i])) slot_line(out, i, lastrun.slot[i]);
+void batch_report(FILE* out, const UpdReport& rep) {
+    for (int i = rep.lo; i <= rep.hi; i++) {
+        if (told(rep.command, rep.slot[i])) slot_line(out, rep.command, i, rep.slot[i]);
     }
     char text[512];
-    summary_text(lastrun, text, sizeof text, 0);
+    summary_text(rep, text, sizeof text, 0);
     std::fprintf(out, "%s\n", text);
 }

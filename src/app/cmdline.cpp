@@ -15,8 +15,6 @@
 #include "store/ifile.h"
 #include "store/znroles.h"
 
-batchrun batch;
-
 namespace {
 
 enum : int { OPT_UPDATE = 256, OPT_RELOAD, OPT_LIST, OPT_FORMAT, OPT_DRY_RUN, OPT_HELP, OPT_VERSION };
@@ -45,7 +43,7 @@ void take_name(ifile& f, const char* arg) {
 }
 
 // The range of a batch command, checked as the range prompt reads it.
-void take_mode(BatchMode mode, const char* range) {
+void take_mode(batchrun& batch, BatchMode mode, const char* range) {
     if (batch.mode != BATCH_NONE && batch.mode != mode) misuse("--update, --reload and --list exclude each other");
     batch.mode = mode;
     if (!range) return;
@@ -60,7 +58,7 @@ void take_mode(BatchMode mode, const char* range) {
     std::strcpy(batch.range, range);
 }
 
-void take_format(const char* name) {
+void take_format(batchrun& batch, const char* name) {
     const struct {
         const char* name;
         int format;
@@ -76,8 +74,8 @@ void take_format(const char* name) {
 
 }  // namespace
 
-void cmdline(int argc, char** argv) {
-    batch = batchrun{BATCH_NONE, "0-99", FORMAT_AUTO, false};
+batchrun cmdline(int argc, char** argv) {
+    batchrun batch{BATCH_NONE, "0-99", FORMAT_AUTO, false};
     bool format_given = false;
     // "+": options stand before the names only, so a later "-x" is a name.
     // "x::": the characters after an x are not looked at (-xyz is -x).
@@ -87,11 +85,11 @@ void cmdline(int argc, char** argv) {
     while ((c = getopt_long(argc, argv, "+x::", longopts, nullptr)) != -1) {
         switch (c) {
         case 'x': xflag = 0; break;
-        case OPT_UPDATE: take_mode(BATCH_UPDATE, optarg); break;
-        case OPT_RELOAD: take_mode(BATCH_RELOAD, optarg); break;
-        case OPT_LIST: take_mode(BATCH_LIST, optarg); break;
+        case OPT_UPDATE: take_mode(batch, BATCH_UPDATE, optarg); break;
+        case OPT_RELOAD: take_mode(batch, BATCH_RELOAD, optarg); break;
+        case OPT_LIST: take_mode(batch, BATCH_LIST, optarg); break;
         case OPT_FORMAT:
-            take_format(optarg);
+            take_format(batch, optarg);
             format_given = true;
             break;
         case OPT_DRY_RUN: batch.dry_run = true; break;
@@ -119,4 +117,5 @@ void cmdline(int argc, char** argv) {
         proc_exit(1);
     }
     for (ifile* f : {&df, &sf, &kf, &lf}) std::strcpy(f->dname, f->name);
+    return batch;
 }

@@ -19,11 +19,10 @@ struct batchrun {
     int format;                       // FORMAT_AUTO, FORMAT_NASA or FORMAT_TEXT
     bool dry_run;                     // report, but write nothing
 };
-extern batchrun batch;
 
-// Takes the command line into the four descriptors, xflag and batch, then
-// copies each name into its display name. A bad option ends the program
+// Takes the command line into the four descriptors and xflag, then copies
+// each name into its display name; returns what it asks for besides. A bad option ends the program
 // through usage(); any other bad use, a name too long for a descriptor, or a
 // file named in two roles (see role_clash) with a message and status 1;
 // --help and --version print their text and end it with status 0.
-void cmdline(int argc, char** argv);
+batchrun cmdline(int argc, char** argv);

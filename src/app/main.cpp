@@ -10,8 +10,8 @@
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-    cmdline(argc, argv);
-    if (batch.mode != BATCH_NONE) return runbatch();
+    const batchrun run = cmdline(argc, argv);
+    if (run.mode != BATCH_NONE) return runbatch(run);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("orbmend: standard input and output must be a terminal\n", stderr);
         return 1;

@@ -12,24 +12,27 @@ int xflag = 1;
 
 // The dispatch: the one place that knows every command.
 void mainloop() {
+    // What UPDATE, RELOAD and SORT leave in the scratch tables stays there
+    // until the next of them.
+    static scratch work;
     setcursortype(CURSOR_HIDDEN);
     do {
         lowvideo();
         pheader(1);
         switch (mselect(&mnmenu)) {
         case 1:
-            doupdate();
+            doupdate(work);
             close_chan(df);
             break;
         case 2:
-            doreload();
+            doreload(work);
             close_chan(df);
             break;
         case 3:
             dolist();
             close_chan(lf);
             break;
-        case 4: dosort(); break;
+        case 4: dosort(work); break;
         case 5: dofile(); break;
         case 6: doclear(); break;
         default: pexit(0);

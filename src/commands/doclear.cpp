@@ -4,10 +4,10 @@
 #include "commands/commands.h"
 #include "platform/console.h"
 #include "shell/getrange.h"
-#include "store/grid.h"
+#include "shell/grid.h"
+#include "shell/loadzn.h"
+#include "shell/pdone.h"
 #include "store/ifile.h"
-#include "store/loadzn.h"
-#include "store/pdone.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
@@ -25,10 +25,7 @@ void doclear() {
 
     int lo = std::min(cmin, cmax);
     int hi = std::max(cmin, cmax);
-    if (clrzn(znsn, znkep, lo, hi)) {
-        sf.chflag = 1;
-        kf.chflag = 1;
-    }
+    if (clrzn(znsn, znkep, lo, hi)) mark_pair_changed();
     // Show the placeholders just written, bright.
     putrange(znsn, lo, hi);
     pdone();

@@ -4,18 +4,18 @@
 #include <cstring>
 
 #include "commands/commands.h"
-#include "commands/listzn.h"
 #include "commands/viewzn.h"
+#include "engine/listzn.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "platform/regfile.h"
 #include "platform/shown.h"
 #include "shell/getrange.h"
+#include "shell/grid.h"
+#include "shell/loadzn.h"
 #include "shell/msgline.h"
-#include "store/grid.h"
+#include "shell/pdone.h"
 #include "store/ifile.h"
-#include "store/loadzn.h"
-#include "store/pdone.h"
 #include "store/slots.h"
 #include "store/tables.h"
 

@@ -3,18 +3,18 @@
 #include <cstring>
 
 #include "commands/commands.h"
-#include "commands/sortzn.h"
+#include "engine/sortzn.h"
 #include "platform/ascii.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "readers/blkstp.h"
 #include "shell/getrange.h"
+#include "shell/grid.h"
+#include "shell/loadzn.h"
 #include "shell/menu.h"
+#include "shell/pdone.h"
 #include "store/fieldbits.h"
-#include "store/grid.h"
 #include "store/ifile.h"
-#include "store/loadzn.h"
-#include "store/pdone.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
@@ -35,7 +35,7 @@ int reverse_asked(char* text) {
 
 // SORT: puts a range of slots in order of name or of catalogue id. The sort
 // runs on a copy in the scratch tables, which then goes back to the working set.
-void dosort() {
+void dosort(scratch& s) {
     int smin, smax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
     if (getrange("Sort", "End range with r to reverse sort", buf, RANGE_LEN, &smin, &smax)) return;
@@ -49,20 +49,17 @@ void dosort() {
     clrscr();
     statusword("Sorting....");
     present();
-    zncpy(tznsn, tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
-    sortzn(tznsn, tznkep, smin, smax, type, rflag);
+    zncpy(s.tznsn, s.tznkep, 0, NSLOTS - 1, znsn, znkep, 0);
+    sortzn(s.tznsn, s.tznkep, smin, smax, type, rflag);
 
     for (auto& m : update) m = ATTR_NORMAL;
-    gridzn(tznsn, 1);
+    gridzn(s.tznsn, 1);
 
     int lo, hi;
     slot_range(smin, smax, &lo, &hi);
-    for (int i = lo; i <= hi; i++) dataflg[i] = DF_ALL;
-    if (markzn(tznsn, smin, smax) > 0) {
-        sf.chflag = 1;
-        kf.chflag = 1;
-    }
-    zncpy(znsn, znkep, 0, NSLOTS - 1, tznsn, tznkep, 0);
+    for (int i = lo; i <= hi; i++) s.dataflg[i] = DF_ALL;
+    if (markzn(s.tznsn, smin, smax) > 0) mark_pair_changed();
+    zncpy(znsn, znkep, 0, NSLOTS - 1, s.tznsn, s.tznkep, 0);
     gridzn(znsn, 1);
     pdone();
 }

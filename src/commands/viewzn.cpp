@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "commands/listfmt.h"
+#include "engine/listfmt.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-bnotes rdnotes;
-
 namespace {
 
 void first(int& at, int line) {

@@ -10,13 +10,6 @@ struct bnotes {
     int firstskip;  // the first of them
 };
 
-// The notes of the bulletin that a command reads: the command clears them
-// before its first window, and each reader call adds what belongs to its
-// window (the NASA reader: the sets of the window and the lines before
-// each of them; the lines after the last set go with the call that reads
-// to the end). So every line is counted once, however many windows read it.
-extern bnotes rdnotes;
-
 void note_badsum(bnotes& n, int line);
 void note_skipped(bnotes& n, int line);
 void note_add(bnotes& n, const bnotes& more);

@@ -5,7 +5,6 @@
 #include "platform/heap.h"
 #include "readers/linein.h"
 #include "readers/listline.h"
-#include "store/tables.h"
 
 namespace {
 
@@ -54,14 +53,25 @@ bool file_line(listfile& f, const char* line, const char* text, int entry, long 
     return true;
 }
 
+// Gives the memory back; f then holds nothing.
+void release(listfile& f) {
+    for (size_t w = 0; w < f.nwins; w++) zfree(f.wins[w].bytes);
+    zfree(f.wins);
+    f.wins = nullptr;
+    f.nwins = 0;
+    f.cap = 0;
+}
+
 }  // namespace
 
-int listfile_read(listfile& f, FILE* chan) {
-    f = listfile{};
+listfile::~listfile() { release(*this); }
+
+int listfile_read(listfile& f, FILE* chan, int igflag) {
+    release(f);
     static linein in;
     linein_start(in, chan);
     listcount count;
-    listcount_start(count);
+    listcount_start(count, igflag);
     char line[LINEIN_MAX + 1];
     long headers = 0;
     bool ok = reach(f, 0);
@@ -73,12 +83,12 @@ int listfile_read(listfile& f, FILE* chan) {
         if (count.entry >= 0) ok = file_line(f, line, text, count.entry, headers);
     }
     if (ok) return 0;
-    listfile_free(f);
+    release(f);
     return -1;
 }
 
-void listfile_window(const listfile& f, int w, sat_name* sat, kepfile* kep) {
-    std::memset(dataflg, 0, sizeof dataflg);
+void listfile_window(const listfile& f, int w, scratch& s) {
+    std::memset(s.dataflg, 0, sizeof s.dataflg);
     if (w < 0 || static_cast<size_t>(w) >= f.nwins) return;
     const listwin& win = f.wins[w];
     int last = -1;
@@ -87,18 +97,12 @@ void listfile_window(const listfile& f, int w, sat_name* sat, kepfile* kep) {
         const unsigned char* r = win.bytes + at;
         size_t len = r[0];
         // A header line came since this window's line before: its last entry was cut there.
-        if (r[3] && last >= 0) list_cut(sat[last], dataflg[last]);
+        if (r[3] && last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);
         std::memcpy(line, r + HEAD, len);
         line[len] = '\0';
         last = r[2];
-        list_parse(line, line + r[1], sat[last], kep[last], dataflg[last]);
+        list_parse(line, line + r[1], s.tznsn[last], s.tznkep[last], s.dataflg[last]);
         at += HEAD + len;
     }
-    if (last >= 0) list_cut(sat[last], dataflg[last]);
-}
-
-void listfile_free(listfile& f) {
-    for (size_t w = 0; w < f.nwins; w++) zfree(f.wins[w].bytes);
-    zfree(f.wins);
-    f = listfile{};
+    if (last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);
 }

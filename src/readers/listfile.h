@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "readers/scratch.h"
 #include "store/records.h"
 
 // A TEXT/AMSAT bulletin whose "#" numbers put lines back into windows read
@@ -20,21 +21,24 @@ struct listwin {
     long headers;  // the header lines of the bulletin up to the window's latest line
 };
 
+// It owns its memory, which goes with it.
 struct listfile {
-    listwin* wins;
-    size_t nwins;  // the bulletin's windows: the last one holds its highest entry
-    size_t cap;
+    listwin* wins = nullptr;
+    size_t nwins = 0;  // the bulletin's windows: the last one holds its highest entry
+    size_t cap = 0;
+
+    listfile() = default;
+    listfile(const listfile&) = delete;
+    listfile& operator=(const listfile&) = delete;
+    ~listfile();
 };
 
 // Reads the bulletin from the stream's position to its end into f, which
-// holds nothing before. Returns 0, or -1 when memory runs out (then f holds
-// nothing again).
-int listfile_read(listfile& f, FILE* chan);
+// holds nothing before, numbering its entries as rd_list does with igflag.
+// Returns 0, or -1 when memory runs out (then f holds nothing again).
+int listfile_read(listfile& f, FILE* chan, int igflag);
 
-// Fills sat[0..99], kep[0..99] and dataflg (cleared first) with window w, as
-// rd_list does for the offset 100 * w; the caller has reset the tables to
-// placeholders.
-void listfile_window(const listfile& f, int w, sat_name* sat, kepfile* kep);
-
-// Releases the memory of the read.
-void listfile_free(listfile& f);
+// Fills the scratch tables and masks of s (the masks cleared first) with
+// window w, as rd_list does for the offset 100 * w; the caller has reset the
+// tables to placeholders.
+void listfile_window(const listfile& f, int w, scratch& s);

@@ -8,13 +8,17 @@
 // pass (listpass), or filed by window for a bulletin whose "#" numbers jump
 // back (listfile).
 
+// The highest entry number a "#" can give.
+constexpr int MAXENTRY = 32767;
+
 // The entry numbering of one read from the start of the bulletin.
 struct listcount {
     int entry;         // the entry of the last line numbered; -1 before the first
     bool header_seen;  // from then on only header lines begin entries
+    int igflag;        // the "#" numbers are ignored: entries go in file order
 };
 
-void listcount_start(listcount& c);
+void listcount_start(listcount& c, int igflag);
 
 // Cuts a line just read at its line feed, strips its trailing white space
 // and numbers it. Returns false for a line that is then empty, which belongs

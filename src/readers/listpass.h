@@ -3,6 +3,7 @@
 
 #include "readers/linein.h"
 #include "readers/listline.h"
+#include "readers/scratch.h"
 #include "store/records.h"
 
 // A TEXT/AMSAT bulletin read once for all the windows of UPDATE: each call
@@ -29,10 +30,12 @@ enum : int {
     LISTPASS_BACK = 2,  // a line belongs to a window already read
 };
 
-// Starts at the stream's current position with window 0.
-void listpass_start(listpass& p, FILE* chan);
+// Starts at the stream's current position with window 0; with igflag set
+// the "#" numbers are ignored, as rd_list ignores them.
+void listpass_start(listpass& p, FILE* chan, int igflag);
 
-// Reads the window p.win into sat[0..99], kep[0..99] and dataflg (cleared
-// first), which the caller has reset to placeholders, and moves on to the
-// next window. After LISTPASS_BACK the window's contents are of no use.
-int listpass_next(listpass& p, sat_name* sat, kepfile* kep);
+// Reads the window p.win into the scratch tables and masks of s (the masks
+// cleared first; the caller has reset the tables to placeholders), and moves
+// on to the next window. After LISTPASS_BACK the window's contents are of no
+// use.
+int listpass_next(listpass& p, scratch& s);

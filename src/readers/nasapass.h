@@ -2,12 +2,13 @@
 #include <cstdio>
 
 #include "readers/bnotes.h"
+#include "readers/scratch.h"
 #include "readers/tlescan.h"
 #include "store/records.h"
 
 // A NASA bulletin read once for all the windows of UPDATE: each call goes on
 // from where the one before stopped and fills the next window exactly as
-// rd_nasa fills it from the start of the file, the notes in rdnotes too.
+// rd_nasa fills it from the start of the file, the notes in s.notes too.
 // Memory does not grow with the bulletin.
 struct nasapass {
     tlescan s;
@@ -29,13 +30,13 @@ struct nasapass {
 // Starts at the stream's current position with window 0.
 void nasapass_start(nasapass& p, FILE* chan);
 
-// Reads the window of sets p.off .. p.off + 99 into sat[0..99] and dataflg
-// (cleared first), and moves p.off to the next window. Returns what rd_nasa
+// Reads the window of sets p.off .. p.off + 99 into the names and masks of
+// s (cleared first), and moves p.off to the next window. Returns what rd_nasa
 // returns for that window: 1 when sets follow, 0 when none do, or a
 // nasa_error (in the first window only). The numbers of each set (epoch,
 // decay, elements) are left for nasapass_finish: at a million sets, reading
 // them for the sets that meet no slot would be most of the work.
-int nasapass_next(nasapass& p, sat_name* sat);
+int nasapass_next(nasapass& p, scratch& s);
 
 // Reads the numbers of entry k of the window just read into kep[k], as
 // rd_nasa reads them, unless they are read already.

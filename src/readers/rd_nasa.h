@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdio>
 
-#include "store/records.h"
+#include "readers/scratch.h"
 
 // Why no element set could be read from a bulletin.
 enum nasa_error {
@@ -11,17 +11,15 @@ enum nasa_error {
 };
 
 // Reads one window of a NASA two- or three-line bulletin: element sets
-// off .. off+99 go into sat[0..99], kep[0..99] and their field-presence
-// masks dataflg[0..99] (all cleared first; a complete set leaves DF_NASA3,
+// off .. off+99 go into the scratch tables of s and their field-presence
+// masks (all cleared first; a complete set leaves DF_NASA3,
 // or DF_NASA2 in a bulletin of two-line sets). `chan` is positioned at the
 // start of the bulletin. Sets are found by their lines: blank lines, headers
 // and the lines of broken sets are passed over; those before the sets of the
 // window, and the sets of the window whose checksums are wrong (read all the
-// same), are added to rdnotes (see there). Whether
+// same), are added to s.notes (see there). Whether
 // the sets carry name lines is decided from the sets. Returns 1 when sets
 // follow the window, 0 when none do, or, when the bulletin holds lines but
-// not one element set, the nasa_error of the first line refused.
-int rd_nasa(FILE* chan, sat_name* sat, kepfile* kep, int off);
-
-// After an error: the bulletin line (from 1) where it showed.
-extern int nasa_errline;
+// not one element set, the nasa_error of the first line refused, with that
+// line in s.errline.
+int rd_nasa(FILE* chan, scratch& s, int off);

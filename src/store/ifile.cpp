@@ -13,6 +13,11 @@ void init_one(ifile& f, const char* name) {
 }
 }  // namespace
 
+void mark_pair_changed() {
+    sf.chflag = 1;
+    kf.chflag = 1;
+}
+
 void close_chan(ifile& f) {
     if (f.chan) {
         std::fclose(f.chan);

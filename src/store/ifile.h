@@ -26,6 +26,10 @@ extern ifile lf;  // list file: the text dump of LIST
 extern char buf[81];
 extern char bufa[81];
 
+// A command changed slots of the working set: both files of the pair are
+// due to be written (their change flags go together).
+void mark_pair_changed();
+
 // Closes the descriptor's stream, if one is open, and marks it closed.
 void close_chan(ifile& f);
 

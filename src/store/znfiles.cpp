@@ -21,15 +21,3 @@ void znsf_bytes(const sat_name* sn, uint8_t out[SN_FILESIZE]) {
 void znkf_bytes(const kepfile* kfl, uint8_t out[KEP_FILESIZE]) {
     for (int i = 0; i < NSLOTS; i++) encode_kepfile(kfl[i], out + i * KEP_RECSIZE);
 }
-
-unsigned wr_znsf(FILE* chan, const sat_name* sn) {
-    uint8_t block[SN_FILESIZE];
-    znsf_bytes(sn, block);
-    return static_cast<unsigned>(std::fwrite(block, 1, sizeof block, chan) / SN_RECSIZE);
-}
-
-unsigned wr_znkf(FILE* chan, const kepfile* kfl) {
-    uint8_t block[KEP_FILESIZE];
-    znkf_bytes(kfl, block);
-    return static_cast<unsigned>(std::fwrite(block, 1, sizeof block, chan) / KEP_RECSIZE);
-}

@@ -3,12 +3,11 @@
 
 #include "store/records.h"
 
-// Block readers and writers of the two files: one transfer of all 100
-// records. The readers return the number of whole records read.
+// Block readers of the two files: one transfer of all 100 records. They
+// return the number of whole records read. (The save writes the file form
+// below through its own steps.)
 unsigned rd_znsf(FILE* chan, sat_name* sn);
 unsigned rd_znkf(FILE* chan, kepfile* kfl);
-unsigned wr_znsf(FILE* chan, const sat_name* sn);
-unsigned wr_znkf(FILE* chan, const kepfile* kfl);
 
 // The file form of a whole table: 100 records, 3600 and 17800 bytes.
 constexpr size_t SN_FILESIZE = NSLOTS * SN_RECSIZE;

@@ -8,10 +8,14 @@
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
 #include "platform/clock.h"
+#include "readers/scratch.h"
 #include "support/harness.h"
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 const char* const USAGE =
     "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
@@ -35,7 +39,7 @@ protected:
     static void reload(const std::string& bulletin, const char* range, char format) {
         std::snprintf(df.name, sizeof df.name, "%s", bulletin.c_str());
         std::snprintf(df.dname, sizeof df.dname, "%s", bulletin.c_str());
-        run_command(doreload, range, format);
+        run_command([] { doreload(rs); }, range, format);
     }
     TempDir dir;
 };

@@ -15,6 +15,7 @@ namespace {
 struct CmdRun {
     int exit_code = -1;  // -1: cmdline returned normally
     std::string out, err;
+    batchrun batch{};
 };
 
 CmdRun run(std::vector<std::string> args) {
@@ -26,7 +27,7 @@ CmdRun run(std::vector<std::string> args) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
-        cmdline(static_cast<int>(args.size()), argv.data());
+        r.batch = cmdline(static_cast<int>(args.size()), argv.data());
     } catch (const ExitCalled& e) {
         r.exit_code = e.code;
     }
@@ -143,10 +144,10 @@ TEST_F(Cmdline, BatchCommands) {
         CmdRun r = run(c.args);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(r.exit_code, -1) << r.err;
-        EXPECT_EQ(batch.mode, c.mode);
-        EXPECT_STREQ(batch.range, c.range);
-        EXPECT_EQ(batch.format, c.format);
-        EXPECT_EQ(batch.dry_run, c.dry_run);
+        EXPECT_EQ(r.batch.mode, c.mode);
+        EXPECT_STREQ(r.batch.range, c.range);
+        EXPECT_EQ(r.batch.format, c.format);
+        EXPECT_EQ(r.batch.dry_run, c.dry_run);
         EXPECT_STREQ(df.name, c.d);
         EXPECT_STREQ(sf.name, c.s);
         EXPECT_STREQ(kf.name, c.k);

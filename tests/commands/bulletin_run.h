@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Helpers for the tests of the bulletin commands: bulletins made from the
 // real sample, key scripts, and checks of slots against bulletin sets.
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ inline void script_run(ScriptConsole& con, const char* range, char format = '1')
 
 // One run of `command` over the keys of script_run, which it must use up; the
 // bulletin it opened is closed, as the main loop does after a command.
-inline void run_command(void (*command)(), const char* range, char format = '1') {
+inline void run_command(const std::function<void()>& command, const char* range, char format = '1') {
     ScriptConsole con;
     script_run(con, range, format);
     command();
@@ -43,7 +44,7 @@ inline void run_command(void (*command)(), const char* range, char format = '1')
 // A run of `command` on `keys` that stops before any slot is touched: every
 // key used, the bulletin open only once its name was taken, nothing flagged
 // for writing, the tracking files not even loaded.
-inline void expect_stopped(void (*command)(), const char* keys, bool opened) {
+inline void expect_stopped(const std::function<void()>& command, const char* keys, bool opened) {
     SCOPED_TRACE(keys);
     ScriptConsole con;
     con.type(keys);

@@ -9,6 +9,7 @@
 
 #include "commands/commands.h"
 #include "platform/keys.h"
+#include "readers/scratch.h"
 #include "shell/header.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
@@ -18,6 +19,9 @@
 
 namespace {
 
+// The state of the bulletin reads of these tests.
+scratch rs;
+
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
@@ -25,6 +29,7 @@ class Clear : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
+        rs = scratch{};
         setcursortype(CURSOR_HIDDEN);
         fill_distinct(file_sn, file_kep, "FILE");
         write_names("stnmfile", file_sn);
@@ -180,17 +185,17 @@ TEST_F(Clear, AfterAChangeTheFilesOnDiskAreNotReadAgain) {
 }
 
 TEST_F(Clear, LeavesScratchTablesMasksAndMarksAlone) {
-    fill_distinct(tznsn, tznkep, "TMP");
+    fill_distinct(rs.tznsn, rs.tznkep, "TMP");
     for (int i = 0; i < NSLOTS; i++) {
-        dataflg[i] = static_cast<uint16_t>(i);
+        rs.dataflg[i] = static_cast<uint16_t>(i);
         update[i] = 143;
     }
     ScriptConsole con;
     type_range(con, "0-99");
     doclear();
     for (int i = 0; i < NSLOTS; i++) {
-        EXPECT_TRUE(name_is(tznsn[i], "TMP", i));
-        EXPECT_EQ(dataflg[i], i);
+        EXPECT_TRUE(name_is(rs.tznsn[i], "TMP", i));
+        EXPECT_EQ(rs.dataflg[i], i);
         EXPECT_EQ(update[i], 143);
     }
 }

@@ -10,8 +10,9 @@
 #include "commands/commands.h"
 #include "commands/dofile.h"
 #include "platform/keys.h"
+#include "readers/scratch.h"
 #include "shell/header.h"
-#include "store/loadzn.h"
+#include "shell/loadzn.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
@@ -19,6 +20,10 @@
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests, and the report of the last run.
+scratch rs;
+UpdReport last_report;
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -460,7 +465,7 @@ TEST_F(FileCmd, AbandonAfterUpdateListsTheSlotsAsOnDisk) {
     {
         ScriptConsole con;
         con.type("\r\r1k");
-        doupdate();
+        last_report = doupdate(rs);
         EXPECT_TRUE(con.keys.empty());
         close_chan(df);
         ASSERT_EQ(sf.chflag, 1);

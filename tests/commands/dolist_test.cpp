@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/list_dump.h"
 #include "platform/keys.h"
 #include "shell/header.h"
 #include "store/tables.h"
 #include "support/fake_lp.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
+#include "support/list_dump.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
 

@@ -8,12 +8,17 @@
 #include "commands/commands.h"
 #include "readers/bnotes.h"
 #include "readers/rd_list.h"
-#include "store/grid.h"
+#include "readers/scratch.h"
+#include "shell/grid.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests, and the report of the last run.
+scratch rs;
+UpdReport last_report;
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -31,7 +36,7 @@ TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {
     write_file("bulletin.txt", read_file(sample_path()));
     ScriptConsole con;
     script_run(con, "");
-    doreload();
+    last_report = doreload(rs);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
@@ -57,7 +62,7 @@ TEST_F(Reload, FewEntriesLeaveScratchPlaceholdersNumberedByEntry) {
     write_file("bulletin.txt", tle_text(sample, 0, 5));
     ScriptConsole con;
     script_run(con, "10-20");
-    doreload();
+    last_report = doreload(rs);
     for (int i = 0; i < NSLOTS; i++) {
         SCOPED_TRACE(i);
         if (i >= 10 && i <= 14) {
@@ -87,7 +92,7 @@ TEST_F(Reload, RangeTextsAndClamping) {
         SCOPED_TRACE(c.range);
         tracking_files();
         sf.chflag = kf.chflag = 0;
-        run_command(doreload, c.range);
+        run_command([] { last_report = doreload(rs); }, c.range);
         for (int i = 0; i < NSLOTS; i++) {
             SCOPED_TRACE(i);
             int k = i - c.lo;
@@ -112,9 +117,9 @@ TEST_F(Reload, LetterISetsTheIgnoreFlag) {
     } cases[] = {{"0-99i", 1}, {"0-99I", 1}, {"1i", 1}, {"0-99", 0}, {"0-99x", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
-        igflag = 1 - c.flag;
-        run_command(doreload, c.range);
-        EXPECT_EQ(igflag, c.flag);
+        rs.igflag = 1 - c.flag;
+        run_command([] { last_report = doreload(rs); }, c.range);
+        EXPECT_EQ(rs.igflag, c.flag);
     }
 }
 
@@ -130,7 +135,7 @@ TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
         SCOPED_TRACE(c.range);
         tracking_files();
         sf.chflag = kf.chflag = 0;
-        run_command(doreload, c.range, '2');
+        run_command([] { last_report = doreload(rs); }, c.range, '2');
         for (int i = c.lo; i <= c.hi; i++) {
             SCOPED_TRACE(i);
             if (i == c.alpha) {
@@ -163,7 +168,7 @@ TEST_F(Reload, RefusedOrCancelledChangesNothing) {
         {"\r\x1b", false},           // Esc at the bulletin prompt
         {"\r\r0", true},             // 0 in the format menu
     };
-    for (const auto& c : cases) expect_stopped(doreload, c.keys, c.opened);
+    for (const auto& c : cases) expect_stopped([] { last_report = doreload(rs); }, c.keys, c.opened);
 }
 
 TEST_F(Reload, SummaryTellsWhereTheSetsWent) {
@@ -181,9 +186,10 @@ TEST_F(Reload, SummaryTellsWhereTheSetsWent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.range) + " " + std::to_string(c.sets));
         reset_program_state();
+        rs = scratch{};
         tracking_files();
         write_file("bulletin.txt", tle_text(sample, 0, c.sets));
-        run_command(doreload, c.range);
+        run_command([] { last_report = doreload(rs); }, c.range);
         EXPECT_EQ(screen_line(24), c.line);
         for (int col = 1; col <= static_cast<int>(std::strlen(c.line)); col++) {
             EXPECT_EQ(screen_attr_at(col, 24), 15) << col;
@@ -200,7 +206,7 @@ TEST_F(Reload, QuitAskedForWhileReadingChangesNothing) {
     con.on_present = [&](const ScreenModel& m) {
         if (snap_text(m, 1, 22, 12) == "Reloading...") con.quit = true;
     };
-    doreload();
+    last_report = doreload(rs);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(kf.chflag, 0);
@@ -218,14 +224,14 @@ TEST_F(Reload, BrokenSetIsPassedOver) {
         SCOPED_TRACE(c.fixture);
         tracking_files();
         write_file("bulletin.txt", read_file(fixture_path(c.fixture)));
-        run_command(doreload, "");
+        run_command([] { last_report = doreload(rs); }, "");
         EXPECT_EQ(screen_line(GRID_MSG_ROW).find("Bulletin line"), std::string::npos) << screen_line(GRID_MSG_ROW);
         EXPECT_EQ(sf.chflag, 1);
         EXPECT_STREQ(znsn[0].name, "AO-10");
         EXPECT_STREQ(znsn[0].sid, "14129 Ele Set 999");
         EXPECT_TRUE(name_is_placeholder(znsn[1], 1));
-        EXPECT_EQ(rdnotes.skipped, c.skipped);
-        EXPECT_EQ(rdnotes.firstskip, 4);
+        EXPECT_EQ(rs.notes.skipped, c.skipped);
+        EXPECT_EQ(rs.notes.firstskip, 4);
         // Too long to follow the summary: on the row above it, in brief words
         // that fit the row whole. (The fixture's first line 1 carries a wrong
         // checksum.)
@@ -254,7 +260,7 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
         SCOPED_TRACE(c.message);
         tracking_files();
         write_file("bulletin.txt", c.bulletin);
-        run_command(doreload, "");  // the pause takes its key
+        run_command([] { last_report = doreload(rs); }, "");  // the pause takes its key
         // Below the grid, which still shows the slots as they were.
         EXPECT_EQ(screen_line(23), c.message);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -283,7 +289,7 @@ TEST_F(Reload, EnterTakesTheFormatTheBulletinShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         write_file("bulletin.txt", read_file(std::string(ORBMEND_DATA_DIR) + "/" + c.file));
-        run_command(doreload, "", '\r');
+        run_command([] { last_report = doreload(rs); }, "", '\r');
         EXPECT_STREQ(znsn[0].name, c.name);
         EXPECT_STREQ(znsn[0].sid, c.sid);
         EXPECT_EQ(sf.chflag, 1);

@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/sort_support.h"
 #include "platform/keys.h"
+#include "readers/scratch.h"
 #include "store/tables.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
+#include "support/sort_support.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -25,9 +29,10 @@ class Sort : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
+        rs = scratch{};
         setcursortype(CURSOR_HIDDEN);
         sort_fill(file_sn, file_kep);
-        for (auto& m : dataflg) m = 0x1234;
+        for (auto& m : rs.dataflg) m = 0x1234;
     }
     // The files hold the filler with these records from slot `first` on.
     static void files_with(int first, const std::vector<In>& in) {
@@ -40,7 +45,7 @@ protected:
     static void run(const char* range, char field) {
         ScriptConsole con;
         con.type("\b\b\b\b").type(range).type("\r").key(field).type("k");
-        dosort();
+        dosort(rs);
         EXPECT_TRUE(con.keys.empty());
     }
     // Slot i of the working set holds this (stripped) name with its own id and elements.
@@ -61,10 +66,10 @@ protected:
             std::string cell = sn_name(znsn[i]);
             cell.resize(16, ' ');
             EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 16), cell) << i;
-            EXPECT_EQ(dataflg[i], in ? 0xFFFF : 0x1234) << i;
+            EXPECT_EQ(rs.dataflg[i], in ? 0xFFFF : 0x1234) << i;
             // The scratch tables keep the sorted copy.
-            EXPECT_EQ(sn_bytes(tznsn[i]), sn_bytes(znsn[i])) << i;
-            EXPECT_EQ(kep_bytes(tznkep[i]), kep_bytes(znkep[i])) << i;
+            EXPECT_EQ(sn_bytes(rs.tznsn[i]), sn_bytes(znsn[i])) << i;
+            EXPECT_EQ(kep_bytes(rs.tznkep[i]), kep_bytes(znkep[i])) << i;
             if (!in) {
                 EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;  // trailing blanks kept
                 EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(file_kep[i])) << i;
@@ -237,7 +242,7 @@ TEST_F(Sort, ScreenSequence) {
     files_with(0, {{"UO-11", "14781", 1}, {"AO-10", "14129", 2}, {"AO-10", "14130", 3}});
     ScriptConsole con;
     con.type("\r1k").type("xy").ext(SC_DOWN);
-    dosort();
+    dosort(rs);
     EXPECT_TRUE(con.keys.empty());  // keys typed ahead are drained by the pause
     // The prompt, the menu, the pause; then the keys that the pause throws away.
     ASSERT_GE(con.snaps.size(), 3u);
@@ -295,12 +300,12 @@ TEST_F(Sort, EscOrNoNumberOrZeroEndsBeforeLoading) {
         files_with(0, {});
         ScriptConsole con;
         for (int k : c.keys) con.key(k);
-        dosort();
+        dosort(rs);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(znsn[0].name[0], '\0');  // nothing loaded
-        EXPECT_EQ(tznsn[0].name[0], '\0');
+        EXPECT_EQ(rs.tznsn[0].name[0], '\0');
         EXPECT_EQ(update[0], 0);
-        EXPECT_EQ(dataflg[0], 0x1234);
+        EXPECT_EQ(rs.dataflg[0], 0x1234);
         flags_are(0);
         EXPECT_EQ(screen_line(22), "");
         EXPECT_EQ(screen().cursor, CURSOR_HIDDEN);

@@ -7,14 +7,19 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
-#include "commands/updreport.h"
+#include "engine/updreport.h"
 #include "readers/bnotes.h"
 #include "readers/rd_list.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests, and the report of the last run.
+scratch rs;
+UpdReport last_report;
 
 // Slot numbers of the sample's sets that the fixture of newer sets renews:
 // each once, FENGYUN 2D (42) twice, TERRA (10) under another name.
@@ -50,7 +55,7 @@ protected:
     }
     void run(const char* range, const std::string& bulletin, char format = '1') {
         write_file("bulletin.txt", bulletin);
-        run_command(doupdate, range, format);
+        run_command([] { last_report = doupdate(rs); }, range, format);
     }
     int mark_on_screen(int i) { return screen_attr_at(slot_col(i), slot_row(i)); }
 
@@ -159,9 +164,9 @@ TEST_F(Update, RangeTextsAndClamping) {
         SCOPED_TRACE(c.range);
         sf.chflag = kf.chflag = 0;
         files_from_sample();
-        igflag = 1;
+        rs.igflag = 1;
         run(c.range, text);
-        EXPECT_EQ(igflag, 0);
+        EXPECT_EQ(rs.igflag, 0);
         for (int i = 0; i < NSLOTS; i++) {
             // Each slot pairs with its own set alone, though some names stand
             // for several objects; only the range is looked at.
@@ -175,7 +180,7 @@ TEST_F(Update, RangeTextsAndClamping) {
 
 TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
     // Left-overs of an earlier command in the scratch tables must not reach the range.
-    for (int i = 0; i < NSLOTS; i++) std::snprintf(tznsn[i].name, sizeof tznsn[i].name, "OLD%02d", i);
+    for (int i = 0; i < NSLOTS; i++) std::snprintf(rs.tznsn[i].name, sizeof rs.tznsn[i].name, "OLD%02d", i);
     run("", read_file(fixture_path("update-newer.tle")));
     for (int i = 0; i < 8; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], newer[i == 3 ? 5 : i])) << i;
     for (int i = 8; i < NSLOTS; i++) {
@@ -232,19 +237,19 @@ TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
     TleSet want = newer[0];  // the sample's own set came later, and is older
     want.name = sample[3].name;
     EXPECT_TRUE(slot_holds(znsn[3], znkep[3], want));
-    EXPECT_EQ(lastrun.slot[99].pairings, 1);  // its set, in the second window, was read
-    EXPECT_EQ(update[99], 7);                 // and held nothing new
+    EXPECT_EQ(last_report.slot[99].pairings, 1);  // its set, in the second window, was read
+    EXPECT_EQ(update[99], 7);                     // and held nothing new
     EXPECT_TRUE(slot_holds(znsn[99], znkep[99], sample[99]));
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_EQ(screen_text(slot_col(i), slot_row(i), 15).substr(0, sample[i].name.size()), sample[i].name) << i;
     }
     EXPECT_EQ(sf.chflag, 1);
     // The newer set went first, so every line moved down by 3.
-    EXPECT_EQ(rdnotes.skipped, 2);
-    EXPECT_EQ(rdnotes.firstskip, 364);
+    EXPECT_EQ(rs.notes.skipped, 2);
+    EXPECT_EQ(rs.notes.firstskip, 364);
     // The newer set's line 1 carries a made-up checksum. One clause fits the
     // summary row, the other stands above it.
-    EXPECT_EQ(rdnotes.badsums, 1);
+    EXPECT_EQ(rs.notes.badsums, 1);
     EXPECT_EQ(screen_line(24), "150 read: 1 updated, 99 unchanged; 2 lines skipped (first at bulletin line 364)");
     EXPECT_EQ(screen_line(23), "1 set with a bad checksum (at bulletin line 2)");
 }
@@ -264,7 +269,7 @@ TEST_F(Update, ABulletinWithoutASetChangesNothing) {
 // The summary of the last command as a whole line, not fitted to the row.
 std::string summary_of_last() {
     char text[200];
-    summary_text(lastrun, text, sizeof text, 0);
+    summary_text(last_report, text, sizeof text, 0);
     return text;
 }
 
@@ -305,8 +310,8 @@ TEST_F(Update, OlderBulletinIsKeptOutAndSaidSo) {
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_EQ(update[i], 7) << i;
         EXPECT_TRUE(slot_holds(znsn[i], znkep[i], later[i])) << i;
-        EXPECT_EQ(lastrun.slot[i].outcome, SLOT_OLDER_KEPT) << i;
-        EXPECT_EQ(lastrun.slot[i].old_epoch, later[i].etime) << i;
+        EXPECT_EQ(last_report.slot[i].outcome, SLOT_OLDER_KEPT) << i;
+        EXPECT_EQ(last_report.slot[i].old_epoch, later[i].etime) << i;
     }
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(screen_line(24), "150 sets read: 100 older kept");
@@ -357,7 +362,7 @@ TEST_F(Update, TwoLineBulletinAfterItsReloadKeepsEverySatellite) {
     const std::string two_line = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
     ASSERT_TRUE(file_exists(two_line));
     write_file("bulletin.txt", read_file(two_line));
-    run_command(doreload, "");
+    run_command([] { last_report = doreload(rs); }, "");
     sat_name names[NSLOTS];
     kepfile keps[NSLOTS];
     std::memcpy(names, znsn, sizeof names);
@@ -403,11 +408,11 @@ TEST_F(Update, QuitAskedForEndsTheLoopBetweenWindowsAndKeepsWhatWasMerged) {
     con.on_present = [&](const ScreenModel& m) {
         if (snap_text(m, 1, 22, 11) == "Updating...") con.quit = true;  // SIGTERM, say
     };
-    doupdate();
+    last_report = doupdate(rs);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_NE(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], first[i])) << i;
-    EXPECT_EQ(lastrun.sets, 100);
+    EXPECT_EQ(last_report.sets, 100);
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     // The exit routine that follows saves them.
@@ -436,8 +441,8 @@ TEST_F(Update, Alpha5NumbersPairById) {
     EXPECT_DOUBLE_EQ(znkep[5].etime, s.etime);
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i == 5 ? 15 : 7) << i;
     // The checksums were left as they were: counted, the set read all the same.
-    EXPECT_EQ(rdnotes.badsums, 1);
-    EXPECT_EQ(rdnotes.firstbad, 2);
+    EXPECT_EQ(rs.notes.badsums, 1);
+    EXPECT_EQ(rs.notes.firstbad, 2);
 }
 
 TEST_F(Update, CancelledChangesNothing) {
@@ -447,7 +452,7 @@ TEST_F(Update, CancelledChangesNothing) {
         const char* keys;
         bool opened;
     } cases[] = {{"\b\b\b\b-5\r", false}, {"\x1b", false}, {"\r\x1b", false}, {"\r\r0", true}};
-    for (const auto& c : cases) expect_stopped(doupdate, c.keys, c.opened);
+    for (const auto& c : cases) expect_stopped([] { last_report = doupdate(rs); }, c.keys, c.opened);
 }
 
 }  // namespace

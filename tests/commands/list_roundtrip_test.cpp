@@ -9,12 +9,16 @@
 #include "commands/commands.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 sat_name want_sn[NSLOTS];
 kepfile want_kep[NSLOTS];
@@ -23,16 +27,17 @@ class ListRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
-        igflag = 0;
+        rs = scratch{};
+        rs.igflag = 0;
         clock_set_fixed(1516492800);  // 2018-01-21 00:00 UTC, the sample's week
         std::string path = std::string(ORBMEND_DATA_DIR) + "/sample-150.tle";
         FILE* f = std::fopen(path.c_str(), "r");
         ASSERT_NE(f, nullptr) << path;
-        clrzn(tznsn, tznkep, 0, 99);
-        int rc = rd_nasa(f, tznsn, tznkep, 0);
+        clrzn(rs.tznsn, rs.tznkep, 0, 99);
+        int rc = rd_nasa(f, rs, 0);
         std::fclose(f);
         ASSERT_EQ(rc, 1);
-        ASSERT_EQ(zncpy(znsn, znkep, 0, 99, tznsn, tznkep, 0), 100);
+        ASSERT_EQ(zncpy(znsn, znkep, 0, 99, rs.tznsn, rs.tznkep, 0), 100);
         // Give the fields a NASA set lacks values of their own, so they travel too.
         for (int i = 0; i < NSLOTS; i++) {
             znkep[i].blat = -12.5 + i;
@@ -59,8 +64,8 @@ protected:
     static int read_back() {
         FILE* f = std::fopen("kepdata.dmp", "r");
         if (!f) return -1;
-        clrzn(tznsn, tznkep, 0, 99);
-        int rc = rd_list(f, tznsn, tznkep, 0);
+        clrzn(rs.tznsn, rs.tznkep, 0, 99);
+        int rc = rd_list(f, rs, 0);
         std::fclose(f);
         return rc;
     }
@@ -68,10 +73,10 @@ protected:
     // Slot `got` of the scratch tables holds slot `from` of the listed tables, to the printed precision.
     static void expect_slot(int got, int from) {
         SCOPED_TRACE(testing::Message() << "scratch " << got << " from slot " << from);
-        const sat_name& gs = tznsn[got];
-        const kepfile& g = tznkep[got];
+        const sat_name& gs = rs.tznsn[got];
+        const kepfile& g = rs.tznkep[got];
         const kepfile& w = want_kep[from];
-        EXPECT_EQ(dataflg[got], 0xFFFF);
+        EXPECT_EQ(rs.dataflg[got], 0xFFFF);
         EXPECT_STREQ(gs.name, want_sn[from].name);
         EXPECT_STREQ(gs.sid, want_sn[from].sid);
         EXPECT_NEAR(g.etime, w.etime, 0.5e-8);
@@ -98,24 +103,24 @@ TEST_F(ListRoundTrip, EverySlotReturnsToItsNumber) {
     ASSERT_EQ(read_back(), 0);
     for (int i = 0; i < NSLOTS; i++) expect_slot(i, i);
     // The sample is real: the slots differ from each other and from placeholders.
-    EXPECT_STREQ(tznsn[0].name, "FLOCK 2P-1");
-    EXPECT_STREQ(tznsn[0].sid, "41617 Ele Set 999");
-    EXPECT_NE(tznkep[0].mm, tznkep[1].mm);
+    EXPECT_STREQ(rs.tznsn[0].name, "FLOCK 2P-1");
+    EXPECT_STREQ(rs.tznsn[0].sid, "41617 Ele Set 999");
+    EXPECT_NE(rs.tznkep[0].mm, rs.tznkep[1].mm);
 }
 
 TEST_F(ListRoundTrip, WithIgnoredNumbersInFileOrder) {
     list_range("5-14f");
-    igflag = 1;
+    rs.igflag = 1;
     ASSERT_EQ(read_back(), 0);
     for (int k = 0; k < 10; k++) expect_slot(k, 5 + k);
-    for (int k = 10; k < NSLOTS; k++) EXPECT_EQ(dataflg[k], 0) << k;
-    igflag = 0;
+    for (int k = 10; k < NSLOTS; k++) EXPECT_EQ(rs.dataflg[k], 0) << k;
+    rs.igflag = 0;
     ASSERT_EQ(read_back(), 0);
     for (int k = 0; k < NSLOTS; k++) {
         if (k >= 5 && k <= 14) {
             expect_slot(k, k);
         } else {
-            EXPECT_EQ(dataflg[k], 0) << k;
+            EXPECT_EQ(rs.dataflg[k], 0) << k;
         }
     }
 }

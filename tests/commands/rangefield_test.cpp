@@ -3,11 +3,16 @@
 
 #include "commands/commands.h"
 #include "platform/keys.h"
+#include "readers/scratch.h"
 #include "shell/getrange.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests, and the report of the last run.
+scratch rs;
+UpdReport last_report;
 
 // Each command's range prompt edits 16 characters: a range with option
 // letters and blanks between fits, a 17th character is dropped.
@@ -17,8 +22,10 @@ TEST(RangeField, SixteenCharactersInEveryCommand) {
         void (*command)();
         const char* prompt;
     } cases[] = {
-        {"UPDATE", doupdate, "Range to Update."}, {"RELOAD", doreload, "Range to Reload."},
-        {"LIST", dolist, "Range to List."},       {"SORT", dosort, "Range to Sort."},
+        {"UPDATE", [] { last_report = doupdate(rs); }, "Range to Update."},
+        {"RELOAD", [] { last_report = doreload(rs); }, "Range to Reload."},
+        {"LIST", dolist, "Range to List."},
+        {"SORT", [] { dosort(rs); }, "Range to Sort."},
         {"CLEAR", doclear, "Range to Clear."},
     };
     EXPECT_EQ(RANGE_LEN, 17);

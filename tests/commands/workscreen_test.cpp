@@ -9,12 +9,17 @@
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
 #include "platform/attrs.h"
+#include "readers/scratch.h"
 #include "store/tables.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests, and the report of the last run.
+scratch rs;
+UpdReport last_report;
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -28,12 +33,12 @@ bool working_set_as_on_disk() {
 }
 bool bulletin_not_read() {
     for (int i = 0; i < NSLOTS; i++) {
-        if (!name_is_placeholder(tznsn[i], i)) return false;
+        if (!name_is_placeholder(rs.tznsn[i], i)) return false;
     }
     return true;
 }
 bool nothing_listed() { return !file_exists("kepdata.dmp"); }
-bool scratch_untouched() { return tznsn[0].name[0] == '\0'; }
+bool scratch_untouched() { return rs.tznsn[0].name[0] == '\0'; }
 
 struct WorkCase {
     const char* status;
@@ -47,15 +52,16 @@ class WorkScreen : public BulletinTest {};
 
 TEST_F(WorkScreen, StatusWordAndGridReachTheTerminalBeforeTheWork) {
     const WorkCase cases[] = {
-        {"Updating...", doupdate, "\r\r1", true, working_set_as_on_disk},
-        {"Reloading...", doreload, "\r\r1", true, bulletin_not_read},
+        {"Updating...", [] { last_report = doupdate(rs); }, "\r\r1", true, working_set_as_on_disk},
+        {"Reloading...", [] { last_report = doreload(rs); }, "\r\r1", true, bulletin_not_read},
         {"Clearing...", doclear, "\r", true, working_set_as_on_disk},
         {"Listing...", dolist, "\b\b\b\b0-9f\r", true, nothing_listed},
-        {"Sorting....", dosort, "\r1", false, scratch_untouched},
+        {"Sorting....", [] { dosort(rs); }, "\r1", false, scratch_untouched},
     };
     for (const WorkCase& c : cases) {
         SCOPED_TRACE(c.status);
         reset_program_state();
+        rs = scratch{};
         fill_distinct(file_sn, file_kep, "FILE");
         // Newer sets under the names and numbers of the files, so UPDATE has work to do.
         for (int i = 0; i < NSLOTS; i++) file_kep[i].etime = 1000.0;

@@ -14,6 +14,7 @@
 #include "store/records.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 #include "support/slotdata.h"
 
 namespace {
@@ -44,7 +45,8 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     FILE* f = std::fopen(dir.file("bulletin.txt").c_str(), "r");
     ASSERT_NE(f, nullptr);
     clrzn(want_sn, want_kep, 0, NSLOTS - 1);
-    ASSERT_EQ(rd_nasa(f, want_sn, want_kep, 0), 1);
+    static scratch s;
+    ASSERT_EQ(read_window_into(rd_nasa, f, 0, s, want_sn, want_kep), 1);
     std::fclose(f);
 
     e2e::Tmux t(dir.path());

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/list_dump.h"
 #include "e2e/scenario.h"
 #include "e2e/tmux.h"
 #include "store/slots.h"
 #include "support/fake_lp.h"
 #include "support/harness.h"
+#include "support/list_dump.h"
 #include "support/slotdata.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "store/slots.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/zn_streams.h"
 
 namespace {
 

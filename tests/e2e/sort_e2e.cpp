@@ -13,6 +13,7 @@
 #include "store/records.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 #include "support/slotdata.h"
 
 namespace {
@@ -46,7 +47,8 @@ TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
     ASSERT_NE(bulletin, nullptr) << ORBMEND_DATA_DIR "/sample-150.tle";
     std::memset(in_sn, 0, sizeof in_sn);
     std::memset(in_kep, 0, sizeof in_kep);
-    ASSERT_EQ(rd_nasa(bulletin, in_sn, in_kep, 0), 1);  // 150 sets: more follow the first 100
+    static scratch s;
+    ASSERT_EQ(read_window_into(rd_nasa, bulletin, 0, s, in_sn, in_kep), 1);  // 150 sets: more follow the first 100
     std::fclose(bulletin);
     ASSERT_NO_FATAL_FAILURE(write_names(dir.file("stnmfile").c_str(), in_sn));
     ASSERT_NO_FATAL_FAILURE(write_keps(dir.file("kepfile").c_str(), in_kep));

@@ -11,12 +11,17 @@
 #include "readers/catno.h"
 #include "readers/rd_nasa.h"
 #include "readers/real_lines.h"
+#include "readers/scratch.h"
 #include "readers/textfile.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 // One window as the reader leaves it.
 struct Window {
@@ -31,12 +36,11 @@ struct Window {
 // same command).
 void read(const std::string& text, int off, Window& w, bool more = false) {
     TextFile f(text);
-    if (!more) rdnotes = bnotes{};
+    if (!more) rs.notes = bnotes{};
     std::memset(&w, 0, sizeof w);
     clrzn(w.sn, w.kp, 0, NSLOTS - 1);
-    w.result = rd_nasa(f.chan(), w.sn, w.kp, off);
-    std::memcpy(w.mask, dataflg, sizeof w.mask);
-    w.notes = rdnotes;
+    w.result = read_window_into(rd_nasa, f.chan(), off, rs, w.sn, w.kp, w.mask);
+    w.notes = rs.notes;
 }
 
 // Slot a of one window holds exactly what slot b of the other holds.
@@ -58,6 +62,7 @@ class BulletinLines : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
+        rs = scratch{};
         three = sample_lines("sample-150.tle");
         two = sample_lines("sample-2line-20.tle");
         ASSERT_EQ(three.size(), 450u);
@@ -114,7 +119,7 @@ TEST_F(BulletinLines, Alpha5LinesOfDifferentNumbersAreNoSet) {
     // Nothing else in the bulletin: the refusal of the earlier reader.
     read(joined({lines[3], lines[4], lines[5]}), 0, w);
     EXPECT_EQ(w.result, -3);
-    EXPECT_EQ(nasa_errline, 3);
+    EXPECT_EQ(rs.errline, 3);
 }
 
 TEST_F(BulletinLines, ZeroNamesLoseTheirPrefix) {
@@ -224,7 +229,7 @@ TEST_F(BulletinLines, AmateurHeaderIsPassedOver) {
 TEST_F(BulletinLines, AHeaderOnlyIsRefusedAsBefore) {
     read(std::string(AMATEUR_HEAD) + AMATEUR_FOOT, 0, w);
     EXPECT_EQ(w.result, -1);
-    EXPECT_EQ(nasa_errline, 2);
+    EXPECT_EQ(rs.errline, 2);
     EXPECT_EQ(filled(w), 0);
     EXPECT_EQ(w.notes.skipped, HEAD_TEXT_LINES + 1);
 }

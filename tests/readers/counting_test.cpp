@@ -8,13 +8,18 @@
 #include "readers/counting_nasa.h"
 #include "readers/rd_nasa.h"
 #include "readers/real_lines.h"
+#include "readers/scratch.h"
 #include "readers/textfile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 #include "support/slotdata.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 struct Window {
     sat_name sn[NSLOTS];
@@ -33,8 +38,7 @@ void expect_same(const std::string& text, int off, bool contents = true) {
     static Window now, before;
     TextFile f(text);
     start(now);
-    now.result = rd_nasa(f.chan(), now.sn, now.kp, off);
-    std::memcpy(now.mask, dataflg, sizeof now.mask);
+    now.result = read_window_into(rd_nasa, f.chan(), off, rs, now.sn, now.kp, now.mask);
     start(before);
     before.result = counting::rd_nasa(f.chan(), before.sn, before.kp, before.mask, off);
     EXPECT_EQ(now.result, before.result);
@@ -48,7 +52,10 @@ void expect_same(const std::string& text, int off, bool contents = true) {
 
 class Counting : public ::testing::Test {
 protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override {
+        reset_program_state();
+        rs = scratch{};
+    }
 };
 
 TEST_F(Counting, RealSamples) {
@@ -71,7 +78,7 @@ TEST_F(Counting, TheKeywordSampleIsRefusedAsBefore) {
     // Not a NASA bulletin: only the result agrees, since the counting reader
     // stored the first line as a name before it stopped.
     expect_same(read_file(data_path("sample-amsat-30.txt")), 0, false);
-    EXPECT_EQ(nasa_errline, 2);
+    EXPECT_EQ(rs.errline, 2);
 }
 
 TEST_F(Counting, MadeUpSets) {

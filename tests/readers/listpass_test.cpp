@@ -14,6 +14,7 @@
 #include "platform/heap.h"
 #include "readers/listfile.h"
 #include "readers/rd_list.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
@@ -22,23 +23,26 @@
 
 namespace {
 
+// The state of the bulletin reads of these tests.
+scratch rs;
+
 // One window as the scratch tables hold it after the read.
 using Window = ScratchWindow;
 
 Window taken() {
     Window w;
-    take_scratch(w);
+    take_scratch(rs, w);
     return w;
 }
 
 std::vector<Window> window_loop(FILE* f) {
     std::vector<Window> wins;
-    fresh_scratch();
+    fresh_scratch(rs);
     int more = 1;
     for (int off = 0; more; off += NSLOTS) {
         std::rewind(f);
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        more = rd_list(f, tznsn, tznkep, off);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        more = rd_list(f, rs, off);
         wins.push_back(taken());
     }
     return wins;
@@ -48,13 +52,13 @@ std::vector<Window> window_loop(FILE* f) {
 std::vector<Window> one_pass(FILE* f, bool* filed) {
     static listpass p;
     std::vector<Window> wins;
-    fresh_scratch();
+    fresh_scratch(rs);
     std::rewind(f);
-    listpass_start(p, f);
+    listpass_start(p, f, rs.igflag);
     *filed = false;
     for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        r = listpass_next(p, tznsn, tznkep);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        r = listpass_next(p, rs);
         if (r == LISTPASS_BACK) {
             *filed = true;
             break;
@@ -63,22 +67,24 @@ std::vector<Window> one_pass(FILE* f, bool* filed) {
     }
     if (!*filed) return wins;
     wins.clear();
-    fresh_scratch();
+    fresh_scratch(rs);
     std::rewind(f);
-    listfile lf{};
-    EXPECT_EQ(listfile_read(lf, f), 0);
+    listfile lf;
+    EXPECT_EQ(listfile_read(lf, f, rs.igflag), 0);
     for (size_t w = 0; w < lf.nwins; w++) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        listfile_window(lf, static_cast<int>(w), tznsn, tznkep);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        listfile_window(lf, static_cast<int>(w), rs);
         wins.push_back(taken());
     }
-    listfile_free(lf);
     return wins;
 }
 
 class ListPass : public ::testing::Test {
 protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override {
+        reset_program_state();
+        rs = scratch{};
+    }
 
     // Compares both ways of reading `text`; returns whether the pass filed it.
     bool compare(const std::string& text) {
@@ -107,7 +113,7 @@ protected:
 TEST_F(ListPass, InOrderBulletinsStreamWithoutFiling) {
     std::mt19937 rng(3);
     for (int ig : {0, 1}) {
-        igflag = ig;
+        rs.igflag = ig;
         for (size_t lines : {0u, 13u, 420u, 1400u, 1401u, 4300u}) {
             SCOPED_TRACE(std::to_string(lines) + " lines, igflag " + std::to_string(ig));
             EXPECT_FALSE(compare(join_lines(repeat_lines(sample_text("sample-amsat-30.txt"), lines))));
@@ -133,13 +139,13 @@ TEST_F(ListPass, NumbersJumpingBackAreFiled) {
     int filed = 0;
     for (int n = 0; n < 80; n++) {
         SCOPED_TRACE("case " + std::to_string(n));
-        igflag = n % 7 == 0;
+        rs.igflag = n % 7 == 0;
         std::vector<std::string> lines = split_lines(jumping_amsat(rng, 10 + static_cast<int>(rng() % 300), 450));
         if (n % 3 == 0) damage(lines, rng, 1 + static_cast<int>(rng() % 5));
         filed += compare(join_lines(lines));
     }
     EXPECT_GT(filed, 40);
-    igflag = 0;
+    rs.igflag = 0;
     EXPECT_TRUE(
         compare("Sat #150 Name: LATE\nInc: 1\nSat #3 Name: EARLY\nCatalog number: 12345\nElement set: 7\n"
                 "Sat #40000 Name: FAR\nSat #3\nInc: 2\n"));
@@ -163,8 +169,8 @@ TEST_F(ListPass, FilingGivesUpWhenMemoryRunsOut) {
     for (int allowed : {0, 1, 5, 30}) {
         std::rewind(f);
         heap_fail_after(allowed);
-        listfile lf{};
-        EXPECT_EQ(listfile_read(lf, f), -1) << allowed;
+        listfile lf;
+        EXPECT_EQ(listfile_read(lf, f, rs.igflag), -1) << allowed;
         EXPECT_EQ(lf.nwins, 0u);
         EXPECT_EQ(lf.wins, nullptr);
     }

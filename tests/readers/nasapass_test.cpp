@@ -13,6 +13,7 @@
 
 #include "readers/bnotes.h"
 #include "readers/rd_nasa.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
@@ -20,6 +21,9 @@
 #include "support/scratch_window.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 struct Window : ScratchWindow {
     int result;
@@ -29,19 +33,19 @@ struct Window : ScratchWindow {
 
 Window taken(int result, const bnotes& before) {
     Window w;
-    take_scratch(w);
+    take_scratch(rs, w);
     w.result = result;
-    w.errline = result < 0 ? nasa_errline : 0;
-    w.notes = rdnotes;
+    w.errline = result < 0 ? rs.errline : 0;
+    w.notes = rs.notes;
     w.notes.badsums -= before.badsums;
     w.notes.skipped -= before.skipped;
     return w;
 }
 
 void fresh_start() {
-    fresh_scratch();
-    rdnotes = bnotes{};
-    nasa_errline = 0;
+    fresh_scratch(rs);
+    rs.notes = bnotes{};
+    rs.errline = 0;
 }
 
 std::vector<Window> window_loop(FILE* f) {
@@ -49,9 +53,9 @@ std::vector<Window> window_loop(FILE* f) {
     fresh_start();
     for (int off = 0, r = 1; r == 1; off += NSLOTS) {
         std::rewind(f);
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        bnotes before = rdnotes;
-        r = rd_nasa(f, tznsn, tznkep, off);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        bnotes before = rs.notes;
+        r = rd_nasa(f, rs, off);
         wins.push_back(taken(r, before));
     }
     return wins;
@@ -64,10 +68,10 @@ std::vector<Window> one_pass(FILE* f) {
     std::rewind(f);
     nasapass_start(p, f);
     for (int r = 1; r == 1;) {
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        bnotes before = rdnotes;
-        r = nasapass_next(p, tznsn);
-        for (int k = 0; k < NSLOTS; k++) nasapass_finish(p, k, tznkep);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        bnotes before = rs.notes;
+        r = nasapass_next(p, rs);
+        for (int k = 0; k < NSLOTS; k++) nasapass_finish(p, k, rs.tznkep);
         wins.push_back(taken(r, before));
     }
     return wins;
@@ -75,14 +79,17 @@ std::vector<Window> one_pass(FILE* f) {
 
 class NasaPass : public ::testing::Test {
 protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override {
+        reset_program_state();
+        rs = scratch{};
+    }
 
     void compare(const std::string& text) {
         write_file(dir.file("b.tle"), text);
         FILE* f = std::fopen(dir.file("b.tle").c_str(), "r");
         ASSERT_NE(f, nullptr);
         std::vector<Window> want = window_loop(f);
-        bnotes want_all = rdnotes;
+        bnotes want_all = rs.notes;
         std::vector<Window> got = one_pass(f);
         std::fclose(f);
         ASSERT_EQ(got.size(), want.size());
@@ -98,10 +105,10 @@ protected:
                 EXPECT_EQ(want[w].mask[k], got[w].mask[k]) << "slot " << k;
             }
         }
-        EXPECT_EQ(rdnotes.badsums, want_all.badsums);
-        EXPECT_EQ(rdnotes.skipped, want_all.skipped);
-        EXPECT_EQ(rdnotes.firstbad, want_all.firstbad);
-        EXPECT_EQ(rdnotes.firstskip, want_all.firstskip);
+        EXPECT_EQ(rs.notes.badsums, want_all.badsums);
+        EXPECT_EQ(rs.notes.skipped, want_all.skipped);
+        EXPECT_EQ(rs.notes.firstbad, want_all.firstbad);
+        EXPECT_EQ(rs.notes.firstskip, want_all.firstskip);
     }
 
     TempDir dir;

@@ -7,28 +7,33 @@
 #include <string>
 
 #include "readers/daynum.h"
+#include "readers/scratch.h"
 #include "readers/textfile.h"
 #include "store/slots.h"
 #include "support/harness.h"
 
 namespace {
 
+// The state of the bulletin reads of these tests.
+scratch rs;
+
 class RdList : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
-        igflag = 0;
-        clrzn(tznsn, tznkep, 0, 99);
-        std::memset(dataflg, 0xAB, sizeof dataflg);
+        rs = scratch{};
+        rs.igflag = 0;
+        clrzn(rs.tznsn, rs.tznkep, 0, 99);
+        std::memset(rs.dataflg, 0xAB, sizeof rs.dataflg);
     }
-    void TearDown() override { igflag = 0; }
+    void TearDown() override { rs.igflag = 0; }
     int read(const std::string& text, int off) {
         TextFile f(text);
-        return rd_list(f.chan(), tznsn, tznkep, off);
+        return rd_list(f.chan(), rs, off);
     }
     static int filled() {
         int n = 0;
-        for (int k = 0; k < NSLOTS; k++) n += dataflg[k] != 0;
+        for (int k = 0; k < NSLOTS; k++) n += rs.dataflg[k] != 0;
         return n;
     }
 };
@@ -85,19 +90,19 @@ void sample_slot(int i, sat_name& sn, kepfile& k) {
 TEST_F(RdList, EmptyAndBlankFiles) {
     EXPECT_EQ(read("", 0), 0);
     EXPECT_EQ(filled(), 0);
-    std::memset(dataflg, 1, sizeof dataflg);
+    std::memset(rs.dataflg, 1, sizeof rs.dataflg);
     EXPECT_EQ(read("\n   \n\t\r\n\n", 0), 0);
     EXPECT_EQ(filled(), 0);
 }
 
 TEST_F(RdList, OnePairToALine) {
     EXPECT_EQ(read(ALPHA, 0), 0);
-    EXPECT_EQ(dataflg[0], 0x07FF);
-    EXPECT_STREQ(tznsn[0].name, "ALPHA-1");
-    EXPECT_STREQ(tznsn[0].sid, "12345 Ele Set 678");
+    EXPECT_EQ(rs.dataflg[0], 0x07FF);
+    EXPECT_STREQ(rs.tznsn[0].name, "ALPHA-1");
+    EXPECT_STREQ(rs.tznsn[0].sid, "12345 Ele Set 678");
     double epoch;
     epochdate("88123.45678901", &epoch);
-    const kepfile& k = tznkep[0];
+    const kepfile& k = rs.tznkep[0];
     EXPECT_DOUBLE_EQ(k.etime, epoch);
     EXPECT_DOUBLE_EQ(k.inc, 57.1234);
     EXPECT_DOUBLE_EQ(k.raan, 123.4567);
@@ -113,11 +118,11 @@ TEST_F(RdList, OnePairToALine) {
 
 TEST_F(RdList, ChecksumLineKeepsTheCatalogueNumber) {
     EXPECT_EQ(read(std::string(ALPHA) + "Checksum:          298\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].sid, "12345 Ele Set 678");
-    EXPECT_EQ(dataflg[0], 0x07FF);
+    EXPECT_STREQ(rs.tznsn[0].sid, "12345 Ele Set 678");
+    EXPECT_EQ(rs.dataflg[0], 0x07FF);
     EXPECT_EQ(read("Sat: A\nComment: 777\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].sid, "777");
-    EXPECT_EQ(dataflg[0], 0x0003);
+    EXPECT_STREQ(rs.tznsn[0].sid, "777");
+    EXPECT_EQ(rs.dataflg[0], 0x0003);
 }
 
 TEST_F(RdList, ListingsReadBackByTheirNumbers) {
@@ -135,10 +140,10 @@ TEST_F(RdList, ListingsReadBackByTheirNumbers) {
     EXPECT_EQ(read(text, 0), 0);
     for (int i = 0; i < NSLOTS; i++) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(dataflg[i], 0xFFFF);
-        EXPECT_STREQ(tznsn[i].name, sn[i].name);
-        EXPECT_STREQ(tznsn[i].sid, sn[i].sid);
-        const kepfile &a = tznkep[i], &b = kp[i];
+        ASSERT_EQ(rs.dataflg[i], 0xFFFF);
+        EXPECT_STREQ(rs.tznsn[i].name, sn[i].name);
+        EXPECT_STREQ(rs.tznsn[i].sid, sn[i].sid);
+        const kepfile &a = rs.tznkep[i], &b = kp[i];
         EXPECT_DOUBLE_EQ(a.etime, b.etime);
         EXPECT_NEAR(a.inc, b.inc, 5e-5);
         EXPECT_NEAR(a.raan, b.raan, 5e-5);
@@ -156,11 +161,11 @@ TEST_F(RdList, ListingsReadBackByTheirNumbers) {
         EXPECT_EQ(a.mtype, b.mtype);
     }
 
-    igflag = 1;
+    rs.igflag = 1;
     EXPECT_EQ(read(text, 0), 0);
     for (int k = 0; k < NSLOTS; k++) {
-        ASSERT_EQ(dataflg[k], 0xFFFF);
-        ASSERT_STREQ(tznsn[k].name, sn[NSLOTS - 1 - k].name);
+        ASSERT_EQ(rs.dataflg[k], 0xFFFF);
+        ASSERT_STREQ(rs.tznsn[k].name, sn[NSLOTS - 1 - k].name);
     }
 }
 
@@ -196,26 +201,26 @@ TEST_F(RdList, Windows) {
         EXPECT_EQ(filled(), c.count);
         for (int k = 0; k < c.count; k++) {
             int slot = c.first_slot + k;
-            ASSERT_NE(dataflg[slot], 0);
-            ASSERT_EQ(tznsn[slot].name, numbered("S", c.first_entry + k));
+            ASSERT_NE(rs.dataflg[slot], 0);
+            ASSERT_EQ(rs.tznsn[slot].name, numbered("S", c.first_entry + k));
         }
     }
 }
 
 TEST_F(RdList, RepeatedNumbersShareASlot) {
     EXPECT_EQ(read("Sat #5 Name: FIRST\nInc: 1\nRaan: 2\nSat #5 Name: SECOND\nInc: 3\nSat #6\nEcc: 0.5\n", 0), 0);
-    EXPECT_STREQ(tznsn[5].name, "SECOND");
-    EXPECT_DOUBLE_EQ(tznkep[5].inc, 3);
-    EXPECT_DOUBLE_EQ(tznkep[5].raan, 2);
-    EXPECT_EQ(dataflg[5], 0x0019);
-    EXPECT_EQ(dataflg[6], 0x0020);
+    EXPECT_STREQ(rs.tznsn[5].name, "SECOND");
+    EXPECT_DOUBLE_EQ(rs.tznkep[5].inc, 3);
+    EXPECT_DOUBLE_EQ(rs.tznkep[5].raan, 2);
+    EXPECT_EQ(rs.dataflg[5], 0x0019);
+    EXPECT_EQ(rs.dataflg[6], 0x0020);
     EXPECT_EQ(filled(), 2);
     // With igflag the numbers count on from entry 0.
-    igflag = 1;
+    rs.igflag = 1;
     EXPECT_EQ(read("Sat #5 Name: FIRST\nSat #5 Name: SECOND\nSat #0 Name: THIRD\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].name, "FIRST");
-    EXPECT_STREQ(tznsn[1].name, "SECOND");
-    EXPECT_STREQ(tznsn[2].name, "THIRD");
+    EXPECT_STREQ(rs.tznsn[0].name, "FIRST");
+    EXPECT_STREQ(rs.tznsn[1].name, "SECOND");
+    EXPECT_STREQ(rs.tznsn[2].name, "THIRD");
 }
 
 TEST_F(RdList, HeaderNumbers) {
@@ -245,10 +250,10 @@ TEST_F(RdList, HeaderNumbers) {
         SCOPED_TRACE(c.header);
         SetUp();
         EXPECT_EQ(read(std::string(c.header) + "\nInc: 1\n", c.off), c.result);
-        for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(dataflg[k], k == c.slot ? c.mask : 0) << k;
+        for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(rs.dataflg[k], k == c.slot ? c.mask : 0) << k;
     }
     EXPECT_EQ(read("Sat #-5\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].name, "-5");
+    EXPECT_STREQ(rs.tznsn[0].name, "-5");
 }
 
 TEST_F(RdList, WindowLoopEndsOnHugeNumbers) {
@@ -256,17 +261,17 @@ TEST_F(RdList, WindowLoopEndsOnHugeNumbers) {
     TextFile f("Sat #4000000000\nInc: 1\nSat\nInc: 2\nSat #-9\nInc: 3\n");
     int off = 0, windows = 0, r;
     do {
-        r = rd_list(f.chan(), tznsn, tznkep, off);
+        r = rd_list(f.chan(), rs, off);
         if (off == 0) {
-            EXPECT_EQ(dataflg[0], 0x0009);  // the "#-9" entry
+            EXPECT_EQ(rs.dataflg[0], 0x0009);  // the "#-9" entry
         }
         off += 100;
         windows++;
     } while (r != 0 && windows < 1000);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(windows, 328);  // the last window holds entries 32700 to 32799
-    EXPECT_DOUBLE_EQ(tznkep[67].inc, 1);
-    EXPECT_DOUBLE_EQ(tznkep[68].inc, 2);
+    EXPECT_DOUBLE_EQ(rs.tznkep[67].inc, 1);
+    EXPECT_DOUBLE_EQ(rs.tznkep[68].inc, 2);
 }
 
 TEST_F(RdList, MoreEntriesThanSixteenBitsCount) {
@@ -276,47 +281,47 @@ TEST_F(RdList, MoreEntriesThanSixteenBitsCount) {
     for (int off : {0, 32700, 32800, 32900}) {
         SCOPED_TRACE(off);
         EXPECT_EQ(read(text, off), off + 100 < n ? 1 : 0);
-        for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(tznsn[k].name, numbered("S", off + k));
+        for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(rs.tznsn[k].name, numbered("S", off + k));
     }
     // Numbering counts on past the highest "#" number.
     EXPECT_EQ(read("Sat #32767\n" + headers(300), 33000), 0);
-    EXPECT_EQ(std::string(tznsn[0].name), "S232");
-    EXPECT_EQ(std::string(tznsn[67].name), "S299");
+    EXPECT_EQ(std::string(rs.tznsn[0].name), "S232");
+    EXPECT_EQ(std::string(rs.tznsn[67].name), "S299");
     EXPECT_EQ(filled(), 68);
 }
 
 TEST_F(RdList, BlatAndBlon) {
     EXPECT_EQ(read("Sat: A\nBlat: 1.5 Blon: 170.0", 0), 0);
-    EXPECT_EQ(dataflg[0], 0x0801);
-    EXPECT_DOUBLE_EQ(tznkep[0].blat, 1.5);
-    EXPECT_DOUBLE_EQ(tznkep[0].blon, 170.0);
+    EXPECT_EQ(rs.dataflg[0], 0x0801);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].blat, 1.5);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].blon, 170.0);
     EXPECT_EQ(read("Sat: A\nBlat: 2.5\nBlon: 160.0\n", 0), 0);
-    EXPECT_EQ(dataflg[0], 0x0001);
-    EXPECT_DOUBLE_EQ(tznkep[0].blat, 2.5);
-    EXPECT_DOUBLE_EQ(tznkep[0].blon, 160.0);
+    EXPECT_EQ(rs.dataflg[0], 0x0001);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].blat, 2.5);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].blon, 160.0);
     EXPECT_EQ(read("Sat: A\nBlon: 1 Blat: 2 Epoch: 88001\n", 0), 0);
-    EXPECT_EQ(dataflg[0], 0x0805);
+    EXPECT_EQ(rs.dataflg[0], 0x0805);
 }
 
 TEST_F(RdList, Beacon) {
     EXPECT_EQ(read("Sat: A\nBeacon: 146.123 MHz\n", 0), 0);
-    EXPECT_STREQ(tznkep[0].freq, "146.123Z");
-    EXPECT_STREQ(tznkep[0].mode, "ZZZZZZZ");
-    EXPECT_EQ(tznkep[0].mtype, 1);
-    EXPECT_EQ(dataflg[0], 0xB001);
+    EXPECT_STREQ(rs.tznkep[0].freq, "146.123Z");
+    EXPECT_STREQ(rs.tznkep[0].mode, "ZZZZZZZ");
+    EXPECT_EQ(rs.tznkep[0].mtype, 1);
+    EXPECT_EQ(rs.dataflg[0], 0xB001);
 
     SetUp();
-    tznkep[0].mtype = 5;
+    rs.tznkep[0].mtype = 5;
     EXPECT_EQ(read("Sat: A\nBeacon: 146.123\n", 0), 0);
-    EXPECT_STREQ(tznkep[0].freq, "146.123");
-    EXPECT_STREQ(tznkep[0].mode, "");
-    EXPECT_EQ(tznkep[0].mtype, 5);
-    EXPECT_EQ(dataflg[0], 0x2001);
+    EXPECT_STREQ(rs.tznkep[0].freq, "146.123");
+    EXPECT_STREQ(rs.tznkep[0].mode, "");
+    EXPECT_EQ(rs.tznkep[0].mtype, 5);
+    EXPECT_EQ(rs.dataflg[0], 0x2001);
 
     // The cut ends the line: a keyword after it is not read.
     EXPECT_EQ(read("Sat: A\nBeacon: 145.9 MHz Inc: 5\n", 0), 0);
-    EXPECT_STREQ(tznkep[0].freq, "145.9Z");
-    EXPECT_EQ(dataflg[0], 0xB001);
+    EXPECT_STREQ(rs.tznkep[0].freq, "145.9Z");
+    EXPECT_EQ(rs.dataflg[0], 0xB001);
 }
 
 TEST_F(RdList, ElementSetSuffix) {
@@ -342,118 +347,118 @@ TEST_F(RdList, ElementSetSuffix) {
         SCOPED_TRACE(c.text);
         SetUp();
         read(c.text + elements, 0);
-        EXPECT_EQ(dataflg[0] & 0x04FC, 0x04FC);
-        EXPECT_STREQ(tznsn[0].sid, c.sid);
-        EXPECT_LE(strnlen(tznsn[0].sid, sizeof tznsn[0].sid), 19u);
+        EXPECT_EQ(rs.dataflg[0] & 0x04FC, 0x04FC);
+        EXPECT_STREQ(rs.tznsn[0].sid, c.sid);
+        EXPECT_LE(strnlen(rs.tznsn[0].sid, sizeof rs.tznsn[0].sid), 19u);
     }
 }
 
 TEST_F(RdList, IncompleteEntriesLoseTheSuffix) {
     std::string incomplete = "Satellite: A\nCatalog number: 12345\nElement set: 678\nInclination: 5\n";
     EXPECT_EQ(read(incomplete + ALPHA, 0), 0);
-    EXPECT_STREQ(tznsn[0].sid, "12345");
-    EXPECT_STREQ(tznsn[1].sid, "12345 Ele Set 678");
+    EXPECT_STREQ(rs.tznsn[0].sid, "12345");
+    EXPECT_STREQ(rs.tznsn[1].sid, "12345 Ele Set 678");
     // The last entry of the file too.
     EXPECT_EQ(read(std::string(ALPHA) + incomplete, 0), 0);
-    EXPECT_STREQ(tznsn[0].sid, "12345 Ele Set 678");
-    EXPECT_STREQ(tznsn[1].sid, "12345");
+    EXPECT_STREQ(rs.tznsn[0].sid, "12345 Ele Set 678");
+    EXPECT_STREQ(rs.tznsn[1].sid, "12345");
     // The entry before a header past the window, also when reading stops
     // there because the entries are numbered in file order.
     for (int ig : {0, 1}) {
         SetUp();
-        igflag = ig;
+        rs.igflag = ig;
         EXPECT_EQ(read(headers(99) + incomplete + incomplete, 0), 1);
-        EXPECT_STREQ(tznsn[99].sid, "12345");
-        EXPECT_STREQ(tznsn[99].name, "A");
+        EXPECT_STREQ(rs.tznsn[99].sid, "12345");
+        EXPECT_STREQ(rs.tznsn[99].name, "A");
         EXPECT_EQ(filled(), 100);
     }
 }
 
 TEST_F(RdList, TextValues) {
-    std::snprintf(tznsn[0].name, sizeof tznsn[0].name, "LONGERNAMEXXXXX");
+    std::snprintf(rs.tznsn[0].name, sizeof rs.tznsn[0].name, "LONGERNAMEXXXXX");
     EXPECT_EQ(read("Name: AO  Id: 12345\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].name, "AO");
-    EXPECT_STREQ(tznsn[0].sid, "12345");
-    EXPECT_EQ(dataflg[0], 0x0003);
+    EXPECT_STREQ(rs.tznsn[0].name, "AO");
+    EXPECT_STREQ(rs.tznsn[0].sid, "12345");
+    EXPECT_EQ(rs.dataflg[0], 0x0003);
 
     EXPECT_EQ(read("Name: Id: 7\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].name, "AO");
-    EXPECT_EQ(dataflg[0], 0x0003);
+    EXPECT_STREQ(rs.tznsn[0].name, "AO");
+    EXPECT_EQ(rs.dataflg[0], 0x0003);
 
     EXPECT_EQ(read("Name:\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].name, "");
-    EXPECT_EQ(dataflg[0], 0x0001);
+    EXPECT_STREQ(rs.tznsn[0].name, "");
+    EXPECT_EQ(rs.dataflg[0], 0x0001);
 
     EXPECT_EQ(read("Satellite: A NAME OF MORE THAN FIFTEEN\nMode: " + std::string(40, 'm') +
                        "\nFreq: " + std::string(60, 'f') + "\nId: " + std::string(30, '9') + "\n",
                    0),
               0);
-    EXPECT_STREQ(tznsn[0].name, "A NAME OF MORE");
-    EXPECT_EQ(std::string(tznkep[0].mode), std::string(24, 'm'));
-    EXPECT_EQ(std::string(tznkep[0].freq), std::string(49, 'f'));
-    EXPECT_EQ(std::string(tznsn[0].sid), std::string(19, '9'));
-    EXPECT_EQ(dataflg[0], 0x3003);
+    EXPECT_STREQ(rs.tznsn[0].name, "A NAME OF MORE");
+    EXPECT_EQ(std::string(rs.tznkep[0].mode), std::string(24, 'm'));
+    EXPECT_EQ(std::string(rs.tznkep[0].freq), std::string(49, 'f'));
+    EXPECT_EQ(std::string(rs.tznsn[0].sid), std::string(19, '9'));
+    EXPECT_EQ(rs.dataflg[0], 0x3003);
 }
 
 TEST_F(RdList, Epochs) {
     EXPECT_EQ(read("Sat: A\nEpoch: 88001.0 Inc: 20\n", 0), 0);
-    EXPECT_DOUBLE_EQ(tznkep[0].etime, 11323.0);
-    EXPECT_DOUBLE_EQ(tznkep[0].inc, 102.0);
-    EXPECT_EQ(dataflg[0], 0x0005);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].etime, 11323.0);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].inc, 102.0);
+    EXPECT_EQ(rs.dataflg[0], 0x0005);
 
     EXPECT_EQ(read("Sat: A\nEpoch: x (11323.5) Inc: 20\n", 0), 0);
-    EXPECT_DOUBLE_EQ(tznkep[0].etime, 11323.5);
-    EXPECT_DOUBLE_EQ(tznkep[0].inc, 20.0);
-    EXPECT_EQ(dataflg[0], 0x000D);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].etime, 11323.5);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].inc, 20.0);
+    EXPECT_EQ(rs.dataflg[0], 0x000D);
 
     EXPECT_EQ(read("Sat: A\nEpoch: 01Jan1988 000000 (11323.00000000) 12 Days ***VERY OLD***\n", 0), 0);
-    EXPECT_DOUBLE_EQ(tznkep[0].etime, 11323.0);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].etime, 11323.0);
 }
 
 TEST_F(RdList, LinesBeforeTheFirstHeader) {
     EXPECT_EQ(read("ALPHA-1\n  Inclination: 57.1\nBETA-2\nSatellite: GAMMA\n  DELTA\nEPSILON\n", 0), 0);
-    EXPECT_STREQ(tznsn[0].name, "ALPHA-1");
-    EXPECT_DOUBLE_EQ(tznkep[0].inc, 57.1);
-    EXPECT_EQ(dataflg[0], 0x0009);
-    EXPECT_STREQ(tznsn[1].name, "BETA-2");
-    EXPECT_EQ(dataflg[1], 0x0001);
+    EXPECT_STREQ(rs.tznsn[0].name, "ALPHA-1");
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].inc, 57.1);
+    EXPECT_EQ(rs.dataflg[0], 0x0009);
+    EXPECT_STREQ(rs.tznsn[1].name, "BETA-2");
+    EXPECT_EQ(rs.dataflg[1], 0x0001);
     // After a header only headers begin entries; lines without a colon rename.
-    EXPECT_STREQ(tznsn[2].name, "EPSILON");
+    EXPECT_STREQ(rs.tznsn[2].name, "EPSILON");
     EXPECT_EQ(filled(), 3);
 }
 
 TEST_F(RdList, NumbersWithoutDigits) {
     EXPECT_EQ(read("Sat: A\nInclination: none\nERev: x\nStype: 65537\nMtype: -1\n", 0), 0);
-    EXPECT_DOUBLE_EQ(tznkep[0].inc, 0.0);
-    EXPECT_EQ(tznkep[0].erev, 0);
-    EXPECT_EQ(tznkep[0].stype, 1);
-    EXPECT_EQ(tznkep[0].mtype, -1);
-    EXPECT_EQ(dataflg[0], 0xC409);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].inc, 0.0);
+    EXPECT_EQ(rs.tznkep[0].erev, 0);
+    EXPECT_EQ(rs.tznkep[0].stype, 1);
+    EXPECT_EQ(rs.tznkep[0].mtype, -1);
+    EXPECT_EQ(rs.dataflg[0], 0xC409);
 }
 
 TEST_F(RdList, RealsAreDecimalNumbersOnly) {
     // Words and hexadecimal digits after a value are no number of their own.
     EXPECT_EQ(read("Sat: A\nInc: inf\nRaan: 0x1p4\nEcc: nan\nAP: Infinity\nMA: -0x10\nMM: .5e1x\n", 0), 0);
-    const kepfile& k = tznkep[0];
+    const kepfile& k = rs.tznkep[0];
     EXPECT_DOUBLE_EQ(k.inc, 0.0);
     EXPECT_DOUBLE_EQ(k.raan, 0.0);
     EXPECT_DOUBLE_EQ(k.ecc, 0.0);
     EXPECT_DOUBLE_EQ(k.ap, 0.0);
     EXPECT_DOUBLE_EQ(k.ma, 0.0);
     EXPECT_DOUBLE_EQ(k.mm, 5.0);
-    EXPECT_EQ(dataflg[0], 0x01F9);
+    EXPECT_EQ(rs.dataflg[0], 0x01F9);
     EXPECT_EQ(read("Sat: A\nEpoch: x (nan) Blat: 0x8 Blon: INF\n", 0), 0);
-    EXPECT_DOUBLE_EQ(tznkep[0].etime, 0.0);
-    EXPECT_DOUBLE_EQ(tznkep[0].blat, 0.0);
-    EXPECT_DOUBLE_EQ(tznkep[0].blon, 0.0);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].etime, 0.0);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].blat, 0.0);
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].blon, 0.0);
 }
 
 TEST_F(RdList, LongLinesGoOnAsTheNextLine) {
     // 80 characters, then the rest is a line of its own.
     std::string l = "Sat: A" + std::string(74, ' ') + "Inc: 5\n";
     EXPECT_EQ(read(l, 0), 0);
-    EXPECT_DOUBLE_EQ(tznkep[0].inc, 5.0);
-    EXPECT_STREQ(tznsn[0].name, "A");
+    EXPECT_DOUBLE_EQ(rs.tznkep[0].inc, 5.0);
+    EXPECT_STREQ(rs.tznsn[0].name, "A");
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <string>
 
 #include "readers/rd_nasa.h"
+#include "readers/scratch.h"
 #include "store/tables.h"
 #include "support/harness.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 const char* L1 = "1 14129U 83058B   18020.50000000  .00000010  00000-0  10000-3 0  9991\n";
 const char* L2 = "2 14129  26.1000 200.1000 5900000 100.0000 300.0000  2.05880000 10001\n";
@@ -15,6 +19,7 @@ const char* L2X = "2 14130  26.1000 200.1000 5900000 100.0000 300.0000  2.058800
 
 TEST(RdNasaErrline, NamesTheFirstLineRefusedWhenNoSetIsFound) {
     reset_program_state();
+    rs = scratch{};
     TempDir dir;
     const struct {
         std::string text;
@@ -36,9 +41,9 @@ TEST(RdNasaErrline, NamesTheFirstLineRefusedWhenNoSetIsFound) {
             write_file("b.tle", c.text);
             FILE* f = std::fopen("b.tle", "r");
             ASSERT_NE(f, nullptr);
-            nasa_errline = 0;
-            EXPECT_EQ(rd_nasa(f, tznsn, tznkep, off), c.result);
-            EXPECT_EQ(nasa_errline, c.line);
+            rs.errline = 0;
+            EXPECT_EQ(rd_nasa(f, rs, off), c.result);
+            EXPECT_EQ(rs.errline, c.line);
             std::fclose(f);
         }
     }

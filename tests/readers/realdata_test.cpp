@@ -9,10 +9,15 @@
 
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/scratch_window.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 struct Window {
     sat_name sn[NSLOTS];
@@ -25,7 +30,8 @@ class RealData : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
-        igflag = 0;
+        rs = scratch{};
+        rs.igflag = 0;
     }
     // Reads one window of a sample file as UPDATE does: rewind, placeholders, read.
     static ::testing::AssertionResult read(const char* file, bool nasa, int off, Window& w) {
@@ -34,8 +40,7 @@ protected:
         if (!f) return ::testing::AssertionFailure() << "no sample bulletin at " << path;
         std::rewind(f);
         clrzn(w.sn, w.kp, 0, 99);
-        w.result = nasa ? rd_nasa(f, w.sn, w.kp, off) : rd_list(f, w.sn, w.kp, off);
-        std::memcpy(w.mask, dataflg, sizeof w.mask);
+        w.result = read_window_into(nasa ? rd_nasa : rd_list, f, off, rs, w.sn, w.kp, w.mask);
         std::fclose(f);
         return ::testing::AssertionSuccess();
     }

@@ -2,14 +2,19 @@
 
 #include <cstring>
 
+#include "readers/scratch.h"
 #include "store/records.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "store/znwrite.h"
 #include "support/harness.h"
+#include "support/zn_streams.h"
 
 namespace {
+
+// The state of the bulletin reads of these tests.
+scratch rs;
 
 uint64_t le64(const uint8_t* p) {
     uint64_t v = 0;
@@ -96,7 +101,10 @@ TEST(Records, NameFieldsEncodeAtTheirOffsets) {
 
 class ZnFiles : public ::testing::Test {
 protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override {
+        reset_program_state();
+        rs = scratch{};
+    }
     TempDir dir;
 };
 
@@ -238,12 +246,12 @@ TEST(Slots, ZncpyCopiesWholeRecordsWithinBounds) {
     } cases[] = {{10, 20, 0, 11}, {95, 150, 0, 5}, {0, 99, 98, 2}, {-3, 1, 0, 2}, {120, 150, 0, 0}, {5, 4, 0, 0}};
     for (auto& c : cases) {
         for (int i = 0; i < NSLOTS; i++) {
-            std::memset(&tznsn[i], 0x10 + i, sizeof(sat_name));
-            std::memset(&tznkep[i], 0x10 + i, sizeof(kepfile));
+            std::memset(&rs.tznsn[i], 0x10 + i, sizeof(sat_name));
+            std::memset(&rs.tznkep[i], 0x10 + i, sizeof(kepfile));
         }
         std::memset(znsn, 0, sizeof znsn);
         std::memset(znkep, 0, sizeof znkep);
-        EXPECT_EQ(zncpy(znsn, znkep, c.tst, c.tend, tznsn, tznkep, c.fst), c.expect);
+        EXPECT_EQ(zncpy(znsn, znkep, c.tst, c.tend, rs.tznsn, rs.tznkep, c.fst), c.expect);
         int t0 = c.tst < 0 ? 0 : c.tst;
         for (int i = 0; i < NSLOTS; i++) {
             bool in = i >= t0 && i < t0 + c.expect;

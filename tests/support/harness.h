@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "readers/rd_list.h"
 #include "store/ifile.h"
 #include "store/tables.h"
 
@@ -97,18 +96,14 @@ inline void write_file(const std::string& path, const std::string& data) {
 inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // Everything a run of the program starts with: zero tables, the default
-// descriptors, xflag set, igflag clear, empty line buffers, the exit trapped, the system clock.
+// descriptors, xflag set, empty line buffers, the exit trapped, the system clock.
 inline void reset_program_state() {
     std::memset(znsn, 0, sizeof znsn);
     std::memset(znkep, 0, sizeof znkep);
-    std::memset(tznsn, 0, sizeof tznsn);
-    std::memset(tznkep, 0, sizeof tznkep);
-    std::memset(dataflg, 0, sizeof dataflg);
     std::memset(update, 0, sizeof update);
     ifile_reset();
     for (ifile* f : {&df, &sf, &kf, &lf}) std::strcpy(f->dname, f->name);
     xflag = 1;
-    igflag = 0;
     std::memset(buf, 0, sizeof buf);
     std::memset(bufa, 0, sizeof bufa);
     proc_set_exit_hook(throwing_exit);

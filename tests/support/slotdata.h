@@ -12,6 +12,7 @@
 #include "store/records.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
+#include "support/zn_streams.h"
 
 // Where slot i's cell begins in the grid of rows 1-20 (column, row from 1).
 inline int slot_col(int i) { return (i % 5) * 16 + 1; }

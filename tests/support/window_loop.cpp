@@ -2,37 +2,26 @@
 
 #include <cstdio>
 
-#include "commands/rdwindow.h"
-#include "commands/znupd.h"
-#include "platform/console.h"
-#include "readers/bnotes.h"
+#include "engine/rdwindow.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
+#include "support/znupd.h"
 
-namespace {
-
-void set_changed() {
-    sf.chflag = 1;
-    kf.chflag = 1;
-}
-
-}  // namespace
-
-int ref_updwindows(int type, int lo, int hi, int seed, UpdReport& rep) {
+int ref_updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
     int more;
     int off = 0;
-    rdnotes = bnotes{};
+    s.notes = bnotes{};
     do {
-        std::rewind(df.chan);
-        clrzn(tznsn, tznkep, 0, NSLOTS - 1);
-        more = rdwindow(type, off);
+        std::rewind(src.chan);
+        clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
+        more = rdwindow(src.chan, src.type, off, s);
         if (more < 0) return more;
-        rep.sets += window_sets();
-        if (seed && off == 0 && seed_range(lo, hi, rep)) set_changed();
-        if (znupd(znsn, znkep, lo, hi, tznsn, tznkep, 0, NSLOTS, rep) > 0) set_changed();
+        rep.sets += window_sets(s);
+        if (seed && off == 0 && seed_range(lo, hi, s, rep)) mark_pair_changed();
+        if (znupd(znsn, znkep, lo, hi, s.tznsn, s.tznkep, 0, NSLOTS, s.dataflg, rep) > 0) mark_pair_changed();
         off += NSLOTS;
-        if (more != 0 && quitrequested()) return WINDOWS_QUIT;
+        if (more != 0 && src.stop && src.stop()) return WINDOWS_QUIT;
     } while (more != 0);
     return WINDOWS_DONE;
 }

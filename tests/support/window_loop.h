@@ -6,7 +6,7 @@
 // every slot with every entry (znupd). The seeding and the counts are the
 // program's own steps.
 
-#include "commands/updwindows.h"
+#include "engine/updwindows.h"
 
 // Same contract as updwindows.
-int ref_updwindows(int type, int lo, int hi, int seed, UpdReport& rep);
+int ref_updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep);

@@ -1,0 +1,5 @@
+#pragma once
+
+// The NASA error screen: tells on the message row below the grid which
+// bulletin line the NASA reader refused (line), and why (its negative error err).
+void nasafault(int err, int line);

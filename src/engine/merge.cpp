@@ -1,0 +1,93 @@
+#include "engine/merge.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "engine/slotkeys.h"
+#include "platform/ascii.h"
+#include "store/fieldbits.h"
+
+namespace {
+
+// A text field as far as its terminator or, without one, its whole width.
+std::string_view field(const char* f, size_t width) { return std::string_view(f, strnlen(f, width)); }
+
+// Letters compared without regard to case, every other byte as it is.
+bool same_name(std::string_view a, std::string_view b) { return ascii_casecmp(a, b) == 0; }
+
+bool brings_elements(uint16_t m) { return (m & DF_RECORD) == DF_RECORD || (m & DF_ELEMENTS) == DF_ELEMENTS; }
+
+// Whether the copy rule would take anything from an entry with mask m.
+bool carries_fields(uint16_t m) {
+    return (m & (DF_SID | DF_BLATLON | DF_MODE | DF_FREQ | DF_STYPE | DF_MTYPE)) != 0 || brings_elements(m);
+}
+
+// The fields of one source entry that its mask says it carries.
+void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile& fk, uint16_t m) {
+    if (m & DF_SID) std::memcpy(tsn.sid, fsn.sid, sizeof tsn.sid);
+    if ((m & DF_RECORD) == DF_RECORD) {
+        tk = fk;
+        return;
+    }
+    // Mean motion and decay travel with the leading block; they have no copy of their own.
+    if ((m & DF_ELEMENTS) == DF_ELEMENTS) {
+        tk.etime = fk.etime;
+        tk.inc = fk.inc;
+        tk.raan = fk.raan;
+        tk.ecc = fk.ecc;
+        tk.ap = fk.ap;
+        tk.ma = fk.ma;
+        tk.mm = fk.mm;
+        tk.decay = fk.decay;
+        tk.erev = fk.erev;
+    }
+    if (m & DF_BLATLON) {
+        tk.blat = fk.blat;
+        tk.blon = fk.blon;
+    }
+    if (m & DF_MODE) std::strncpy(tk.mode, fk.mode, sizeof tk.mode);
+    if (m & DF_FREQ) std::strncpy(tk.freq, fk.freq, sizeof tk.freq);
+    if (m & DF_STYPE) tk.stype = fk.stype;
+    if (m & DF_MTYPE) tk.mtype = fk.mtype;
+}
+
+}  // namespace
+
+PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
+                      SlotReport& st) {
+    // An entry with nothing to give (a name alone, say, from a bulletin read
+    // in the wrong format) can change no slot and is no pairing.
+    if (!carries_fields(m)) return PAIR_NONE;
+    long fid;
+    bool has_fid = sid_number(fsn.sid, &fid) && fid > 0;
+    bool by_id = tid > 0 && has_fid && fid == tid;
+    // Another object that happens to carry the same name.
+    bool other_object = tid > 0 && has_fid && fid != tid;
+    bool by_name =
+        (m & DF_NAME) && !other_object && same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
+    if (!by_id && !by_name) return PAIR_NONE;
+    if (brings_elements(m) && fk.etime < tk.etime) {
+        st.older = true;
+        return PAIR_OLDER;
+    }
+    const sat_name sn_before = tsn;
+    const kepfile kep_before = tk;
+    copy_fields(tsn, tk, fsn, fk, m);
+    st.pairings++;
+    if (same_slot(sn_before, kep_before, tsn, tk)) return PAIR_SAME;
+    st.changed = true;
+    return PAIR_CHANGED;
+}
+
+bool merge_target(sat_name& tsn, int i, SlotReport& st) {
+    strip_name(tsn.name);
+    if (!pairable(tsn, i)) {
+        st.skipped = true;
+        return false;
+    }
+    if (!st.id_read) {
+        if (!sid_number(tsn.sid, &st.id)) st.id = -1;
+        st.id_read = true;
+    }
+    return true;
+}

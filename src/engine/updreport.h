@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "readers/bnotes.h"
+#include "store/records.h"
+
+// What the last UPDATE or RELOAD did to each slot and in all, kept for the
+// summary line and for anything that reports a run slot by slot.
+
+enum SlotOutcome : unsigned char {
+    SLOT_OUTSIDE,      // not in the command's range
+    SLOT_SKIPPED,      // empty, beginning with "." or its own placeholder: never paired
+    SLOT_NOT_FOUND,    // no bulletin entry paired with it
+    SLOT_OLDER_KEPT,   // only entries older than its epoch: it kept its elements
+    SLOT_UNCHANGED,    // paired once; it already held what the entry gave
+    SLOT_UPDATED,      // changed by one pairing, filled by seeding or by RELOAD
+    SLOT_CONFLICTING,  // two or more entries paired with it
+    SLOT_PLACEHOLDER,  // RELOAD: the bulletin ran out; it now holds a placeholder
+};
+
+struct SlotReport {
+    SlotOutcome outcome;
+    double old_epoch;  // its epoch before the command
+    // The merge's tally over every window of an UPDATE.
+    bool id_read;  // id holds the slot's catalogue number for this command
+    long id;       // as the merge reads it, -1 for none
+    int pairings;  // entries that paired with it
+    bool changed;  // a pairing changed a byte of it
+    bool older;    // an entry older than the slot was refused
+    bool seeded;   // filled from a bulletin entry because there was no name file
+    bool skipped;
+};
+
+enum RunCommand : int { RUN_NONE, RUN_UPDATE, RUN_RELOAD };
+
+struct UpdReport {
+    RunCommand command;
+    int end;     // UPDATE: how its windows ended, a WINDOWS_ value or the NASA reader's negative error
+    int lo, hi;  // the slots of the range; lo > hi when it holds none
+    long sets;   // UPDATE: bulletin entries read; RELOAD: entries placed in the range
+    // Slots of the range by outcome (UPDATE).
+    int updated, unchanged, older_kept, conflicting, not_found, skipped;
+    bnotes notes;  // what the reader passed over or doubted
+    SlotReport slot[NSLOTS];
+};
+
+// Starts the report of a command on slots lo..hi (within 0..99, lo > hi for
+// none) of the Kep table k: every tally cleared, every old epoch taken.
+void report_start(UpdReport& rep, RunCommand command, int lo, int hi, const kepfile* k);
+
+// UPDATE: gives every slot of the range its outcome from the merge's tally,
+// and counts them.
+void report_update(UpdReport& rep);
+
+// RELOAD: slot lo + k received scratch entry k; entries that the reader gave
+// (a mask not 0 in masks[k]) count as sets read, the others are placeholders.
+void report_reload(UpdReport& rep, const uint16_t* masks);
+
+// The colour mark a slot's tally gives: ATTR_CONFLICT when two or more
+// entries paired with it, else ATTR_BRIGHT when it changed (or was seeded),
+// else ATTR_NORMAL.
+int slot_mark(const SlotReport& st);
+
+// The summary line of the report, terminated, in `out`, followed by the
+// reader's notes ("; 3 sets with bad checksums (first at bulletin line
+// 1234)", see fmtnotes). With `width` above 0 the line is made to fit that
+// many columns: counts of 0 are left out, then "sets read" becomes "read";
+// a clause of the notes that still does not fit is left out (see
+// notes_text), then the text is cut. Returns its length.
+size_t summary_text(const UpdReport& rep, char* out, size_t size, int width);
+
+// The clauses of the reader's notes that summary_text of that width leaves
+// out, in brief words when the full ones are wider than `width` columns,
+// and cut to `width` when even those are; an empty text when it leaves out
+// none.
+// Returns its length.
+size_t notes_text(const UpdReport& rep, char* out, size_t size, int width);

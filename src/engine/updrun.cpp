@@ -1,0 +1,43 @@
+#include "engine/updrun.h"
+
+#include <algorithm>
+
+#include "engine/rdwindow.h"
+#include "platform/attrs.h"
+#include "store/ifile.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
+    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
+    UpdReport rep;
+    report_start(rep, RUN_UPDATE, lo, hi, znkep);
+    rep.end = updwindows(src, lo, hi, seed, s, rep);
+    report_update(rep);
+    rep.notes = s.notes;
+    return rep;
+}
+
+int reloadread(const runsource& src, scratch& s) {
+    // Only the first window: entries from the 101st on are not used.
+    s.notes = bnotes{};
+    return rdwindow(src.chan, src.type, 0, s);
+}
+
+UpdReport reloadzn(int a, int b, const scratch& s) {
+    int lo = std::min(a, b);
+    int hi = std::max(a, b);
+    int first, last;
+    slot_range(lo, hi, &first, &last);
+    UpdReport rep;
+    report_start(rep, RUN_RELOAD, first, last, znkep);
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+    std::copy(znsn, znsn + NSLOTS, sn);
+    std::copy(znkep, znkep + NSLOTS, kep);
+    if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, s.tznsn, s.tznkep, 0) > 0) mark_pair_changed();
+    report_reload(rep, s.dataflg);
+    rep.notes = s.notes;
+    for (int i = first; i <= last; i++) rep.slot[i].changed = !same_slot(sn[i], kep[i], znsn[i], znkep[i]);
+    return rep;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/updreport.h"
+#include "engine/updwindows.h"
+#include "readers/scratch.h"
+
+// The work of UPDATE and RELOAD without their screens: the screens and the
+// batch commands run these, and tell what happened from the report.
+
+// UPDATE of slots lo..hi (within 0..99; lo > hi for none) of the working set,
+// loaded already (seed: the load found no name file), from the bulletin of
+// src, read through s; every colour mark starts normal. Returns the report,
+// with how the windows ended (what updwindows returns) in its `end`.
+UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s);
+
+// The read of RELOAD: the first window of the bulletin of src into s, with
+// the reader's notes. Returns what rdwindow returns.
+int reloadread(const runsource& src, scratch& s);
+
+// RELOAD of the range a..b (the numbers as typed, in either order) of the
+// working set, loaded already, from the scratch window that reloadread
+// filled: slot min + k gets scratch entry k. Sets both change flags when
+// anything was copied. Returns the report, each slot whose bytes changed
+// marked so.
+UpdReport reloadzn(int a, int b, const scratch& s);

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdio>
+
+#include "engine/updreport.h"
+#include "readers/scratch.h"
+
+// How UPDATE's windows ended, when no format error ended them.
+enum : int {
+    WINDOWS_DONE = 0,
+    WINDOWS_QUIT = 1,   // a stop was asked for between windows
+    WINDOWS_NOMEM = 2,  // a bulletin that jumps back could not be filed: nothing changed
+};
+
+// The bulletin a run reads, and what its caller asks of it between windows.
+struct runsource {
+    FILE* chan;      // open on the bulletin
+    int type;        // FORMAT_NASA or FORMAT_TEXT
+    bool (*stop)();  // whether to stop now (SIGTERM, SIGHUP); null: never
+};
+
+// The windows of UPDATE: the bulletin of src, read from its start 100
+// entries at a time, each window read into s and merged into slots lo..hi
+// (already within 0..99) of the working set, both change flags set when a
+// slot changed. With seed set the working set holds only placeholders: the
+// range is first filled from the first window, entry by entry, as RELOAD
+// fills it. The reader's notes go into s.notes (cleared first), the sets
+// read and each slot's tally into rep (started by the caller). Between
+// windows a stop asked for ends the loop. Returns a WINDOWS_ value or the
+// NASA reader's negative error that ended the loop (its line in s.errline);
+// the merges of the windows before stay.
+//
+// The bulletin is read once: each window goes on from where the one before
+// ended, and the slots are looked up by name and number (mergeindex). The
+// result is that of reading every window from the start of the file and
+// comparing every slot with every entry. A TEXT/AMSAT bulletin whose "#"
+// numbers put a line back into a window already merged is read again from
+// the start, every line filed under its window, with the working set as it
+// was before the command.
+int updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep);
+
+// The steps of a window read into the scratch tables, shared with the
+// window loop that the tests keep as the reference.
+
+// The entries that the reader gave in the window just read into s.
+int window_sets(const scratch& s);
+
+// Fills slot lo + k with scratch entry k of s, as RELOAD does, and tallies
+// the seeded slots in rep. Returns whether any slot changed.
+bool seed_range(int lo, int hi, const scratch& s, UpdReport& rep);

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "readers/bnotes.h"
+#include "store/records.h"
+
+// The state of one bulletin read, handed to the readers and the run that
+// reads: the window's entries in the scratch tables with their field-presence
+// masks (bits DF_* of store/fieldbits.h), what the reader passed over or
+// doubted, the line a NASA format error names, and whether the "#" numbers
+// of a TEXT/AMSAT bulletin count. SORT sorts in the same tables.
+struct scratch {
+    sat_name tznsn[NSLOTS];
+    kepfile tznkep[NSLOTS];
+    uint16_t dataflg[NSLOTS];
+    // The command clears them before its first window; each reader call adds
+    // what belongs to its window (the NASA reader: the sets of the window and
+    // the lines before each of them; the lines after the last set go with the
+    // call that reads to the end). So every line is counted once, however many
+    // windows read it.
+    bnotes notes;
+    int errline;  // after a NASA format error: the bulletin line (from 1) where it showed
+    int igflag;   // RELOAD i: the "#" numbers are ignored and entries numbered in file order
+};
