@@ -10,7 +10,8 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
-#include "commands/updreport.h"
+#include "engine/updreport.h"
+#include "readers/scratch.h"
 #include "commands/viewzn.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -51,11 +52,10 @@ protected:
 // (newer), NOAA 16 [-] (newer), FENGYUN 4A, X-CUBESAT (both as the sample
 // has them), NOAA 16 [-] again (newer still), BRITE-TORONTO (newer),
 // PHOENIX (no slot of its own); every checksum right, so no notes on row 23.
-// The grid (spec Part 2.2): slot i at column (i mod 5) * 16 + 1, row i / 5 + 1,
-// 16 cells in its mark; the pause on row 22; the summary on row 24 (README).
-// The marks are the program's, as the README gives them: an entry older
-// than the slot (slot 23) pairs with nothing, and a slot that already held
-// its entry (slot 58) stays normal. Spec Part 4.1 marks both 15 (paired once).
+// The grid: slot i at column (i mod 5) * 16 + 1, row i / 5 + 1, 16 cells in
+// its mark; the pause on row 22; the summary on row 24. An entry older than
+// the slot (slot 23) changes nothing, and a slot that already held its entry
+// (slot 58) stays normal: only a change is bright.
 TEST_F(CommandScreen, UpdateGridWithMarksAndSummary) {
     const std::string bulletin = fixture_path("update-screen.tle");
     std::vector<TleSet> sets = tle_sets(bulletin);
@@ -91,17 +91,18 @@ TEST_F(CommandScreen, UpdateGridWithMarksAndSummary) {
 
     ScriptConsole con;
     script_run(con, "", '1');  // range 0-99 kept, bulletin.txt accepted, NASA, a key for the pause
-    doupdate();
+    static scratch s;
+    const UpdReport rep = doupdate(s);
     EXPECT_TRUE(con.keys.empty());
     if (df.chan) std::fclose(df.chan);
     df.chan = nullptr;
     ASSERT_FALSE(con.snaps.empty());
     // The tally that the screen shows, to tell a wrong screen from a wrong setting up.
-    EXPECT_EQ(lastrun.updated, 2);
-    EXPECT_EQ(lastrun.conflicting, 1);
-    EXPECT_EQ(lastrun.not_found, 1);
-    EXPECT_EQ(lastrun.older_kept, 1);
-    EXPECT_EQ(lastrun.unchanged, 1);
+    EXPECT_EQ(rep.updated, 2);
+    EXPECT_EQ(rep.conflicting, 1);
+    EXPECT_EQ(rep.not_found, 1);
+    EXPECT_EQ(rep.older_kept, 1);
+    EXPECT_EQ(rep.unchanged, 1);
     // The closing pause as it waits for its key.
     EXPECT_TRUE(screen_matches(con.snaps.back(), "update-grid"));
 }

@@ -45,11 +45,10 @@ std::vector<std::string> names() {
 
 // PgDn to the second page, Right twice, Down once: the cursor on the
 // ninth name of the page (global index 140). Esc gives up.
-// Spec Part 5.3: names at columns 2, 15, 28, 41, 54, 67 of rows 3 to 24, low
-// intensity, the cursor entry high; "MORE" in high intensity at column 73 of
-// rows 2 and 25. The blank cells are bright: the page was cleared (fdisp)
-// while the attribute was still the cursor entry's, as the spec's order of
-// steps gives it.
+// Names at columns 2, 15, 28, 41, 54, 67 of rows 3 to 24, low intensity, the
+// cursor entry high; "MORE" in high intensity at column 73 of rows 2 and 25.
+// The blank cells are bright: the page was cleared (fdisp) while the
+// attribute was still the cursor entry's.
 TEST_F(ChooserScreen, MiddlePageShowsBothMoreMarks) {
     make_chain(names());
     ASSERT_EQ(chain_chunks(&flist), 3);

@@ -23,8 +23,8 @@
 //     ORBMEND_WRITE_SCREENS=1 build/test/test_commands --gtest_filter='*Screen*'
 // Each comparison then writes its file (from the screen as it stands)
 // instead of comparing, and passes. Check every file so written by hand
-// against the specification before committing it: a file that records a
-// wrong screen is worthless.
+// against what the screen must show before committing it: a file that
+// records a wrong screen is worthless.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
