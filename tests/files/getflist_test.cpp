@@ -25,10 +25,10 @@ TEST_F(Listing, NoMatchGivesAnEmptyFirstChunk) {
     EXPECT_EQ(getflist(&flist, "*.XYZ", 0), 0);
     EXPECT_EQ(flist.count, 0);
     EXPECT_EQ(flist.next, nullptr);
-    lrpeak = 77;
-    qsdir(&flist);
+    int peak = 77;
+    qsdir(&flist, &peak);
     EXPECT_EQ(lrstack, nullptr);
-    EXPECT_EQ(lrpeak, 77) << "a sort of nothing makes no stack";
+    EXPECT_EQ(peak, 77) << "a sort of nothing makes no stack";
 }
 
 TEST_F(Listing, MissingDirectoryOrEmptyPatternListsNothing) {
