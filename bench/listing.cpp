@@ -61,10 +61,10 @@ void BM_ListAndSort(benchmark::State& state) {
     std::string pattern = bench_pattern(state);
     if (pattern.empty()) return;
     for (auto _ : state) {
+        flist_owner chunks(&flist);
         getflist(&flist, pattern.c_str(), 0);
         qsdir(&flist);
         benchmark::DoNotOptimize(flist.files[0].ff_name[0]);
-        freefl(&flist);
     }
     state.SetItemsProcessed(state.iterations() * FILES);
 }
@@ -74,9 +74,9 @@ void BM_ListOnly(benchmark::State& state) {
     std::string pattern = bench_pattern(state);
     if (pattern.empty()) return;
     for (auto _ : state) {
+        flist_owner chunks(&flist);
         getflist(&flist, pattern.c_str(), 0);
         benchmark::DoNotOptimize(flist.count);
-        freefl(&flist);
     }
 }
 BENCHMARK(BM_ListOnly)->Unit(benchmark::kMillisecond);

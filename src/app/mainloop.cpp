@@ -20,21 +20,21 @@ void mainloop() {
         lowvideo();
         pheader(1);
         switch (mselect(&mnmenu)) {
-        case 1:
+        case MN_UPDATE:
             doupdate(work);
             close_chan(df);
             break;
-        case 2:
+        case MN_RELOAD:
             doreload(work);
             close_chan(df);
             break;
-        case 3:
+        case MN_LIST:
             dolist();
             close_chan(lf);
             break;
-        case 4: dosort(work); break;
-        case 5: dofile(); break;
-        case 6: doclear(); break;
+        case MN_SORT: dosort(work); break;
+        case MN_FILE: dofile(); break;
+        case MN_CLEAR: doclear(); break;
         default: pexit(0);
         }
     } while (xflag);

@@ -45,7 +45,7 @@ void ffail(const char* what, const char* name, int err) {
     std::snprintf(before, sizeof before, "%s: ", what);
     std::snprintf(after, sizeof after, " (%s)", std::strerror(err));
     msgname(MSG_ROW, before, name, after);
-    if (getkey() == K_EXT) getkey();
+    waitkey();
 }
 
 // Writes the changed files of the pair that name a file back as one step
@@ -69,7 +69,7 @@ int znback(bool kep_first) {
             msgname(row++, "Cannot write file: ", name, after);
         }
     }
-    if (getkey() == K_EXT) getkey();
+    waitkey();
     return -1;
 }
 
@@ -93,7 +93,7 @@ bool roles_clash(int type, const char* first, const char* second) {
         return false;
     }
     msgline(MSG_ROW, "%s", msg);
-    if (getkey() == K_EXT) getkey();
+    waitkey();
     return true;
 }
 

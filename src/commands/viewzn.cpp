@@ -64,9 +64,9 @@ int viewzn(const sat_name* snbase, const kepfile* kbase, int st, int end) {
     int cur = st;
     for (;;) {
         draw_slot(snbase, kbase, cur);
-        int c = getkey();
+        int c = readkey();
         if (c == K_ENTER || c == K_ESC || c == '0') break;
-        int next = c == K_EXT ? moved(getkey(), cur, st, end) : -1;
+        int next = is_ext(c) ? moved(scan_of(c), cur, st, end) : -1;
         if (next < 0) {
             putch(BELL);
         } else {

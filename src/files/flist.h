@@ -56,6 +56,20 @@ int getflist(struct flist* fl, const char* str, int opt);
 int ckex(const ffblk* fbptr, int opt);
 // Releases every chunk after `base`; its count stays as it is.
 void freefl(struct flist* base);
+
+// Owns the further chunks of a listing built from `base`: they are released
+// when the owner goes out of scope, whichever way the code using the listing
+// is left, and the first chunk is then ready for the next listing.
+class flist_owner {
+public:
+    explicit flist_owner(struct flist* base) : base_(base) {}
+    ~flist_owner() { freefl(base_); }
+    flist_owner(const flist_owner&) = delete;
+    flist_owner& operator=(const flist_owner&) = delete;
+
+private:
+    struct flist* base_;
+};
 // Entry `idx` of the chain (a global index), or null when idx is past the end.
 fi* getfl(struct flist* base, int idx);
 // Name order: bytes compared with a to z folded onto A to Z.

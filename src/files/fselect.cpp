@@ -128,7 +128,7 @@ int fselect(struct flist* fl) {
     fdisp(flptr);
     fhltext(select, pg, flptr);
     for (;;) {
-        int c = getkey();
+        int c = readkey();
         if (c == K_ENTER) {
             clrscr();
             return select;
@@ -137,11 +137,11 @@ int fselect(struct flist* fl) {
             clrscr();
             return -1;
         }
-        if (c != K_EXT) {
+        if (!is_ext(c)) {
             putch(BELL);
             continue;
         }
-        switch (getkey()) {
+        switch (scan_of(c)) {
         case SC_HOME: fcurhom(&select, pg, flptr); break;
         case SC_UP: fcurup(&select, pg, flptr); break;
         case SC_PGUP: fpgup(&select, &pg, &flptr); break;

@@ -53,16 +53,14 @@ int getfname(const char* tstr, char* wcstr, char* buf, int len) {
         if (wcstr) std::snprintf(wcstr, FNAME_MAX + 1, "%s", buf);
         if ((flags & FN_FILENAME) && !(flags & FN_WILDCARDS)) return 0;
 
+        // The listing's further chunks go with this pass, whichever way it ends.
+        flist_owner chunks(&flist);
         getflist(&flist, buf, 0);
         qsdir(&flist);
         int k = fselect(&flist);
         char merged[MERGED];
-        if (k == -1) {
-            freefl(&flist);
-            return -1;
-        }
+        if (k == -1) return -1;
         if (k == -2) {
-            freefl(&flist);
             msgline(MSG_ROW, "No matching files in directory");
             int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, "*", ".*");
             take(buf, len, merged, n);
@@ -73,13 +71,9 @@ int getfname(const char* tstr, char* wcstr, char* buf, int len) {
             k -= c->count;
             c = c->next;
         }
-        if (!c) {
-            freefl(&flist);
-            return -2;
-        }
+        if (!c) return -2;
         // A listed name holds no directory: it is the whole file part.
         int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, c->files[k].ff_name, "");
-        freefl(&flist);
         if (take(buf, len, merged, n)) return 0;
     }
 }

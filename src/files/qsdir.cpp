@@ -1,10 +1,11 @@
 #include "files/qsdir.h"
 
+#include <algorithm>
+
 #include "platform/heap.h"
 
 int* lrstack;
 int* lrptr;
-int lrpeak;
 
 namespace {
 
@@ -62,7 +63,6 @@ int stackemp(int count) {
     }
     lrptr = nullptr;
     if (e >= 1) {
-        lrpeak = 0;
         lrstack = static_cast<int*>(zalloc(sizeof(int) * 2 * static_cast<unsigned>(e)));
         if (!lrstack) return -1;
     }
@@ -73,9 +73,7 @@ int stackemp(int count) {
 int pushlr(int l, int r) {
     *lrptr++ = l;
     *lrptr++ = r;
-    int n = static_cast<int>(lrptr - lrstack);
-    if (n > lrpeak) lrpeak = n;
-    return n;
+    return static_cast<int>(lrptr - lrstack);
 }
 
 int poplr(int* l, int* r) {
@@ -97,12 +95,13 @@ int qsmedian(struct flist* base, int l, int r) {
     return flcmp(getfl(base, earlier), getfl(base, m)) < 0 ? m : earlier;
 }
 
-void qsdir(struct flist* base) {
+void qsdir(struct flist* base, int* peak) {
     int n = base->count;
     if (n <= 0) return;
     for (struct flist* c = base->next; c; c = c->next) n += c->count;
     if (n <= 0) return;
     if (stackemp(n) != 0) return;
+    int most = 0;
     int il = 0;
     int ir = n - 1;
     do {
@@ -111,14 +110,15 @@ void qsdir(struct flist* base) {
             // Go on with the shorter side and keep the longer for later, so
             // fewer ranges wait than the stack has room for.
             if (ir - i >= i - il) {
-                pushlr(i + 1, ir);
+                most = std::max(most, pushlr(i + 1, ir));
                 ir = i - 1;
             } else {
-                pushlr(il, i - 1);
+                most = std::max(most, pushlr(il, i - 1));
                 il = i + 1;
             }
         }
         insertion(base, il, ir);
     } while (poplr(&il, &ir) >= 0);
     stackemp(0);
+    if (peak) *peak = most;
 }

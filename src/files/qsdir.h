@@ -7,9 +7,6 @@
 // next free value.
 extern int* lrstack;
 extern int* lrptr;
-// The most values the stack has held since stackemp last made it; it shows
-// how deep a sort went.
-extern int lrpeak;
 
 // Makes an empty stack for sorting `count` entries (as many pairs as count
 // has bits), releasing the old one; 0 only releases. Returns 0, or -1 when
@@ -24,5 +21,7 @@ int poplr(int* l, int* r);
 // Index, out of l, (l + r) / 2 and r, of the entry whose name is the median.
 int qsmedian(struct flist* base, int l, int r);
 // Sorts the whole chain in place by name (flcmp), without recursion. When
-// the stack cannot be allocated the listing stays unsorted.
-void qsdir(struct flist* base);
+// the stack cannot be allocated the listing stays unsorted. When the sort
+// made a stack, *peak (if given) receives the most values it held: how deep
+// the sort went; otherwise *peak is left as it was.
+void qsdir(struct flist* base, int* peak = nullptr);

@@ -28,3 +28,17 @@ enum : int {
     // an extended key without a meaning, with the bell.
     SC_UNKNOWN = 255,
 };
+
+// A key as the screens take it, both reads of an extended key in one value:
+// a character code below K_EXT_BASE, or K_EXT_BASE plus the scan code.
+constexpr int K_EXT_BASE = 0x100;
+constexpr int ext_key(int scan) { return K_EXT_BASE + scan; }
+constexpr bool is_ext(int key) { return key >= K_EXT_BASE; }
+constexpr int scan_of(int key) { return key - K_EXT_BASE; }
+
+// Waits for one key and decodes it. Each read is taken as the byte the
+// keyboard sends, so the two kinds of key never overlap.
+int readkey();
+// Waits for any one key: an extended key is read whole, so its scan code is
+// not left behind to be taken as the next key.
+void waitkey();

@@ -19,11 +19,6 @@ void draw(const lineed& e, int xpos, int ypos) {
     }
 }
 
-int read_key() {
-    int c = getkey();
-    return c == K_EXT ? le_ext(getkey()) : static_cast<unsigned char>(c);
-}
-
 }  // namespace
 
 int editline(char* buf, int len) {
@@ -36,7 +31,7 @@ int editline(char* buf, int len) {
     gotoxy(xpos + e.pos, ypos);
     setcursortype(CURSOR_NORMAL);
     for (;;) {
-        int r = lineed_key(&e, read_key());
+        int r = lineed_key(&e, readkey());
         parmcnt = e.cnt;
         draw(e, xpos, ypos);
         if (r == LE_ACCEPT || r == LE_CANCEL) {

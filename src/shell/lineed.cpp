@@ -69,7 +69,7 @@ void lineed_start(lineed* e, char* buf, int len) {
 
 int lineed_key(lineed* e, int key) {
     changed(e, 0, 0);
-    if (key >= LE_EXT) return extended(e, key - LE_EXT);
+    if (is_ext(key)) return extended(e, scan_of(key));
     switch (key) {
     case K_ENTER:
     case K_ESC: e->buf[e->cnt] = '\0'; return key == K_ESC ? LE_CANCEL : LE_ACCEPT;

@@ -4,11 +4,6 @@
 // what one key does to them. It draws nothing; editline shows the cells a
 // key changed and rings the bell when told to.
 
-// A key as the model takes it: a character code 1 to 255, or LE_EXT plus the
-// scan code for an extended key (the keyboard sends those as 0, then the code).
-constexpr int LE_EXT = 0x100;
-constexpr int le_ext(int scan) { return LE_EXT + scan; }
-
 // What a key did.
 enum : int {
     LE_CONTINUE = 0,  // keep reading keys
@@ -28,5 +23,5 @@ struct lineed {
 
 // Starts editing the text in buf (size len); the cursor stands after the text.
 void lineed_start(lineed* e, char* buf, int len);
-// Applies one key; returns LE_CONTINUE, LE_ACCEPT, LE_CANCEL or LE_BELL.
+// Applies one key, as readkey gives it; returns LE_CONTINUE, LE_ACCEPT, LE_CANCEL or LE_BELL.
 int lineed_key(lineed* e, int key);

@@ -85,9 +85,9 @@ int mselectat(cmenu* mptr, int first) {
     mptr->select = static_cast<int16_t>(first >= 1 && first <= mptr->num_items ? first : 1);
     mhltext(mptr);
     for (;;) {
-        int c = getkey();
-        if (c == K_EXT) {
-            switch (getkey()) {
+        int c = readkey();
+        if (is_ext(c)) {
+            switch (scan_of(c)) {
             case SC_HOME: mcurhom(mptr); break;
             case SC_UP:
             case SC_LEFT: mcurup(mptr); break;

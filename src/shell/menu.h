@@ -10,6 +10,9 @@ struct cmenu {
     const char* prompt;
 };
 
+// The items of the main menu (mnmenu), in the order it shows them.
+enum : int { MN_UPDATE = 1, MN_RELOAD = 2, MN_LIST = 3, MN_SORT = 4, MN_FILE = 5, MN_CLEAR = 6 };
+
 extern cmenu mnmenu;  // main menu
 extern cmenu dtmenu;  // bulletin format
 extern cmenu stmenu;  // sort field

@@ -2,6 +2,7 @@
 
 #include "platform/attrs.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "shell/grid.h"
 
 void pdone() {
@@ -12,7 +13,7 @@ void pdone() {
     // Keys typed while the command worked would end the pause before anyone
     // has seen its result.
     dropkeys();
-    getkey();
+    waitkey();
     while (kbhit()) getkey();
     textcolor(ATTR_NORMAL);
 }

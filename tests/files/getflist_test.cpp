@@ -25,10 +25,10 @@ TEST_F(Listing, NoMatchGivesAnEmptyFirstChunk) {
     EXPECT_EQ(getflist(&flist, "*.XYZ", 0), 0);
     EXPECT_EQ(flist.count, 0);
     EXPECT_EQ(flist.next, nullptr);
-    lrpeak = 77;
-    qsdir(&flist);
+    int peak = 77;
+    qsdir(&flist, &peak);
     EXPECT_EQ(lrstack, nullptr);
-    EXPECT_EQ(lrpeak, 77) << "a sort of nothing makes no stack";
+    EXPECT_EQ(peak, 77) << "a sort of nothing makes no stack";
 }
 
 TEST_F(Listing, MissingDirectoryOrEmptyPatternListsNothing) {
@@ -49,6 +49,7 @@ TEST_F(Listing, ChunkBoundaries) {
     };
     for (const auto& c : cases) {
         TempDir d;
+        flist_owner case_chunks(&flist);
         touch_numbered(c.files, "F", ".TXT");
         EXPECT_EQ(getflist(&flist, "*.TXT", 0), c.result) << c.files;
         std::vector<int> counts;
@@ -62,7 +63,6 @@ TEST_F(Listing, ChunkBoundaries) {
         }
         EXPECT_EQ(counts, c.counts) << c.files;
         EXPECT_EQ(static_cast<int>(chain_names(&flist).size()), c.files);
-        freefl(&flist);
     }
 }
 
@@ -85,6 +85,7 @@ TEST_F(Listing, FailedChunkAllocationKeepsTheFullChunks) {
     };
     for (const auto& c : cases) {
         TempDir d;
+        flist_owner case_chunks(&flist);
         touch_numbered(c.files, "F", ".TXT");
         heap_fail_after(c.allowed);
         EXPECT_EQ(getflist(&flist, "*.TXT", 0), -1);
@@ -94,7 +95,6 @@ TEST_F(Listing, FailedChunkAllocationKeepsTheFullChunks) {
         EXPECT_EQ(counts, c.counts);
         // The search was ended: a new one in the same block starts cleanly.
         EXPECT_EQ(fblk.ff_reserved.dir, nullptr);
-        freefl(&flist);
     }
 }
 
@@ -272,6 +272,17 @@ TEST_F(Listing, FreeflReleasesEveryFurtherChunk) {
     EXPECT_EQ(flist.next, nullptr);
     EXPECT_EQ(flist.count, 132);
     // A chunk left behind would show up as a leak when the test ends.
+}
+
+TEST_F(Listing, OwnerReleasesTheFurtherChunksWhenItGoes) {
+    touch_numbered(300, "F", ".TXT");
+    {
+        flist_owner held(&flist);
+        getflist(&flist, "*", 0);
+        ASSERT_EQ(chain_chunks(&flist), 3);
+    }
+    EXPECT_EQ(flist.next, nullptr);
+    EXPECT_EQ(flist.count, 132);
 }
 
 TEST_F(Listing, GetflWalksTheChain) {

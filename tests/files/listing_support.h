@@ -59,7 +59,7 @@ inline void make_chain(const std::vector<std::string>& names) {
 }
 
 // Common set-up of listing tests: program state reset, an empty first chunk,
-// a heap that never fails, and no chunk left behind at the end.
+// a heap that never fails, and no chunk left behind at the end (the owner).
 class ListingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,9 +68,7 @@ protected:
         freefl(&flist);
         std::memset(&flist, 0, sizeof flist);
     }
-    void TearDown() override {
-        heap_fail_after(-1);
-        freefl(&flist);
-    }
+    void TearDown() override { heap_fail_after(-1); }
+    flist_owner chunks{&flist};
     TempDir dir;
 };

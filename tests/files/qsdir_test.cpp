@@ -85,20 +85,21 @@ TEST_F(Sort, LargeListingsSortWithinTheStack) {
     };
     for (const auto& c : cases) {
         make_chain(c.names);
-        lrpeak = -1;
-        qsdir(&flist);
+        int peak = -1;
+        qsdir(&flist, &peak);
         expect_sorted(c.names, c.what);
         int n = static_cast<int>(c.names.size());
-        EXPECT_GE(lrpeak, 0) << c.what << ": no stack was made";
-        EXPECT_LT(lrpeak / 2, bits(n)) << c.what << ": as many pairs pending as the stack holds";
+        EXPECT_GE(peak, 0) << c.what << ": no stack was made";
+        EXPECT_LT(peak / 2, bits(n)) << c.what << ": as many pairs pending as the stack holds";
         EXPECT_EQ(lrstack, nullptr) << c.what << ": stack not released";
     }
 }
 
 TEST_F(Sort, PartitioningPushesRanges) {
     make_chain(numbered(1000, true));
-    qsdir(&flist);
-    EXPECT_GT(lrpeak, 0) << "a listing of 1000 is partitioned, so ranges wait on the stack";
+    int peak = 0;
+    qsdir(&flist, &peak);
+    EXPECT_GT(peak, 0) << "a listing of 1000 is partitioned, so ranges wait on the stack";
 }
 
 TEST_F(Sort, OneToNineEntriesByInsertionAlone) {
@@ -108,11 +109,11 @@ TEST_F(Sort, OneToNineEntriesByInsertionAlone) {
         for (int i = 0; i < n - 1; i++) names.push_back("B" + std::to_string(9 - i));
         names.push_back("A");
         make_chain(names);
-        lrpeak = 99;
-        qsdir(&flist);
+        int peak = 99;
+        qsdir(&flist, &peak);
         expect_sorted(names, "few");
         EXPECT_EQ(std::string(flist.files[0].ff_name), "A");
-        EXPECT_EQ(lrpeak, 0) << n << " entries: a stack is made and nothing is pushed";
+        EXPECT_EQ(peak, 0) << n << " entries: a stack is made and nothing is pushed";
         EXPECT_EQ(lrstack, nullptr);
     }
 }
@@ -154,13 +155,13 @@ TEST_F(Sort, StackMadeFromTheBitsOfTheCount) {
         ASSERT_NE(lrstack, nullptr);
         // Every pair the block holds can be pushed and comes back in order.
         for (int i = 0; i < c.pairs; i++) EXPECT_EQ(pushlr(i, 100 + i), 2 * (i + 1));
+        EXPECT_EQ(lrptr - lrstack, 2 * c.pairs);
         for (int i = c.pairs - 1; i >= 0; i--) {
             int l = -1, r = -1;
             EXPECT_EQ(poplr(&l, &r), 2 * i);
             EXPECT_EQ(l, i);
             EXPECT_EQ(r, 100 + i);
         }
-        EXPECT_EQ(lrpeak, 2 * c.pairs);
     }
     int l = 5, r = 6;
     EXPECT_LT(poplr(&l, &r), 0);

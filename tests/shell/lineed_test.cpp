@@ -80,23 +80,23 @@ TEST(LineEd, KeyTable) {
         {"character past the end fills blanks", "5", 3, '7', LE_CONTINUE, "5  7", 4, 1, "  7"},
         {"character on the last cell past the end", "5", 5, 'x', LE_CONTINUE, "5    ", 5, 1, "    "},
         {"control characters are text", "", 0, 7, LE_CONTINUE, "\a", 1, 0, "\a"},
-        {"Home", "0-99", 3, le_ext(SC_HOME), LE_CONTINUE, "0-99", 0, 0, ""},
-        {"Left", "0-99", 2, le_ext(SC_LEFT), LE_CONTINUE, "0-99", 1, 0, ""},
-        {"Left at cell 0", "0-99", 0, le_ext(SC_LEFT), LE_CONTINUE, "0-99", 0, 0, ""},
-        {"Right past the end", "0-99", 4, le_ext(SC_RIGHT), LE_CONTINUE, "0-99", 5, 0, ""},
-        {"Right on the last cell", "0-99", 5, le_ext(SC_RIGHT), LE_CONTINUE, "0-99", 5, 0, ""},
-        {"End on the last character", "0-99", 0, le_ext(SC_END), LE_CONTINUE, "0-99", 3, 0, ""},
-        {"End of an empty text", "", 0, le_ext(SC_END), LE_CONTINUE, "", 0, 0, ""},
-        {"Del inside", "0-99", 1, le_ext(SC_DEL), LE_CONTINUE, "099", 1, 1, "99 "},
-        {"Del on the last character", "0-99", 3, le_ext(SC_DEL), LE_CONTINUE, "0-9", 3, 3, " "},
-        {"Del at the end", "0-99", 4, le_ext(SC_DEL), LE_CONTINUE, "0-99", 4, 0, ""},
-        {"Del past the end", "5", 2, le_ext(SC_DEL), LE_CONTINUE, "5", 2, 0, ""},
-        {"Up rings", "0-99", 2, le_ext(SC_UP), LE_BELL, "0-99", 2, 0, ""},
-        {"PgUp rings", "0-99", 2, le_ext(SC_PGUP), LE_BELL, "0-99", 2, 0, ""},
-        {"Down rings", "0-99", 2, le_ext(SC_DOWN), LE_BELL, "0-99", 2, 0, ""},
-        {"PgDn rings", "0-99", 2, le_ext(SC_PGDN), LE_BELL, "0-99", 2, 0, ""},
-        {"Ins rings", "0-99", 2, le_ext(SC_INS), LE_BELL, "0-99", 2, 0, ""},
-        {"F1 rings", "0-99", 2, le_ext(SC_F1), LE_BELL, "0-99", 2, 0, ""},
+        {"Home", "0-99", 3, ext_key(SC_HOME), LE_CONTINUE, "0-99", 0, 0, ""},
+        {"Left", "0-99", 2, ext_key(SC_LEFT), LE_CONTINUE, "0-99", 1, 0, ""},
+        {"Left at cell 0", "0-99", 0, ext_key(SC_LEFT), LE_CONTINUE, "0-99", 0, 0, ""},
+        {"Right past the end", "0-99", 4, ext_key(SC_RIGHT), LE_CONTINUE, "0-99", 5, 0, ""},
+        {"Right on the last cell", "0-99", 5, ext_key(SC_RIGHT), LE_CONTINUE, "0-99", 5, 0, ""},
+        {"End on the last character", "0-99", 0, ext_key(SC_END), LE_CONTINUE, "0-99", 3, 0, ""},
+        {"End of an empty text", "", 0, ext_key(SC_END), LE_CONTINUE, "", 0, 0, ""},
+        {"Del inside", "0-99", 1, ext_key(SC_DEL), LE_CONTINUE, "099", 1, 1, "99 "},
+        {"Del on the last character", "0-99", 3, ext_key(SC_DEL), LE_CONTINUE, "0-9", 3, 3, " "},
+        {"Del at the end", "0-99", 4, ext_key(SC_DEL), LE_CONTINUE, "0-99", 4, 0, ""},
+        {"Del past the end", "5", 2, ext_key(SC_DEL), LE_CONTINUE, "5", 2, 0, ""},
+        {"Up rings", "0-99", 2, ext_key(SC_UP), LE_BELL, "0-99", 2, 0, ""},
+        {"PgUp rings", "0-99", 2, ext_key(SC_PGUP), LE_BELL, "0-99", 2, 0, ""},
+        {"Down rings", "0-99", 2, ext_key(SC_DOWN), LE_BELL, "0-99", 2, 0, ""},
+        {"PgDn rings", "0-99", 2, ext_key(SC_PGDN), LE_BELL, "0-99", 2, 0, ""},
+        {"Ins rings", "0-99", 2, ext_key(SC_INS), LE_BELL, "0-99", 2, 0, ""},
+        {"F1 rings", "0-99", 2, ext_key(SC_F1), LE_BELL, "0-99", 2, 0, ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +135,7 @@ TEST(LineEd, FullFieldNeverWritesPastTheText) {
     Field f("", 3);
     lineed e;
     lineed_start(&e, f.buf, 3);
-    for (int k : {int{'a'}, int{'b'}, int{'c'}, int{'d'}, le_ext(SC_RIGHT), int{'e'}})
+    for (int k : {int{'a'}, int{'b'}, int{'c'}, int{'d'}, ext_key(SC_RIGHT), int{'e'}})
         EXPECT_EQ(lineed_key(&e, k), LE_CONTINUE);
     EXPECT_EQ(e.cnt, 2);
     EXPECT_EQ(e.pos, 2);

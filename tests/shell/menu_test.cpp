@@ -39,6 +39,21 @@ TEST_F(Menu, MainMenuLayoutAndHighlight) {
     EXPECT_EQ(mnmenu.select, 2);
 }
 
+// The dispatch goes by these names: each stands for the item that shows it.
+TEST_F(Menu, MainMenuItemsByName) {
+    const struct {
+        int item;
+        const char* name;
+    } cases[] = {{MN_UPDATE, "UPDATE"}, {MN_RELOAD, "RELOAD"}, {MN_LIST, "LIST"},
+                 {MN_SORT, "SORT"},     {MN_FILE, "FILE"},     {MN_CLEAR, "CLEAR"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(mnmenu.name[c.item], c.name);
+        con.key(c.name[0]);
+        EXPECT_EQ(mselect(&mnmenu), c.item) << c.name;
+    }
+    EXPECT_EQ(mnmenu.num_items, MN_CLEAR);
+}
+
 TEST_F(Menu, OtherMenusGeometry) {
     const struct {
         cmenu* m;
