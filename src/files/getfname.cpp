@@ -34,28 +34,28 @@ bool take(char* buf, int len, const char* merged, int n) {
 
 }  // namespace
 
-int getfname(const char* tstr, char* wcstr, char* buf, int len) {
+int getfname(const char* tstr, char* wcstr, char* text, int len) {
     for (;;) {
         pheader(0);
         gotoxy(1, 6);
         clreol();
-        if (!buf[0]) std::snprintf(buf, static_cast<size_t>(len), "*.*");
+        if (!text[0]) std::snprintf(text, static_cast<size_t>(len), "*.*");
         cprintf("Enter %s file name:  <Esc to abort> \r\n", tstr);
         clreol();
-        if (editline(buf, len)) return -1;
-        blkstp(buf);
+        if (editline(text, len)) return -1;
+        blkstp(text);
         fnparts typed;
-        int flags = std::strlen(buf) > FNAME_MAX ? -1 : fnsplit(buf, &typed);
+        int flags = std::strlen(text) > FNAME_MAX ? -1 : fnsplit(text, &typed);
         if (flags < 0) {
-            too_long(buf);
+            too_long(text);
             continue;
         }
-        if (wcstr) std::snprintf(wcstr, FNAME_MAX + 1, "%s", buf);
+        if (wcstr) std::snprintf(wcstr, FNAME_MAX + 1, "%s", text);
         if ((flags & FN_FILENAME) && !(flags & FN_WILDCARDS)) return 0;
 
         // The listing's further chunks go with this pass, whichever way it ends.
         flist_owner chunks(&flist);
-        getflist(&flist, buf, 0);
+        getflist(&flist, text, 0);
         qsdir(&flist);
         int k = fselect(&flist);
         char merged[MERGED];
@@ -63,7 +63,7 @@ int getfname(const char* tstr, char* wcstr, char* buf, int len) {
         if (k == -2) {
             msgline(MSG_ROW, "No matching files in directory");
             int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, "*", ".*");
-            take(buf, len, merged, n);
+            take(text, len, merged, n);
             continue;
         }
         struct flist* c = &flist;
@@ -74,6 +74,6 @@ int getfname(const char* tstr, char* wcstr, char* buf, int len) {
         if (!c) return -2;
         // A listed name holds no directory: it is the whole file part.
         int n = fnmerge(merged, sizeof merged, typed.drive, typed.dir, c->files[k].ff_name, "");
-        if (take(buf, len, merged, n)) return 0;
+        if (take(text, len, merged, n)) return 0;
     }
 }

@@ -27,13 +27,13 @@ int take_number(std::string_view& s) {
 
 }  // namespace
 
-int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, int* rmax) {
+int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax) {
     pheader(1);
     gotoxy(1, 6);
     cprintf("Range to %s. Enter a <esc> to cancel. %s\r\n", tstr, estr);
     clreol();
-    if (editline(buf, len)) return -1;
-    return rangenums(buf, static_cast<size_t>(len), rmin, rmax);
+    if (editline(text, len)) return -1;
+    return rangenums(text, static_cast<size_t>(len), rmin, rmax);
 }
 
 int rangenums(const char* text, size_t len, int* rmin, int* rmax) {

@@ -2,7 +2,7 @@
 #include <cstddef>
 
 // The range prompt of the slot commands: shows "Range to <tstr>. ..." under
-// the header, edits the range text in buf (edit size len) and reads one or
+// the header, edits the range text in `text` (edit size len) and reads one or
 // two numbers from it. Returns 0 with *rmin and *rmax set (both the first
 // number when the text holds one), or -1 after Esc or when the text does not
 // begin with a number; then neither is written. The numbers are neither
@@ -11,7 +11,7 @@
 // a range and its option letters fit with blanks between ("10-20 fp").
 constexpr int RANGE_LEN = 17;
 
-int getrange(const char* tstr, const char* estr, char* buf, int len, int* rmin, int* rmax);
+int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax);
 
 // Reads the one or two numbers of a range text (at most len characters) as
 // the range prompt does, for those who take the text elsewhere (the command
