@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
+#include "shell/help.h"
 #include "shell/loadzn.h"
 #include "shell/pdone.h"
 #include "store/ifile.h"
@@ -15,7 +16,7 @@
 void doclear() {
     int cmin, cmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Clear", "", buf, RANGE_LEN, &cmin, &cmax)) return;
+    if (getrange("Clear", "", buf, RANGE_LEN, &cmin, &cmax, help_clear_range)) return;
 
     clrscr();
     statusword("Clearing...");

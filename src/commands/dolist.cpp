@@ -12,6 +12,7 @@
 #include "platform/shown.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
+#include "shell/help.h"
 #include "shell/loadzn.h"
 #include "shell/msgline.h"
 #include "shell/pdone.h"
@@ -54,7 +55,7 @@ int print_dump(int lo, int hi, char* why, size_t whylen) {
 void dolist() {
     int lmin, lmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("List", "Enter f for file dump, p for printer", buf, RANGE_LEN, &lmin, &lmax)) return;
+    if (getrange("List", "Enter f for file dump, p for printer", buf, RANGE_LEN, &lmin, &lmax, help_list_range)) return;
 
     clrscr();
     rangelower(buf);

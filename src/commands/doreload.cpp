@@ -10,6 +10,7 @@
 #include "readers/bformat.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
+#include "shell/help.h"
 #include "shell/loadzn.h"
 #include "shell/menu.h"
 #include "shell/pdone.h"
@@ -22,7 +23,8 @@
 UpdReport doreload(scratch& s) {
     int rmin, rmax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Reload", "Enter i to ignore Sat #", buf, RANGE_LEN, &rmin, &rmax)) return UpdReport{};
+    if (getrange("Reload", "Enter i to ignore Sat #", buf, RANGE_LEN, &rmin, &rmax, help_reload_range))
+        return UpdReport{};
     rangelower(buf);
     s.igflag = std::strchr(buf, 'i') != nullptr;
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);

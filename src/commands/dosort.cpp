@@ -10,6 +10,7 @@
 #include "readers/blkstp.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
+#include "shell/help.h"
 #include "shell/loadzn.h"
 #include "shell/menu.h"
 #include "shell/pdone.h"
@@ -38,7 +39,7 @@ int reverse_asked(char* text) {
 void dosort(scratch& s) {
     int smin, smax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Sort", "End range with r to reverse sort", buf, RANGE_LEN, &smin, &smax)) return;
+    if (getrange("Sort", "End range with r to reverse sort", buf, RANGE_LEN, &smin, &smax, help_sort_range)) return;
     int rflag = reverse_asked(buf);
 
     clrscr();

@@ -9,6 +9,7 @@
 #include "readers/bformat.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
+#include "shell/help.h"
 #include "shell/loadzn.h"
 #include "shell/menu.h"
 #include "shell/msgline.h"
@@ -23,7 +24,7 @@
 UpdReport doupdate(scratch& s) {
     int umin, umax;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Update", "", buf, RANGE_LEN, &umin, &umax)) return UpdReport{};
+    if (getrange("Update", "", buf, RANGE_LEN, &umin, &umax, help_update_range)) return UpdReport{};
     s.igflag = 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return UpdReport{};
     clrscr();

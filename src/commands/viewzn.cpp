@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "readers/daynum.h"
+#include "shell/help.h"
 #include "store/ifile.h"
 
 namespace {
@@ -66,6 +67,10 @@ int viewzn(const sat_name* snbase, const kepfile* kbase, int st, int end) {
         draw_slot(snbase, kbase, cur);
         int c = readkey();
         if (c == K_ENTER || c == K_ESC || c == '0') break;
+        if (is_help_key(c)) {
+            showhelp(help_viewer);
+            continue;
+        }
         int next = is_ext(c) ? moved(scan_of(c), cur, st, end) : -1;
         if (next < 0) {
             putch(BELL);

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/cutname.h"
 #include "platform/keys.h"
+#include "shell/help.h"
 
 namespace {
 
@@ -136,6 +137,10 @@ int fselect(struct flist* fl) {
         if (c == K_ESC) {
             clrscr();
             return -1;
+        }
+        if (is_help_key(c)) {
+            showhelp(help_chooser);
+            continue;
         }
         if (!is_ext(c)) {
             putch(BELL);

@@ -5,7 +5,7 @@
 // The directory chooser: a sorted listing shown one chunk per page, 22 rows
 // of 6 names, with one highlighted cursor entry. Returns the global index of
 // the entry picked with Enter, -1 for Esc, -2 for an empty listing (no key
-// is read then). The screen is blank when it returns.
+// is read then). The screen is blank when it returns. F1 and '?' show its help.
 int fselect(struct flist* fl);
 
 // Entry drawing; `pos` is a global index on the page that starts at `pg`.

@@ -11,6 +11,7 @@
 #include "readers/blkstp.h"
 #include "shell/editline.h"
 #include "shell/header.h"
+#include "shell/help.h"
 #include "shell/msgline.h"
 
 namespace {
@@ -42,7 +43,7 @@ int getfname(const char* tstr, char* wcstr, char* text, int len) {
         if (!text[0]) std::snprintf(text, static_cast<size_t>(len), "*.*");
         cprintf("Enter %s file name:  <Esc to abort> \r\n", tstr);
         clreol();
-        if (editline(text, len)) return -1;
+        if (editline(text, len, help_file_name)) return -1;
         blkstp(text);
         fnparts typed;
         int flags = std::strlen(text) > FNAME_MAX ? -1 : fnsplit(text, &typed);

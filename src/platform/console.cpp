@@ -94,6 +94,8 @@ void screen_reset() {
     clrscr();
 }
 
+void screen_restore(const ScreenModel& m) { model = m; }
+
 void clrscr() {
     blank_cells(&model.cells[0][0], SCR_COLS * SCR_ROWS);
     model.cx = 1;

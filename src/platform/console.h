@@ -47,6 +47,9 @@ void console_set_backend(ConsoleBackend* be);
 ConsoleBackend* console_backend();
 const ScreenModel& screen();
 void screen_reset();  // blank screen in ATTR_NORMAL, cursor at 1,1, ATTR_NORMAL, cursor shown
+// Puts back a screen kept from screen(): its cells, cursor, attribute and
+// cursor shape, as a screen drawn over it (help) found them.
+void screen_restore(const ScreenModel& m);
 
 // A terminal of 24 rows shows rows 1 to 24 of the model; the directory chooser,
 // which leaves row 1 empty and uses row 25, asks for rows 2 to 25 while it is up.

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/shown.h"
+#include "shell/help.h"
 #include "shell/lineed.h"
 
 int parmcnt;
@@ -21,7 +22,7 @@ void draw(const lineed& e, int xpos, int ypos) {
 
 }  // namespace
 
-int editline(char* buf, int len) {
+int editline(char* buf, int len, const helpscreen& help) {
     lineed e;
     lineed_start(&e, buf, len);
     parmcnt = e.cnt;
@@ -39,6 +40,7 @@ int editline(char* buf, int len) {
             return r == LE_CANCEL;
         }
         if (r == LE_BELL) putch(BELL);
+        if (r == LE_HELP) showhelp(help);
         gotoxy(xpos + e.pos, ypos);
     }
 }

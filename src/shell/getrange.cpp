@@ -27,12 +27,12 @@ int take_number(std::string_view& s) {
 
 }  // namespace
 
-int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax) {
+int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax, const helpscreen& help) {
     pheader(1);
     gotoxy(1, 6);
     cprintf("Range to %s. Enter a <esc> to cancel. %s\r\n", tstr, estr);
     clreol();
-    if (editline(text, len)) return -1;
+    if (editline(text, len, help)) return -1;
     return rangenums(text, static_cast<size_t>(len), rmin, rmax);
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 #include <cstddef>
 
+struct helpscreen;
+
 // The range prompt of the slot commands: shows "Range to <tstr>. ..." under
 // the header, edits the range text in `text` (edit size len) and reads one or
 // two numbers from it. Returns 0 with *rmin and *rmax set (both the first
 // number when the text holds one), or -1 after Esc or when the text does not
 // begin with a number; then neither is written. The numbers are neither
-// ordered nor clamped to the slots; one above 32767 counts as 32767.
+// ordered nor clamped to the slots; one above 32767 counts as 32767. F1
+// shows `help`, the command's help on its range.
 // Edit size of the range text of every slot command: up to 16 characters, so
 // a range and its option letters fit with blanks between ("10-20 fp").
 constexpr int RANGE_LEN = 17;
 
-int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax);
+int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax, const helpscreen& help);
 
 // Reads the one or two numbers of a range text (at most len characters) as
 // the range prompt does, for those who take the text elsewhere (the command

@@ -38,6 +38,20 @@ void type(lineed* e, char c) {
     if (e->pos > e->cnt) e->cnt = e->pos;
 }
 
+// Ctrl-U: the field is emptied and the cursor goes to its first cell; the
+// cells the text held are drawn blank.
+void empty(lineed* e) {
+    const int held = e->cnt;
+    for (int k = 0; k < held; k++) e->buf[k] = ' ';
+    e->cnt = 0;
+    e->pos = 0;
+    changed(e, 0, held);
+}
+
+// A character below the blank: no file name or range holds one, and typed
+// into a name it would open a file other than the one shown.
+bool is_control(int key) { return key < ' '; }
+
 int extended(lineed* e, int scan) {
     switch (scan) {
     case SC_HOME: e->pos = 0; break;
@@ -52,6 +66,7 @@ int extended(lineed* e, int scan) {
     case SC_DEL:
         if (e->pos < e->cnt) take_out(e, e->pos);
         break;
+    case SC_F1: return LE_HELP;
     default: return LE_BELL;
     }
     return LE_CONTINUE;
@@ -83,6 +98,10 @@ int lineed_key(lineed* e, int key) {
             take_out(e, e->pos);
         }
         return LE_CONTINUE;
-    default: type(e, static_cast<char>(key)); return LE_CONTINUE;
+    case K_CTRL_U: empty(e); return LE_CONTINUE;
+    default:
+        if (is_control(key)) return LE_BELL;
+        type(e, static_cast<char>(key));
+        return LE_CONTINUE;
     }
 }

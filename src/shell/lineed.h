@@ -10,7 +10,13 @@ enum : int {
     LE_ACCEPT,        // Enter: the text is terminated
     LE_CANCEL,        // Esc: the text is terminated, the caller ignores it
     LE_BELL,          // a key that means nothing here
+    LE_HELP,          // F1: the caller shows the field's help; the text is as it was
 };
+
+// Keys of the field that are control characters: Ctrl-U empties the field.
+// Every other control character (Tab, Ctrl-A ...) means nothing here; it
+// never goes into the text.
+constexpr int K_CTRL_U = 21;
 
 struct lineed {
     char* buf;  // the caller's buffer
@@ -23,5 +29,5 @@ struct lineed {
 
 // Starts editing the text in buf (size len); the cursor stands after the text.
 void lineed_start(lineed* e, char* buf, int len);
-// Applies one key, as readkey gives it; returns LE_CONTINUE, LE_ACCEPT, LE_CANCEL or LE_BELL.
+// Applies one key, as readkey gives it; returns what it did (LE_*).
 int lineed_key(lineed* e, int key);

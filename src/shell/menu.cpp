@@ -6,19 +6,39 @@
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/help.h"
 
-cmenu mnmenu = {
-    6, 6, {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""}, 0, "Select Action or 0 to exit"};
-cmenu dtmenu = {
-    2, 17, {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""}, 0, "Select File format or 0 to exit"};
-cmenu stmenu = {2, 4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit"};
-cmenu fmmenu = {
-    5, 12, {"", "OPEN", "CLOSE/UPDATE", "DELETE", "VIEW", "ABANDON", "", "", "", ""}, 0, "Select Action or 0 to exit"};
+cmenu mnmenu = {6,
+                6,
+                {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""},
+                0,
+                "Select Action or 0 to exit",
+                &help_main_menu,
+                true};
+cmenu dtmenu = {2,
+                17,
+                {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""},
+                0,
+                "Select File format or 0 to exit",
+                &help_format_menu,
+                false};
+cmenu stmenu = {
+    2,    4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit", &help_sort_menu,
+    false};
+cmenu fmmenu = {5,
+                12,
+                {"", "OPEN", "CLOSE/UPDATE", "DELETE", "VIEW", "ABANDON", "", "", "", ""},
+                0,
+                "Select Action or 0 to exit",
+                &help_file_menu,
+                false};
 cmenu ftmenu = {3,
                 19,
                 {"", "Keplerian Data File", "Zenora files", "List file", "", "", "", "", "", ""},
                 0,
-                "Select File type or 0 to exit"};
+                "Select File type or 0 to exit",
+                &help_filetype_menu,
+                false};
 
 void mputfield(int pos, cmenu* mptr) {
     int len = static_cast<int>(std::strlen(mptr->name[pos]));
@@ -82,11 +102,18 @@ int mselectat(cmenu* mptr, int first) {
     lowvideo();
     for (int i = 1; i <= mptr->num_items; i++) mputfield(i, mptr);
     mputprompt(mptr);
+    if (mptr->help_hint) helphint();
     mptr->select = static_cast<int16_t>(first >= 1 && first <= mptr->num_items ? first : 1);
     mhltext(mptr);
     for (;;) {
         int c = readkey();
-        if (is_ext(c)) {
+        if (is_help_key(c)) {
+            if (mptr->help) {
+                showhelp(*mptr->help);
+            } else {
+                putch(BELL);
+            }
+        } else if (is_ext(c)) {
             switch (scan_of(c)) {
             case SC_HOME: mcurhom(mptr); break;
             case SC_UP:

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+struct helpscreen;
+
 // A menu of 1 to 9 items, shown centred on column 40 around row 11.
 struct cmenu {
     int16_t num_items;
@@ -8,6 +10,8 @@ struct cmenu {
     const char* name[10];  // entry 0 unused; items 1..num_items
     int16_t select;
     const char* prompt;
+    const helpscreen* help;  // shown with F1 or '?'; a menu without one rings the bell
+    bool help_hint;          // tells on row 24 that F1 gives help
 };
 
 // The items of the main menu (mnmenu), in the order it shows them.
@@ -20,7 +24,7 @@ extern cmenu fmmenu;  // FILE action
 extern cmenu ftmenu;  // FILE type
 
 // Shows the menu and returns the item chosen, or 0 for the digit 0. The
-// screen is cleared before it returns.
+// screen is cleared before it returns. F1 and '?' show the menu's help.
 int mselect(cmenu* mptr);
 
 // The same with the highlight starting on item `first` (1 when outside the

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/grid.h"
+#include "shell/help.h"
 
 void pdone() {
     gotoxy(1, STATUS_ROW);
@@ -13,7 +14,7 @@ void pdone() {
     // Keys typed while the command worked would end the pause before anyone
     // has seen its result.
     dropkeys();
-    waitkey();
+    while (is_help_key(readkey())) showhelp(help_pause);
     while (kbhit()) getkey();
     textcolor(ATTR_NORMAL);
 }

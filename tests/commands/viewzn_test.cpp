@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"OtherKeysRingAndRedraw",
                 0,
                 99,
-                {X + SC_DOWN, 'q', X + SC_F1, X + SC_INS, X + SC_DEL, ' ', '1', K_BS, X + SC_UNKNOWN, K_ESC},
+                {X + SC_DOWN, 'q', X + SC_F10, X + SC_INS, X + SC_DEL, ' ', '1', K_BS, X + SC_UNKNOWN, K_ESC},
                 {0, 1, 1, 1, 1, 1, 1, 1, 1, 1},
                 8},
         KeyCase{"SingleSlot",

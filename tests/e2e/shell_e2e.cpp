@@ -197,7 +197,8 @@ TEST_F(ShellE2E, StartScreen) {
     EXPECT_EQ(t.attr_at(37, 9), 112);
     EXPECT_EQ(t.row(22), MAIN_PROMPT);
     EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(MAIN_PROMPT)), 15));
-    for (int r : {5, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 23, 24, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
+    for (int r : {5, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 23, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
+    EXPECT_EQ(t.row(24), "F1 Help");
     EXPECT_FALSE(t.cursor_visible());
 }
 
@@ -241,7 +242,7 @@ TEST_F(ShellE2E, KeysWithoutMeaningRingTheBell) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
-    const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F1", "F10", "Escape", "7", "q"};
+    const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F2", "F10", "Escape", "7", "q"};
     int n = 0;
     for (const char* k : keys) {
         t.key(k);

@@ -157,7 +157,7 @@ TEST_F(Chooser, PagesOfALongerListing) {
 
 TEST_F(Chooser, KeysThatMeanNothingRing) {
     make_chain(numbered(3));
-    con.type("x").key(' ').ext(SC_F1).ext(SC_DEL).ext(SC_UNKNOWN).ext(SC_RIGHT).key(K_ENTER);
+    con.type("x").key(' ').ext(SC_F10).ext(SC_DEL).ext(SC_UNKNOWN).ext(SC_RIGHT).key(K_ENTER);
     EXPECT_EQ(fselect(&flist), 1);
     EXPECT_EQ(con.bells, 5);
 }

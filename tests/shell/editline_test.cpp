@@ -5,7 +5,9 @@
 
 #include "platform/keys.h"
 #include "shell/editline.h"
+#include "shell/help.h"
 #include "support/harness.h"
+#include "support/help_check.h"
 #include "support/script_console.h"
 
 namespace {
@@ -67,10 +69,10 @@ TEST_F(EditLine, KeysChangeTheText) {
         {"keys that mean nothing ring",
          "0-99",
          6,
-         {X(SC_UP), X(SC_PGUP), X(SC_DOWN), X(SC_PGDN), X(SC_INS), X(SC_F1), 13},
+         {X(SC_UP), X(SC_PGUP), X(SC_DOWN), X(SC_PGDN), X(SC_INS), 13},
          0,
          "0-99",
-         6},
+         5},
         {"emptied text, End, then a digit", "0-99", 6, {8, 8, 8, 8, 8, X(SC_END), '7', 13}, 0, "7", 0},
         {"Esc keeps the edited text", "0-99", 6, {'1', '2', 27}, 1, "0-991", 0},
         {"typing past the end fills blanks", "5", 6, {X(SC_RIGHT), X(SC_RIGHT), '7', 13}, 0, "5  7", 0},
@@ -83,7 +85,11 @@ TEST_F(EditLine, KeysChangeTheText) {
          0,
          "5    ",
          0},
-        {"the bell character is text", "", 6, {7, '1', 13}, 0, "\a1", 0},
+        {"the bell character rings and types nothing", "", 6, {7, '1', 13}, 0, "1", 1},
+        {"Tab rings and types nothing", "ab", 65, {'\t', 'c', 13}, 0, "abc", 1},
+        {"Ctrl-U empties the field", "stnmfile", 65, {21, 'k', 'e', 'p', 13}, 0, "kep", 0},
+        {"Ctrl-U with the cursor inside", "0-99", 6, {X(SC_HOME), X(SC_RIGHT), 21, '5', 13}, 0, "5", 0},
+        {"Ctrl-U, then Esc", "0-99", 6, {21, 27}, 1, "", 0},
         {"an unknown key rings and types nothing", "0-99", 6, {X(SC_UNKNOWN), 'i', 13}, 0, "0-99i", 1},
         {"SORT size holds six", "0-99", 7, {'r', 'q', 'z', 13}, 0, "0-99rq", 0},
         {"file-name size", "stnmfile", 65, {8, 8, 8, 8, 'x', 13}, 0, "stnmx", 0},
@@ -94,7 +100,7 @@ TEST_F(EditLine, KeysChangeTheText) {
         std::snprintf(text, sizeof text, "%s", c.initial);
         feed(local, c.keys);
         gotoxy(1, 7);
-        EXPECT_EQ(editline(text, c.len), c.result);
+        EXPECT_EQ(editline(text, c.len, help_clear_range), c.result);
         EXPECT_STREQ(text, c.text);
         EXPECT_EQ(parmcnt, static_cast<int>(std::strlen(c.text)));
         EXPECT_EQ(local.bells, c.bells);
@@ -118,7 +124,8 @@ TEST_F(EditLine, ScreenFollowsTheBuffer) {
         {"Del moves the tail", {X(SC_HOME), X(SC_DEL)}, "-99    ", 0},
         {"emptied text and End", {8, 8, 8, 8, X(SC_END)}, "       ", 0},
         {"Right past the end", {X(SC_RIGHT)}, "0-99   ", 5},
-        {"a control character shows as a stand-in", {X(SC_HOME), 1}, "?-99   ", 1},
+        {"a control character rings and changes nothing", {X(SC_HOME), 1}, "0-99   ", 0},
+        {"Ctrl-U blanks the field", {X(SC_LEFT), 21}, "       ", 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +134,7 @@ TEST_F(EditLine, ScreenFollowsTheBuffer) {
         feed(local, c.keys);
         gotoxy(1, 7);
         // The script ends while the line is being edited: the screen shows that moment.
-        EXPECT_THROW(editline(text, 6), ScriptExhausted);
+        EXPECT_THROW(editline(text, 6, help_clear_range), ScriptExhausted);
         EXPECT_EQ(screen_text(1, 7, 7), c.shown);
         EXPECT_EQ(screen().cx, 1 + c.cell);
         EXPECT_EQ(screen().cy, 7);
@@ -135,11 +142,39 @@ TEST_F(EditLine, ScreenFollowsTheBuffer) {
     }
 }
 
+// A control byte of a prefilled text (a name from the command line) is drawn
+// as a stand-in, one cell wide.
+TEST_F(EditLine, ControlByteOfTheTextShowsAsAStandIn) {
+    std::snprintf(text, sizeof text, "%s", "a\tb");
+    gotoxy(1, 7);
+    EXPECT_THROW(editline(text, 65, help_file_name), ScriptExhausted);
+    EXPECT_EQ(screen_text(1, 7, 4), "a?b ");
+    EXPECT_EQ(screen().cx, 4);
+}
+
+// F1 shows the field's help in place of the screen; the key that leaves help
+// is taken, and the field is as it was: text, cursor cell, cursor shown.
+// '?' is a character of the text.
+TEST_F(EditLine, F1ShowsHelpAndComesBack) {
+    std::snprintf(text, sizeof text, "%s", "0-9");
+    con.type("?").ext(SC_F1).type("x").key(K_ENTER);
+    gotoxy(1, 7);
+    EXPECT_EQ(editline(text, 6, help_clear_range), 0);
+    EXPECT_STREQ(text, "0-9?");
+    EXPECT_EQ(con.bells, 0);
+    ASSERT_EQ(con.snaps.size(), 5u);  // ?, the two reads of F1, the key that leaves help, Enter
+    EXPECT_FALSE(shows_help(con.snaps[1], help_clear_range));
+    EXPECT_TRUE(shows_help(con.snaps[3], help_clear_range)) << snap_line(con.snaps[3], 1);
+    EXPECT_EQ(con.snaps[3].cursor, CURSOR_HIDDEN);
+    EXPECT_TRUE(same_screen(con.snaps[4], con.snaps[2]));
+    EXPECT_EQ(con.snaps[4].cursor, CURSOR_NORMAL);
+}
+
 TEST_F(EditLine, FieldStartsAtTheCursor) {
     std::snprintf(text, sizeof text, "%s", "abc");
     con.ext(SC_HOME).type("X");
     gotoxy(30, 12);
-    EXPECT_THROW(editline(text, 10), ScriptExhausted);
+    EXPECT_THROW(editline(text, 10, help_clear_range), ScriptExhausted);
     EXPECT_EQ(screen_text(29, 12, 5), " Xbc ");
     EXPECT_EQ(screen().cx, 31);
     EXPECT_EQ(screen().cy, 12);
@@ -152,7 +187,7 @@ TEST_F(EditLine, CursorHiddenAfterEnterAndEsc) {
         std::snprintf(text, sizeof text, "%s", "0-99");
         local.key(end);
         gotoxy(1, 7);
-        EXPECT_EQ(editline(text, 6), end == 27 ? 1 : 0);
+        EXPECT_EQ(editline(text, 6, help_clear_range), end == 27 ? 1 : 0);
         EXPECT_EQ(screen().cursor, CURSOR_HIDDEN);
     }
 }
@@ -163,7 +198,7 @@ TEST_F(EditLine, TerminatesAfterTheTextOnly) {
     std::memcpy(text, "0-99", 5);
     con.type("\b\r");
     gotoxy(1, 7);
-    EXPECT_EQ(editline(text, 6), 0);
+    EXPECT_EQ(editline(text, 6, help_clear_range), 0);
     EXPECT_EQ(std::string(text, 6), std::string("0-9\0\0Z", 6));
 }
 
@@ -175,7 +210,7 @@ TEST_F(EditLine, BlankFillWhenPastEndOverStaleBytes) {
     text[2] = 'Q';
     feed(con, {X(SC_RIGHT), X(SC_RIGHT), X(SC_RIGHT), '9', 13});
     gotoxy(1, 7);
-    EXPECT_EQ(editline(text, 6), 0);
+    EXPECT_EQ(editline(text, 6, help_clear_range), 0);
     EXPECT_STREQ(text, "3   9");
     EXPECT_EQ(screen_text(1, 7, 6), "3   9 ");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 #include "shell/getrange.h"
+#include "shell/help.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 
@@ -50,7 +51,7 @@ TEST_F(GetRange, ReadsNumbersFromTheText) {
         local.key(K_ENTER);
         rmin = -777;
         rmax = -888;
-        EXPECT_EQ(getrange("Clear", "", buf, 12, &rmin, &rmax), c.result);
+        EXPECT_EQ(getrange("Clear", "", buf, 12, &rmin, &rmax, help_clear_range), c.result);
         EXPECT_EQ(rmin, c.rmin);
         EXPECT_EQ(rmax, c.rmax);
     }
@@ -79,7 +80,7 @@ TEST_F(GetRange, EditedDefaults) {
         std::snprintf(buf, sizeof buf, "%s", "0-99");
         rmin = -777;
         rmax = -888;
-        EXPECT_EQ(getrange("Clear", "", buf, RANGE_LEN, &rmin, &rmax), c.result);
+        EXPECT_EQ(getrange("Clear", "", buf, RANGE_LEN, &rmin, &rmax, help_clear_range), c.result);
         EXPECT_EQ(rmin, c.rmin);
         EXPECT_EQ(rmax, c.rmax);
         EXPECT_TRUE(local.keys.empty());
@@ -91,7 +92,7 @@ TEST_F(GetRange, EditedDefaults) {
 TEST_F(GetRange, SixteenCharactersFit) {
     std::snprintf(buf, sizeof buf, "%s", "0-99");
     con.type("\b\b\b\b").type("10-20 fp").key(K_ENTER);
-    EXPECT_EQ(getrange("List", "", buf, RANGE_LEN, &rmin, &rmax), 0);
+    EXPECT_EQ(getrange("List", "", buf, RANGE_LEN, &rmin, &rmax, help_clear_range), 0);
     EXPECT_STREQ(buf, "10-20 fp");
     EXPECT_EQ(rmin, 10);
     EXPECT_EQ(rmax, 20);
@@ -99,7 +100,7 @@ TEST_F(GetRange, SixteenCharactersFit) {
     ScriptConsole full;
     std::snprintf(buf, sizeof buf, "%s", "0-99");
     full.type("abcdefghijklmn");
-    EXPECT_THROW(getrange("Sort", "", buf, RANGE_LEN, &rmin, &rmax), ScriptExhausted);
+    EXPECT_THROW(getrange("Sort", "", buf, RANGE_LEN, &rmin, &rmax, help_clear_range), ScriptExhausted);
     EXPECT_EQ(screen_line(7), "0-99abcdefghijkl");
     EXPECT_EQ(screen().cx, 17);
 }
@@ -107,7 +108,7 @@ TEST_F(GetRange, SixteenCharactersFit) {
 TEST_F(GetRange, RightPastTheEndThenADigit) {
     std::snprintf(buf, sizeof buf, "%s", "5");
     con.ext(SC_RIGHT).ext(SC_RIGHT).type("7\r");
-    EXPECT_EQ(getrange("Clear", "", buf, RANGE_LEN, &rmin, &rmax), 0);
+    EXPECT_EQ(getrange("Clear", "", buf, RANGE_LEN, &rmin, &rmax, help_clear_range), 0);
     EXPECT_STREQ(buf, "5  7");
     EXPECT_EQ(rmin, 5);
     EXPECT_EQ(rmax, 7);
@@ -119,7 +120,8 @@ TEST_F(GetRange, PromptUnderTheHeaderAndFieldOnRow7) {
     gotoxy(1, 7);
     cputs("stale stale stale");
     // The script ends while editing: look at the screen then.
-    EXPECT_THROW(getrange("Reload", "Enter i to ignore Sat #", buf, RANGE_LEN, &rmin, &rmax), ScriptExhausted);
+    EXPECT_THROW(getrange("Reload", "Enter i to ignore Sat #", buf, RANGE_LEN, &rmin, &rmax, help_clear_range),
+                 ScriptExhausted);
     EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
     EXPECT_EQ(screen_line(5), "");
     EXPECT_EQ(screen_line(6), "Range to Reload. Enter a <esc> to cancel. Enter i to ignore Sat #");
@@ -133,7 +135,7 @@ TEST_F(GetRange, PromptUnderTheHeaderAndFieldOnRow7) {
 TEST_F(GetRange, EmptySecondTextAndCursorHiddenAfter) {
     std::snprintf(buf, sizeof buf, "%s", "0-99");
     con.key(K_ENTER);
-    EXPECT_EQ(getrange("Clear", "", buf, RANGE_LEN, &rmin, &rmax), 0);
+    EXPECT_EQ(getrange("Clear", "", buf, RANGE_LEN, &rmin, &rmax, help_clear_range), 0);
     EXPECT_EQ(screen_text(1, 6, 42), "Range to Clear. Enter a <esc> to cancel.  ");
     EXPECT_EQ(screen().cursor, CURSOR_HIDDEN);
 }

@@ -79,7 +79,12 @@ TEST(LineEd, KeyTable) {
         {"overtype on the last cell of a full field", "0-99i", 4, 'j', LE_CONTINUE, "0-99j", 5, 4, "j"},
         {"character past the end fills blanks", "5", 3, '7', LE_CONTINUE, "5  7", 4, 1, "  7"},
         {"character on the last cell past the end", "5", 5, 'x', LE_CONTINUE, "5    ", 5, 1, "    "},
-        {"control characters are text", "", 0, 7, LE_CONTINUE, "\a", 1, 0, "\a"},
+        {"a control character rings", "0-99", 4, 7, LE_BELL, "0-99", 4, 0, ""},
+        {"Tab rings", "0-99", 1, '\t', LE_BELL, "0-99", 1, 0, ""},
+        {"'?' is text", "0-99", 4, '?', LE_CONTINUE, "0-99?", 5, 4, "?"},
+        {"Ctrl-U empties the field", "0-99", 2, K_CTRL_U, LE_CONTINUE, "", 0, 0, "    "},
+        {"Ctrl-U past the end", "5", 3, K_CTRL_U, LE_CONTINUE, "", 0, 0, " "},
+        {"Ctrl-U on an empty field", "", 0, K_CTRL_U, LE_CONTINUE, "", 0, 0, ""},
         {"Home", "0-99", 3, ext_key(SC_HOME), LE_CONTINUE, "0-99", 0, 0, ""},
         {"Left", "0-99", 2, ext_key(SC_LEFT), LE_CONTINUE, "0-99", 1, 0, ""},
         {"Left at cell 0", "0-99", 0, ext_key(SC_LEFT), LE_CONTINUE, "0-99", 0, 0, ""},
@@ -96,7 +101,7 @@ TEST(LineEd, KeyTable) {
         {"Down rings", "0-99", 2, ext_key(SC_DOWN), LE_BELL, "0-99", 2, 0, ""},
         {"PgDn rings", "0-99", 2, ext_key(SC_PGDN), LE_BELL, "0-99", 2, 0, ""},
         {"Ins rings", "0-99", 2, ext_key(SC_INS), LE_BELL, "0-99", 2, 0, ""},
-        {"F1 rings", "0-99", 2, ext_key(SC_F1), LE_BELL, "0-99", 2, 0, ""},
+        {"F1 asks for help", "0-99", 2, ext_key(SC_F1), LE_HELP, "0-99", 2, 0, ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +134,45 @@ TEST(LineEd, EnterAndEscTerminateAfterTheTextOnly) {
         EXPECT_EQ(std::string(f.buf, 6), std::string("0-9\0\0Q", 6));
         EXPECT_TRUE(f.guards_intact());
     }
+}
+
+// Every control character: the editing keys do their work, every other one
+// rings and leaves the text and the cursor as they were.
+TEST(LineEd, ControlCharactersNeverGoIntoTheText) {
+    for (int key = 1; key < ' '; key++) {
+        SCOPED_TRACE(key);
+        Field f("ab", 6);
+        lineed e;
+        lineed_start(&e, f.buf, 6);
+        int want = LE_BELL;
+        std::string text = "ab";
+        int pos = 2;
+        switch (key) {
+        case K_BS: want = LE_CONTINUE, text = "a", pos = 1; break;
+        case K_ENTER: want = LE_ACCEPT; break;
+        case K_ESC: want = LE_CANCEL; break;
+        case K_CTRL_U: want = LE_CONTINUE, text = "", pos = 0; break;
+        }
+        EXPECT_EQ(lineed_key(&e, key), want);
+        EXPECT_EQ(std::string(f.buf, static_cast<size_t>(e.cnt)), text);
+        EXPECT_EQ(e.pos, pos);
+        EXPECT_TRUE(f.guards_intact());
+    }
+}
+
+// A prefilled name is replaced quickly: Ctrl-U, then the new name.
+TEST(LineEd, CtrlUThenTypingReplacesTheText) {
+    Field f("stnmfile", 65);
+    lineed e;
+    lineed_start(&e, f.buf, 65);
+    lineed_key(&e, ext_key(SC_LEFT));
+    EXPECT_EQ(lineed_key(&e, K_CTRL_U), LE_CONTINUE);
+    EXPECT_EQ(e.from, 0);
+    EXPECT_EQ(e.to, 8) << "the eight cells the name held are drawn blank";
+    for (char c : std::string("sn2")) lineed_key(&e, c);
+    EXPECT_EQ(lineed_key(&e, K_ENTER), LE_ACCEPT);
+    EXPECT_STREQ(f.buf, "sn2");
+    EXPECT_TRUE(f.guards_intact());
 }
 
 TEST(LineEd, FullFieldNeverWritesPastTheText) {

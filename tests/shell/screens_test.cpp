@@ -2,10 +2,13 @@
 // cell by cell with tests/fixtures/screens/ (see support/screen_file.h).
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "shell/header.h"
+#include "shell/help.h"
 #include "shell/menu.h"
 #include "store/ifile.h"
 #include "support/harness.h"
+#include "support/help_check.h"
 #include "support/screen_file.h"
 #include "support/script_console.h"
 
@@ -35,6 +38,21 @@ TEST_F(MenuScreen, MainMenuAtStart) { EXPECT_TRUE(screen_matches(main_menu(), "m
 TEST_F(MenuScreen, MainMenuWithUnsavedSlots) {
     sf.chflag = kf.chflag = 1;
     EXPECT_TRUE(screen_matches(main_menu(), "main-menu-unsaved", banner_vars()));
+}
+
+// F1 on the main menu: its help, as it waits for the key that leaves it.
+// The working directory stands as {DIR}.
+TEST_F(MenuScreen, MainMenuHelp) {
+    TempDir dir;
+    con.ext(SC_F1).type("x0");
+    lowvideo();
+    pheader(1);
+    EXPECT_EQ(mselect(&mnmenu), 0);
+    ASSERT_EQ(con.snaps.size(), 4u);
+    std::vector<ScreenVar> vars = banner_vars();
+    vars.push_back({20, "{DIR}", dir.path()});
+    EXPECT_TRUE(screen_matches(con.snaps[2], "help-main-menu", vars));
+    EXPECT_TRUE(same_screen(con.snaps[3], con.snaps[1]));
 }
 
 }  // namespace
