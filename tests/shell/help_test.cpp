@@ -215,6 +215,16 @@ TEST_F(Help, EveryMenuShowsItsHelp) {
     }
 }
 
+// A menu that has no help table yet keeps F1 and '?' as keys without a
+// meaning: the bell, and the menu goes on.
+TEST_F(Help, MenuWithoutHelpRings) {
+    cmenu bare = {2, 3, {"", "ONE", "TWO", "", "", "", "", "", "", ""}, 0, "Select or 0 to exit", nullptr, false};
+    ScriptConsole con;
+    con.ext(SC_F1).key('?').ext(SC_DOWN).key(K_ENTER);
+    EXPECT_EQ(mselect(&bare), 2);
+    EXPECT_EQ(con.bells, 2);
+}
+
 // The main menu alone says on row 24 that F1 gives help.
 TEST_F(Help, MainMenuTellsOfF1) {
     for (cmenu* m : {&mnmenu, &dtmenu, &stmenu, &fmmenu, &ftmenu}) {
