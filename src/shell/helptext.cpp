@@ -56,8 +56,8 @@ const helpscreen help_format_menu = {
 
 const helpscreen help_sort_menu = {
     .title = "sort field",
-    .about = {"The field SORT puts the slots of its range in order of; a range that",
-              "ended with r is sorted in reverse order."},
+    .about = {"SORT puts the slots of its range in order of the field chosen here; a",
+              "range that ended with r is sorted in reverse order."},
     .keys = {{"NAME", "by satellite name"},
              {"ID", "by catalogue id"},
              {"0", "back to the main menu; nothing is sorted"}},
