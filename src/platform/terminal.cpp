@@ -369,11 +369,14 @@ void stop_here() {
     redraw();
 }
 
-// Does what a stop or a continue asked for.
+// Does what a stop or a continue asked for. A stop the program could not
+// see coming (SIGSTOP) left the terminal to the shell, which may have
+// changed its modes and written over the screen: it is set up and drawn anew.
 void job_control() {
     if (stop_signal) stop_here();
     if (cont_signal) {
         cont_signal = 0;
+        endwin();
         redraw();
     }
 }
@@ -445,9 +448,8 @@ void stop_at_exit() { terminal_stop(); }
 
 // SIGTSTP and SIGCONT for the key reader. A SIGTSTP ignored at start (a
 // parent that wants no stops) stays ignored, and Ctrl-Z is then a key
-// without a meaning.
-// Other calls are restarted after them (a write to the terminal or to a file
-// goes on); the key reader's wait ends on any signal.
+// without a meaning. Calls they interrupt are restarted (a write to the
+// terminal or to a file goes on); the key reader's wait ends on any signal.
 void take_job_control() {
     struct sigaction old;
     can_stop = sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler != SIG_IGN;
