@@ -4,9 +4,10 @@
 // refresh, ...) stay in this file.
 #include "platform/terminal.h"
 
-#include "platform/attrs.h"
+#include "platform/attrmap.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "platform/marks.h"
 #include "platform/process.h"
 
 #include <curses.h>
@@ -24,9 +25,10 @@
 namespace {
 
 constexpr int ESC_DELAY_MS = 25;
-// Ctrl-C: raw mode gives it as a key; it ends the program only while the
-// terminal is too small to show anything else.
+// Raw mode gives Ctrl-C and Ctrl-Z as keys: on every screen Ctrl-C leaves
+// through the exit routine, as SIGINT does, and Ctrl-Z suspends the program.
 constexpr int CTRL_C = 3;
+constexpr int CTRL_Z = 26;
 // The longest escape sequence taken apart as one unknown key.
 constexpr int SEQ_MAX = 32;
 // Stands for a key the program does not know, on its way to translate().
@@ -95,6 +97,16 @@ constexpr int ENDING_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
 
 void on_quit_signal(int) { quit_signal = 1; }
 
+// Job control. A SIGTSTP from outside, like Ctrl-Z, only asks for a stop; the
+// key reader puts the terminal back and stops the program from normal code.
+// SIGCONT after any stop asks for the screen to be drawn again.
+volatile sig_atomic_t stop_signal = 0;
+volatile sig_atomic_t cont_signal = 0;
+bool can_stop = false;  // false when SIGTSTP was ignored at start: the program is not to stop
+
+void on_stop_signal(int) { stop_signal = 1; }
+void on_cont_signal(int) { cont_signal = 1; }
+
 // Last resort for a crash: put the terminal back the async-signal-safe way,
 // then die of the same signal.
 void on_fatal_signal(int sig) {
@@ -134,33 +146,40 @@ void set_handler(int sig, void (*fn)(int), bool only_if_default) {
     sigaction(sig, &sa, nullptr);
 }
 
+// What this terminal can show. NO_COLOR set, to any value, asks for no colour.
+TermLook terminal_look() {
+    chtype can = termattrs();
+    TermLook look = {
+        false, 0, (can & A_BOLD) != 0, (can & A_BLINK) != 0, (can & A_REVERSE) != 0, (can & A_UNDERLINE) != 0};
+    look.colour =
+        std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
+    look.pairs = look.colour ? COLOR_PAIRS : 0;
+    return look;
+}
+
+chtype curses_attr(const CellLook& l) {
+    chtype at = COLOR_PAIR(l.pair);
+    if (l.video & LOOK_BOLD) at |= A_BOLD;
+    if (l.video & LOOK_UNDERLINE) at |= A_UNDERLINE;
+    if (l.video & LOOK_REVERSE) at |= A_REVERSE;
+    if (l.video & LOOK_BLINK) at |= A_BLINK;
+    return at;
+}
+
 void build_attr_map() {
-    bool colour = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
-    // Pair 0 cannot be redefined; with 65 pairs or more every combination gets
-    // its own pair, else grey on black (the normal attribute) takes pair 0.
-    bool spare = COLOR_PAIRS > 64;
-    auto pair_of = [spare](int fg, int bg) { return spare ? bg * 8 + fg + 1 : (bg * 8 + fg) ^ ATTR_NORMAL; };
-    if (colour) {
+    TermLook look = terminal_look();
+    if (look.colour) {
+        // Pair 0 becomes the terminal's own foreground and background.
+        use_default_colors();
         for (int bg = 0; bg < 8; bg++) {
             for (int fg = 0; fg < 8; fg++) {
-                int pair = pair_of(fg, bg);
+                int pair = colour_pair(fg, bg, look.pairs);
                 if (pair != 0) init_pair(static_cast<short>(pair), PC_COLOUR[fg], PC_COLOUR[bg]);
             }
         }
     }
-    for (int a = 0; a < 256; a++) {
-        int fg = a & ATTR_FG;
-        int bg = (a & ATTR_BG) >> ATTR_BG_SHIFT;
-        chtype at = A_NORMAL;
-        if (colour) {
-            at |= COLOR_PAIR(pair_of(fg, bg));
-        } else if (bg != 0) {
-            at |= A_REVERSE;  // ATTR_INVERSE, the menu highlight, without colours
-        }
-        if (a & ATTR_HIGH) at |= A_BOLD;
-        if (a & ATTR_BLINK) at |= A_BLINK;
-        attr_map[a] = at;
-    }
+    for (int a = 0; a < 256; a++) attr_map[a] = curses_attr(cell_look(a, look));
+    marks_set_look(&look);
 }
 
 // Writes `s` from row y on, broken at blanks to the terminal's width; returns
@@ -282,13 +301,6 @@ int after_escape() {
     return K_ESC;
 }
 
-// A key while the notice of a too small terminal is up: Ctrl-C asks to leave
-// through the exit routine, every other key is held back (nobody can see what
-// it would do).
-void small_terminal_key(int ch) {
-    if (ch == CTRL_C) quit_signal = 1;
-}
-
 int take_pending() {
     int k = term.pending[0];
     term.pending[0] = term.pending[1];
@@ -311,13 +323,61 @@ int poll_key() {
             term.present(screen());
             continue;
         }
-        if (term.too_small) {
-            small_terminal_key(ch);
-            if (quit_signal) return result;
-            continue;
+        if (ch == CTRL_C) {
+            quit_signal = 1;
+            return result;
         }
+        if (ch == CTRL_Z && can_stop) {
+            stop_signal = 1;
+            return result;
+        }
+        // While the notice of a too small terminal is up every other key is
+        // held back: nobody can see what it would do.
+        if (term.too_small) continue;
         translate(ch == K_ESC ? after_escape() : ch);
         return POLL_KEY;
+    }
+}
+
+// Draws the whole screen anew from the model, whatever the terminal shows now.
+void redraw() {
+    clearok(curscr, TRUE);
+    term.present(screen());
+}
+
+// Ctrl-Z or SIGTSTP: the terminal put back, the process group stopped as
+// SIGTSTP's default does; once continued, the terminal set up again and the
+// screen drawn as it was.
+void stop_here() {
+    stop_signal = 0;
+    endwin();
+    struct sigaction ours;
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    kill(0, SIGTSTP);
+    // Continued (or never stopped: a process group without a job-control
+    // shell drops the signal).
+    sigaction(SIGTSTP, &ours, nullptr);
+    cont_signal = 0;
+    redraw();
+}
+
+// Does what a stop or a continue asked for. A stop the program could not
+// see coming (SIGSTOP) left the terminal to the shell, which may have
+// changed its modes and written over the screen: it is set up and drawn anew.
+void job_control() {
+    if (stop_signal) stop_here();
+    if (cont_signal) {
+        cont_signal = 0;
+        endwin();
+        redraw();
     }
 }
 
@@ -336,18 +396,27 @@ int Terminal::read_key() {
     sigemptyset(&block);
     for (int sig : QUIT_SIGNALS) sigaddset(&block, sig);
     sigaddset(&block, SIGWINCH);
+    sigaddset(&block, SIGTSTP);
+    sigaddset(&block, SIGCONT);
     bool readable = false;
     for (;;) {
-        // The signals stay blocked between the last look at the flag and the
+        // The signals stay blocked between the last look at the flags and the
         // wait, so one that comes in between still wakes the wait.
         sigprocmask(SIG_BLOCK, &block, &old);
-        int got = quit_signal ? POLL_NONE : poll_key();
+        bool polled = !quit_signal && !stop_signal;
+        int got = polled ? poll_key() : POLL_NONE;
         // Readable but nothing to read is the end of input: the terminal has gone.
-        bool gone = readable && got == POLL_NONE;
+        bool gone = polled && readable && got == POLL_NONE;
         if (quit_signal || gone || got == POLL_KEY) {
             sigprocmask(SIG_SETMASK, &old, nullptr);
             if (got == POLL_KEY) return take_pending();
             check_quit();
+        }
+        if (stop_signal || cont_signal) {
+            sigprocmask(SIG_SETMASK, &old, nullptr);
+            job_control();
+            readable = false;
+            continue;
         }
         struct pollfd pfd = {STDIN_FILENO, POLLIN, 0};
         int n = ppoll(&pfd, 1, nullptr, &old);
@@ -359,14 +428,40 @@ int Terminal::read_key() {
     }
 }
 
-bool Terminal::quit_requested() { return quit_signal != 0; }
+// Long work asks here between its steps, so a SIGTSTP from outside stops it
+// there too.
+bool Terminal::quit_requested() {
+    job_control();
+    return quit_signal != 0;
+}
 
 bool Terminal::key_waiting() {
-    if (npending > 0 || quit_signal) return true;
-    return poll_key() == POLL_KEY || quit_signal;
+    for (;;) {
+        if (npending > 0 || quit_signal) return true;
+        int got = poll_key();
+        if (!stop_signal) return got == POLL_KEY || quit_signal;
+        job_control();
+    }
 }
 
 void stop_at_exit() { terminal_stop(); }
+
+// SIGTSTP and SIGCONT for the key reader. A SIGTSTP ignored at start (a
+// parent that wants no stops) stays ignored, and Ctrl-Z is then a key
+// without a meaning. Calls they interrupt are restarted (a write to the
+// terminal or to a file goes on); the key reader's wait ends on any signal.
+void take_job_control() {
+    struct sigaction old;
+    can_stop = sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler != SIG_IGN;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sa.sa_handler = on_stop_signal;
+    if (can_stop) sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = on_cont_signal;
+    sigaction(SIGCONT, &sa, nullptr);
+}
 
 }  // namespace
 
@@ -376,6 +471,7 @@ bool terminal_start(void (*quit)()) {
     have_saved_tios = tcgetattr(STDIN_FILENO, &saved_tios) == 0;
     // Installed before curses starts, so curses leaves these signals to us.
     for (int sig : QUIT_SIGNALS) set_handler(sig, on_quit_signal, false);
+    take_job_control();
     if (newterm(nullptr, stdout, stdin) == nullptr) return false;
     started = true;
     static bool registered = false;
@@ -407,6 +503,7 @@ void terminal_stop() {
     started = false;
     if (console_backend() == &term) console_set_backend(nullptr);
     term.npending = 0;
+    marks_set_look(nullptr);
     attrset(A_NORMAL);
     erase();
     curs_set(1);

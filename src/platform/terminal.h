@@ -5,6 +5,8 @@
 // the key reader, in normal code, once SIGTERM, SIGHUP or SIGINT has arrived
 // or the terminal has gone, and is expected to end the program. Other signals
 // that end a program restore the terminal and then end it as their default does.
+// Ctrl-C, on any screen, calls `quit` as SIGINT does; Ctrl-Z and SIGTSTP
+// suspend the program, and once it is continued the screen is drawn again.
 bool terminal_start(void (*quit)());
 // Restores the terminal (cursor shown, attributes reset, screen cleared).
 // Does nothing when the terminal was not started.

@@ -59,12 +59,12 @@ TEST_F(TerminalE2E, MainMenuAt80x24) {
     for (int r : {5, 6, 7, 8, 15, 21, 23}) EXPECT_EQ(t.row(r), "") << r << t.dump();
     EXPECT_EQ(t.row(24), "F1 Help") << "a terminal of 24 rows shows that F1 gives help";
     EXPECT_FALSE(t.cursor_visible());
-    // Ctrl-C at a screen that fits is a key without a meaning.
+    // Ctrl-C at a screen that fits leaves as well, through the exit routine.
     t.key("C-c");
-    EXPECT_TRUE(t.wait_bells(1));
-    ASSERT_TRUE(t.wait_keys_read());
-    EXPECT_EQ(t.exit_status(), -1);
-    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_EQ(t.exit_status(), 0);
+    EXPECT_EQ(t.bells(), 0);
+    e2e::expect_restored(t);
 }
 
 // UPDATE on 80x24: the whole grid (rows 1 to 20) and the pause (row 22) show.

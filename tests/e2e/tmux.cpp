@@ -369,8 +369,11 @@ bool Tmux::wait_exit(int timeout_ms) {
 pid_t Tmux::program_pid() {
     std::string shell = format("#{pane_pid}");
     if (shell.empty()) return 0;
-    pid_t parent = static_cast<pid_t>(std::atoi(shell.c_str()));
     // The program is the wrapper shell's child.
+    return child_pid(static_cast<pid_t>(std::atoi(shell.c_str())));
+}
+
+pid_t child_pid(pid_t parent) {
     DIR* d = opendir("/proc");
     if (!d) return 0;
     pid_t found = 0;

@@ -47,6 +47,9 @@ std::vector<std::vector<StyledCell>> parse_styled(const std::string& captured);
 // True when a tmux can be run from PATH.
 bool tmux_found();
 
+// A running child of process `parent`, 0 if it has none.
+pid_t child_pid(pid_t parent);
+
 class Tmux {
 public:
     Tmux(const std::string& dir, const std::vector<std::string>& args = {}, const std::string& program = ORBMEND_BIN);
