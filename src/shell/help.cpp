@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/cutname.h"
 #include "platform/keys.h"
-#include "platform/marktext.h"
+#include "platform/marks.h"
 #include "platform/workdir.h"
 #include "shell/header.h"
 #include "store/ifile.h"

@@ -13,7 +13,7 @@
 
 #include "platform/attrs.h"
 #include "platform/keys.h"
-#include "platform/marktext.h"
+#include "platform/marks.h"
 #include "shell/grid.h"
 #include "shell/header.h"
 #include "shell/menu.h"
