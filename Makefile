@@ -22,7 +22,7 @@ test:
 	cd $(BUILD)/test && ctest --output-on-failure
 
 install: all
-	cmake --install $(BUILD)/release --prefix $(PREFIX)
+	cmake --install $(BUILD)/release --prefix $(PREFIX) --strip
 
 # The Debian package of the release build, in $(BUILD)/deb.
 deb: all
