@@ -185,13 +185,14 @@ void fileclose(int type) {
     }
 }
 
-// How DELETE left one file.
-enum : int { DEL_ASIDE, DEL_ABSENT, DEL_FAILED };
+// How DELETE left one file: moved aside, not there, not moved for the
+// reason, not moved as NAME~ is a directory.
+enum : int { DEL_ASIDE, DEL_ABSENT, DEL_FAILED, DEL_BLOCKED };
 
 struct deleted {
     const char* name;
     int how;
-    char reason[2 * sizeof df.name + 64];
+    char reason[64];  // DEL_FAILED: the system's words, which name no file
 };
 
 // DELETE moves a file aside as NAME~, over an older NAME~, so that it can be
@@ -205,27 +206,28 @@ void delete_one(ifile& f, deleted& d) {
     char aside[sizeof f.name + 1];
     std::snprintf(aside, sizeof aside, "%s~", f.name);
     struct stat st;
+    int err = 0;
     if (lstat(f.name, &st) != 0) {
-        if (errno == ENOENT) {
+        err = errno;
+        if (err == ENOENT) {
             d.how = DEL_ABSENT;
             return;
         }
-        std::snprintf(d.reason, sizeof d.reason, "%s", std::strerror(errno));
     } else if (S_ISDIR(st.st_mode)) {
-        std::snprintf(d.reason, sizeof d.reason, "%s", std::strerror(EISDIR));
+        err = EISDIR;
     } else if (std::rename(f.name, aside) != 0) {
         // A file is never put over a directory: then NAME~ is in the way.
-        if (errno == EISDIR) {
-            std::snprintf(d.reason, sizeof d.reason, "%s is a directory", aside);
-        } else {
-            std::snprintf(d.reason, sizeof d.reason, "%s", std::strerror(errno));
-        }
+        err = errno;
+        if (err == EISDIR) d.how = DEL_BLOCKED;
     } else {
         d.how = DEL_ASIDE;
         seen_missing(f.seen);
         return;
     }
-    ffail("Cannot delete file", f.name, d.reason);
+    std::snprintf(d.reason, sizeof d.reason, "%s", std::strerror(err));
+    char blocked[sizeof aside + 32];
+    std::snprintf(blocked, sizeof blocked, "%s is a directory", aside);
+    ffail("Cannot delete file", f.name, d.how == DEL_BLOCKED ? blocked : d.reason);
 }
 
 // What DELETE did: the files it moved aside, then those that were not there
@@ -246,23 +248,23 @@ void tell_deleted(const deleted* d, size_t n) {
         if (n == 1) pending_names("Nothing to delete: %s is not there", {d[0].name});
         if (n == 2) pending_names("Nothing to delete: %s and %s are not there", {d[0].name, d[1].name});
     } else {
-        // Room for a clause of each file, a reason in it.
-        char fmt[3 * sizeof d[0].reason];
+        // A clause for each file, each naming it once or twice (as NAME~).
+        const struct {
+            const char* fmt;
+            int names;
+        } clause[] = {{"Deleted %%s (kept as %%s~)", 2},
+                      {"%%s was not there", 1},
+                      {"%%s not deleted (%s)", 1},
+                      {"%%s not deleted (%%s~ is a directory)", 2}};
+        char fmt[2 * (sizeof d[0].reason + 48)];
         const char* names[4];
-        size_t at = 0, k = 0, clauses = 0;
-        for (int how : {DEL_ASIDE, DEL_ABSENT, DEL_FAILED}) {
+        size_t at = 0, k = 0;
+        for (int how : {DEL_ASIDE, DEL_ABSENT, DEL_FAILED, DEL_BLOCKED}) {
             for (size_t i = 0; i < n; i++) {
                 if (d[i].how != how) continue;
-                const char* sep = clauses++ ? "; " : "";
-                if (how == DEL_ASIDE) {
-                    at += std::snprintf(fmt + at, sizeof fmt - at, "%sDeleted %%s (kept as %%s~)", sep);
-                    names[k++] = d[i].name;
-                } else if (how == DEL_ABSENT) {
-                    at += std::snprintf(fmt + at, sizeof fmt - at, "%s%%s was not there", sep);
-                } else {
-                    at += std::snprintf(fmt + at, sizeof fmt - at, "%s%%s not deleted (%s)", sep, d[i].reason);
-                }
-                names[k++] = d[i].name;
+                if (at) at += std::snprintf(fmt + at, sizeof fmt - at, "; ");
+                at += std::snprintf(fmt + at, sizeof fmt - at, clause[how].fmt, d[i].reason);
+                for (int j = 0; j < clause[how].names; j++) names[k++] = d[i].name;
             }
         }
         pending_names(fmt, names, k);

@@ -989,18 +989,19 @@ TEST_F(FileCmd, FailedDeleteGivesItsReason) {
     } cases[] = {
         {"a directory", "adir", "kepfile", "Cannot delete file: adir (Is a directory)",
          "Deleted kepfile (kept as kepfile~); adir not deleted (Is a directory)"},
-        {"a directory as NAME~", "stnmfile", "kep2", "Cannot delete file: kep2 (kep2~ is a directory)",
-         "Deleted stnmfile (kept as stnmfile~); kep2 not deleted (kep2~ is a directory)"},
+        // A name is never read as a format.
+        {"a directory as NAME~", "stnmfile", "kep%s", "Cannot delete file: kep%s (kep%s~ is a directory)",
+         "Deleted stnmfile (kept as stnmfile~); kep%s not deleted (kep%s~ is a directory)"},
         {"a path through a file", "plain/stnmfile", "nothere", "Cannot delete file: plain/stnmfile (Not a directory)",
          "nothere was not there; plain/stnmfile not deleted (Not a directory)"},
     };
     ASSERT_EQ(mkdir("adir", 0755), 0);
-    ASSERT_EQ(mkdir("kep2~", 0755), 0);
+    ASSERT_EQ(mkdir("kep%s~", 0755), 0);
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_names("stnmfile", file_sn);
         write_keps("kepfile", file_kep);
-        write_file("kep2", "kept\n");
+        write_file("kep%s", "kept\n");
         std::strcpy(sf.name, c.sname);
         std::strcpy(kf.name, c.kname);
         std::string row9;
@@ -1018,7 +1019,7 @@ TEST_F(FileCmd, FailedDeleteGivesItsReason) {
     struct stat st;
     EXPECT_EQ(stat("adir", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(read_file("kep2"), "kept\n");
+    EXPECT_EQ(read_file("kep%s"), "kept\n");
     EXPECT_EQ(read_file("plain"), "a regular file\n");
 }
 
