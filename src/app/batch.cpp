@@ -100,7 +100,7 @@ int batch_load(int kboth, int* seed) {
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
 int finish(const batchrun& run, const UpdReport& rep) {
-    batch_report(stdout, rep);
+    batch_report(stdout, rep, run.dry_run);
     int rc = flush_stdout();
     if (run.dry_run) return rc;
     pexit(rc);

@@ -1,10 +1,14 @@
 #include "app/batchreport.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "engine/listfmt.h"
 #include "engine/updreport.h"
+#include "platform/clock.h"
 #include "readers/daynum.h"
+#include "shell/header.h"
+#include "store/ifile.h"
 #include "store/tables.h"
 
 namespace {
@@ -52,13 +56,32 @@ void slot_line(FILE* out, RunCommand command, int i, const SlotReport& st) {
                  kep_age(znkep[i].etime), outcome_word(command, st));
 }
 
+constexpr char DRY_RUN_MARK[] = " (dry run: nothing written)";
+constexpr char DRY_RUN_LINE[] = "Dry run: nothing was written";
+
+// "2026-12-20T06:15:02Z update bulletin.txt -> stnmfile kepfile".
+void header_line(FILE* out, RunCommand command, bool dry_run) {
+    const time_t now = static_cast<time_t>(clock_now());
+    char when[32] = "?";
+    struct tm t;
+    if (gmtime_r(&now, &t)) std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &t);
+    char bulletin[sizeof df.name], names[sizeof sf.name], keps[sizeof kf.name];
+    shown_fname(bulletin, df.name);
+    shown_fname(names, sf.name);
+    shown_fname(keps, kf.name);
+    std::fprintf(out, "%s %s %s -> %s %s%s\n", when, command == RUN_RELOAD ? "reload" : "update", bulletin, names, keps,
+                 dry_run ? DRY_RUN_MARK : "");
+}
+
 }  // namespace
 
-void batch_report(FILE* out, const UpdReport& rep) {
+void batch_report(FILE* out, const UpdReport& rep, bool dry_run) {
+    header_line(out, rep.command, dry_run);
     for (int i = rep.lo; i <= rep.hi; i++) {
         if (told(rep.command, rep.slot[i])) slot_line(out, rep.command, i, rep.slot[i]);
     }
     char text[512];
     summary_text(rep, text, sizeof text, 0);
     std::fprintf(out, "%s\n", text);
+    if (dry_run) std::fprintf(out, "%s\n", DRY_RUN_LINE);
 }

@@ -3,11 +3,15 @@
 
 #include "engine/updreport.h"
 
-// The report of a batch UPDATE or RELOAD, from its run and the working set:
-// one line for each slot of the range that changed, kept its own newer set,
-// conflicted or was not found, such as
+// The report of a batch UPDATE or RELOAD, from its run and the working set.
+// It begins with a line that tells appended reports apart: the time now in
+// UTC (the program's clock), the command, the bulletin and the pair, as in
+//   "2026-12-20T06:15:02Z update bulletin.txt -> stnmfile kepfile"
+// Then one line for each slot of the range that changed, kept its own newer
+// set, conflicted or was not found, such as
 //   "89  OSCAR 7 (AO-7)    07530  02Dec2026  09Dec2026      2 days  updated"
 // (slot, name, catalogue number, the date of its epoch before and after, the
 // age of its set now, what happened), then the summary line of the screen.
-// Texts from the files have their control bytes as '?'.
-void batch_report(FILE* out, const UpdReport& rep);
+// A dry run says on its first and last lines that nothing was written.
+// Names and texts from the files have their control bytes as '?'.
+void batch_report(FILE* out, const UpdReport& rep, bool dry_run);

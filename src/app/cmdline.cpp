@@ -26,6 +26,31 @@ const option longopts[] = {
     {"version", no_argument, nullptr, OPT_VERSION},     {nullptr, 0, nullptr, 0},
 };
 
+// An argument as a message shows it: control bytes as '?'.
+std::string shown_arg(const char* arg) {
+    std::string shown;
+    for (const char* c = arg; *c; c++) shown += shown_char(*c);
+    return shown;
+}
+
+// The option getopt stopped at, named as getopt itself would name it (its
+// own messages are off, as they would begin with argv[0], a path).
+[[noreturn]] void bad_option(char** argv) {
+    std::string what;
+    if (optopt == 0) {
+        what = "unrecognized option '" + shown_arg(argv[optind - 1]) + "'";
+    } else if (optopt >= OPT_UPDATE) {
+        const option* o = longopts;
+        while (o->name && o->val != optopt) o++;
+        const char* name = o->name ? o->name : "";
+        what = std::string("option '--") + name +
+               (o->has_arg == required_argument ? "' requires an argument" : "' doesn't allow an argument");
+    } else {
+        what = std::string("invalid option -- '") + shown_char(static_cast<char>(optopt)) + "'";
+    }
+    usage(what.c_str());
+}
+
 // A cut name would open or write another file, so a long one is refused; an
 // empty one names no file, and changed slots could never be written to it.
 void take_name(ifile& f, const char* arg) {
@@ -34,9 +59,8 @@ void take_name(ifile& f, const char* arg) {
         proc_exit(1);
     }
     if (std::strlen(arg) >= sizeof f.name) {
-        std::string shown;
-        for (const char* c = arg; *c; c++) shown += shown_char(*c);
-        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1, shown.c_str());
+        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s\n", sizeof f.name - 1,
+                     shown_arg(arg).c_str());
         proc_exit(1);
     }
     std::strcpy(f.name, arg);
@@ -82,7 +106,7 @@ batchrun cmdline(int argc, char** argv) {
     optind = 0;
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, argv, "+x::", longopts, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, "+x::hV", longopts, nullptr)) != -1) {
         switch (c) {
         case 'x': xflag = 0; break;
         case OPT_UPDATE: take_mode(batch, BATCH_UPDATE, optarg); break;
@@ -93,13 +117,16 @@ batchrun cmdline(int argc, char** argv) {
             format_given = true;
             break;
         case OPT_DRY_RUN: batch.dry_run = true; break;
+        case 'h':
         case OPT_HELP: help();
+        case 'V':
         case OPT_VERSION: version();
-        default: usage();
+        default: bad_option(argv);
         }
     }
     // A lone "-" is no name but a bad option, unless "--" ended the options.
-    if (optind < argc && std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0) usage();
+    if (optind < argc && std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0)
+        usage("invalid option '-'");
     if ((format_given || batch.dry_run) && batch.mode != BATCH_UPDATE && batch.mode != BATCH_RELOAD)
         misuse("--format and --dry-run go with --update or --reload");
 

@@ -24,5 +24,5 @@ struct batchrun {
 // each name into its display name; returns what it asks for besides. A bad option ends the program
 // through usage(); any other bad use, a name too long for a descriptor, or a
 // file named in two roles (see role_clash) with a message and status 1;
-// --help and --version print their text and end it with status 0.
+// --help (-h) and --version (-V) print their text and end it with status 0.
 batchrun cmdline(int argc, char** argv);

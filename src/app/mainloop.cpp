@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "shell/header.h"
 #include "shell/menu.h"
+#include "shell/pending.h"
 #include "store/ifile.h"
 
 int xflag = 1;
@@ -19,6 +20,8 @@ void mainloop() {
     do {
         lowvideo();
         pheader(1);
+        // What the last FILE action did, told once.
+        pending_show();
         switch (mselect(&mnmenu)) {
         case MN_UPDATE:
             doupdate(work);

@@ -4,14 +4,21 @@
 
 #include "platform/process.h"
 
-void usage() {
+namespace {
+constexpr const char* TRY_HELP = "Try 'orbmend --help' for more information.\n";
+}  // namespace
+
+void usage(const char* complaint) {
+    std::fprintf(stderr, "orbmend: %s\n", complaint);
     std::fputs("Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n", stderr);
     std::fputs("       -x = exit after one operation\n\n", stderr);
+    std::fputs(TRY_HELP, stderr);
     proc_exit(1);
 }
 
 void misuse(const char* what) {
-    std::fprintf(stderr, "orbmend: %s\nTry 'orbmend --help' for every option.\n", what);
+    std::fprintf(stderr, "orbmend: %s\n", what);
+    std::fputs(TRY_HELP, stderr);
     proc_exit(1);
 }
 
@@ -49,8 +56,8 @@ void help() {
         "                     amsat (TEXT/AMSAT keywords), or auto (the default: told\n"
         "                     from the bulletin itself)\n"
         "  --dry-run          with --update or --reload: report, but write no file\n"
-        "  --help             show this help and exit\n"
-        "  --version          show the version and exit\n"
+        "  -h, --help         show this help and exit\n"
+        "  -V, --version      show the version, copyright and licence and exit\n"
         "\n"
         "RANGE is one slot number or two, such as 5 or 0-99, as at the range prompt.\n"
         "\n"
@@ -59,4 +66,11 @@ void help() {
         "rescue files, named on standard error).\n");
 }
 
-void version() { print_and_end("orbmend " ORBMEND_VERSION "\n"); }
+void version() {
+    print_and_end("orbmend " ORBMEND_VERSION
+                  "\n"
+                  "Copyright (c) 2026 The Orbmend developers\n"
+                  "License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n");
+}

@@ -1,6 +1,6 @@
 #include "commands/dofile.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,14 +14,19 @@
 #include "shell/loadzn.h"
 #include "shell/menu.h"
 #include "shell/msgline.h"
+#include "shell/pending.h"
 #include "store/ifile.h"
 #include "store/tables.h"
+#include "store/zndiff.h"
 #include "store/znroles.h"
 #include "store/znsave.h"
+#include "store/znseen.h"
 #include "store/znwrite.h"
 
 // FILE works on the descriptors of one file type; each action below acts on
-// the type's first descriptor and, for the pair, on kf after it.
+// the type's first descriptor and, for the pair, on kf after it. Each one
+// leaves a message for the main menu's screen that follows: what it did, or
+// why it did nothing.
 
 namespace {
 
@@ -39,22 +44,23 @@ ifile* ftsecond(int type) { return type == FT_ZENORA ? &kf : nullptr; }
 bool fnamed(const ifile& f) { return f.name[0] != '\0'; }
 
 // "<what>: <name> (<reason>)" on the message row, then one key.
-void ffail(const char* what, const char* name, int err) {
+void ffail(const char* what, const char* name, const char* reason) {
     char before[64];
-    char after[128];
+    char after[2 * sizeof df.name + 128];
     std::snprintf(before, sizeof before, "%s: ", what);
-    std::snprintf(after, sizeof after, " (%s)", std::strerror(err));
+    std::snprintf(after, sizeof after, " (%s)", reason);
     msgname(MSG_ROW, before, name, after);
     waitkey();
 }
 
 // Writes the changed files of the pair that name a file back as one step
-// (zn_writeback) and closes their streams. A change flag is cleared only once
-// its file holds the table; a failure is shown, a line for each file (the Kep
-// file's first with kep_first), then one key, and leaves both flags set, so
-// memory stays the newer copy. Returns 0 when nothing failed.
-int znback(bool kep_first) {
-    znreport r = zn_due(true);
+// (zn_writeback) and closes their streams; r tells which were due. A change
+// flag is cleared only once its file holds the table; a failure is shown, a
+// line for each file (the Kep file's first with kep_first), then one key,
+// and leaves both flags set, so memory stays the newer copy. Returns 0 when
+// nothing failed.
+int znback(bool kep_first, znreport& r) {
+    r = zn_due(true);
     if (zn_writeback(r, kep_first) == 0) return 0;
     int row = MSG_ROW;
     const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
@@ -97,6 +103,28 @@ bool roles_clash(int type, const char* first, const char* second) {
     return true;
 }
 
+// The files of the pair that a write-back without failure wrote, the name
+// file first, into `names`; returns how many.
+size_t written(const znreport& r, const char* names[2]) {
+    size_t n = 0;
+    if (r.due[ZN_SF]) names[n++] = sf.name;
+    if (r.due[ZN_KF]) names[n++] = kf.name;
+    return n;
+}
+
+constexpr char NOTHING_OPENED[] = "Nothing opened: no name changed";
+
+// What OPEN of the pair did: the old files it wrote first, the new names.
+void tell_opened_pair(const znreport& r, const char* first, const char* second) {
+    const char* names[4];
+    size_t n = written(r, names);
+    names[n] = first;
+    names[n + 1] = second;
+    const char* const fmt[3] = {"Opened %s and %s as Zenora files", "Wrote %s; opened %s and %s",
+                                "Wrote %s and %s; opened %s and %s"};
+    pending_names(fmt[n], names, n + 2);
+}
+
 const char* prompt_kind(int type) {
     switch (type) {
     case FT_BULLETIN: return "Keplerian Data";
@@ -112,16 +140,24 @@ const char* prompt_kind(int type) {
 void fileopen(int type) {
     ifile& f = *ftfirst(type);
     std::snprintf(buf, sizeof buf, "%.*s", static_cast<int>(sizeof f.dname), f.dname);
+    pending_set(NOTHING_OPENED);
     clrscr();
     if (getfname(prompt_kind(type), f.dname, buf, 65)) return;
     if (type == FT_ZENORA) {
         std::snprintf(bufa, sizeof bufa, "%s", kf.dname);
         clrscr();
-        if (getfname("ZN Kep", kf.dname, bufa, 65)) return;
-        if (roles_clash(type, buf, bufa) || znback(true)) return;
+        if (getfname("ZN Kep", kf.dname, bufa, 65) || roles_clash(type, buf, bufa)) return;
+        znreport r;
+        if (znback(true, r)) {
+            pending_set("No name changed: the old files could not be written");
+            return;
+        }
+        tell_opened_pair(r, buf, bufa);
         take_name(kf, bufa);
     } else if (roles_clash(type, buf, nullptr)) {
         return;
+    } else {
+        pending_names(type == FT_BULLETIN ? "Opened %s as Keplerian Data file" : "Opened %s as List file", {buf});
     }
     take_name(f, buf);
 }
@@ -130,36 +166,136 @@ void fileopen(int type) {
 // list file are only closed.
 void fileclose(int type) {
     if (type == FT_ZENORA) {
-        znback(false);
+        znreport r;
+        if (znback(false, r)) {
+            pending_set("Nothing written: the changed slots stay in memory");
+            return;
+        }
+        const char* names[2];
+        size_t n = written(r, names);
+        const char* const fmt[3] = {"Nothing to write: no slot changed", "Wrote %s", "Wrote %s and %s"};
+        pending_names(fmt[n], names, n);
         return;
     }
     ifile& f = *ftfirst(type);
     if (fnamed(f)) {
         close_chan(f);
         f.chflag = 0;
+        pending_names("Closed %s", {f.name});
     }
 }
 
-// unlink, not remove: a directory of that name is never taken away.
-void delete_one(ifile& f) {
-    if (!fnamed(f)) return;
+// How DELETE left one file: moved aside, not there, not moved for the
+// reason, not moved as NAME~ is a directory.
+enum : int { DEL_ASIDE, DEL_ABSENT, DEL_FAILED, DEL_BLOCKED };
+
+struct deleted {
+    const char* name;
+    int how;
+    char reason[64];  // DEL_FAILED: the system's words, which name no file
+};
+
+// DELETE moves a file aside as NAME~, over an older NAME~, so that it can be
+// had back by hand; a directory of that name is never taken away. A failure
+// is shown with its reason, then one key.
+void delete_one(ifile& f, deleted& d) {
+    d.name = f.name;
+    d.how = DEL_FAILED;
     close_chan(f);
-    if (unlink(f.name) != 0 && errno != ENOENT) ffail("Cannot delete file", f.name, errno);
     f.chflag = 0;
+    char aside[sizeof f.name + 1];
+    std::snprintf(aside, sizeof aside, "%s~", f.name);
+    struct stat st;
+    int err = 0;
+    if (lstat(f.name, &st) != 0) {
+        err = errno;
+        if (err == ENOENT) {
+            d.how = DEL_ABSENT;
+            return;
+        }
+    } else if (S_ISDIR(st.st_mode)) {
+        err = EISDIR;
+    } else if (std::rename(f.name, aside) != 0) {
+        // A file is never put over a directory: then NAME~ is in the way.
+        err = errno;
+        if (err == EISDIR) d.how = DEL_BLOCKED;
+    } else {
+        d.how = DEL_ASIDE;
+        seen_missing(f.seen);
+        return;
+    }
+    std::snprintf(d.reason, sizeof d.reason, "%s", std::strerror(err));
+    char blocked[sizeof aside + 32];
+    std::snprintf(blocked, sizeof blocked, "%s is a directory", aside);
+    ffail("Cannot delete file", f.name, d.how == DEL_BLOCKED ? blocked : d.reason);
+}
+
+// What DELETE did: the files it moved aside, then those that were not there
+// or could not be moved.
+void tell_deleted(const deleted* d, size_t n) {
+    size_t aside = 0, absent = 0;
+    for (size_t i = 0; i < n; i++) {
+        aside += d[i].how == DEL_ASIDE;
+        absent += d[i].how == DEL_ABSENT;
+    }
+    if (n == 0) {
+        pending_set("Nothing to delete: no file named");
+    } else if (aside == n) {
+        if (n == 1) pending_names("Deleted %s (kept as %s~)", {d[0].name, d[0].name});
+        if (n == 2)
+            pending_names("Deleted %s and %s (kept as %s~ and %s~)", {d[0].name, d[1].name, d[0].name, d[1].name});
+    } else if (absent == n) {
+        if (n == 1) pending_names("Nothing to delete: %s is not there", {d[0].name});
+        if (n == 2) pending_names("Nothing to delete: %s and %s are not there", {d[0].name, d[1].name});
+    } else {
+        // A clause for each file, each naming it once or twice (as NAME~).
+        const struct {
+            const char* fmt;
+            int names;
+        } clause[] = {{"Deleted %%s (kept as %%s~)", 2},
+                      {"%%s was not there", 1},
+                      {"%%s not deleted (%s)", 1},
+                      {"%%s not deleted (%%s~ is a directory)", 2}};
+        char fmt[2 * (sizeof d[0].reason + 48)];
+        const char* names[4];
+        size_t at = 0, k = 0;
+        for (int how : {DEL_ASIDE, DEL_ABSENT, DEL_FAILED, DEL_BLOCKED}) {
+            for (size_t i = 0; i < n; i++) {
+                if (d[i].how != how) continue;
+                if (at) at += std::snprintf(fmt + at, sizeof fmt - at, "; ");
+                at += std::snprintf(fmt + at, sizeof fmt - at, clause[how].fmt, d[i].reason);
+                for (int j = 0; j < clause[how].names; j++) names[k++] = d[i].name;
+            }
+        }
+        pending_names(fmt, names, k);
+    }
 }
 
 // DELETE: no confirmation; the name stays, and a file already gone is no fault.
 void filedelete(int type) {
-    delete_one(*ftfirst(type));
-    if (ifile* s = ftsecond(type)) delete_one(*s);
+    deleted d[2];
+    size_t n = 0;
+    for (ifile* f : {ftfirst(type), ftsecond(type)}) {
+        if (f && fnamed(*f)) delete_one(*f, d[n++]);
+    }
+    tell_deleted(d, n);
 }
 
 // VIEW: the working set in the element viewer, loaded first if memory is
 // not the newer copy. Only the pair has slots to show.
 void fileview(int type) {
-    if (type != FT_ZENORA) return;
+    if (type != FT_ZENORA) {
+        pending_set("Nothing to view: only the Zenora files hold slots");
+        return;
+    }
+    bool newer = sf.chflag || kf.chflag;
     if (loadzn(1) < 0) return;
     viewzn(znsn, znkep, 0, NSLOTS - 1);
+    if (newer) {
+        pending_set("Viewed the slots in memory; their changes are not written yet");
+    } else {
+        pending_names("Viewed the slots as read from %s and %s", {sf.name, kf.name});
+    }
 }
 
 void abandon_one(ifile& f) {
@@ -167,9 +303,36 @@ void abandon_one(ifile& f) {
     close_chan(f);
 }
 
+// What ABANDON of the pair drops: the slots in memory that differ from the
+// files, which the next load reads again.
+void tell_dropped() {
+    if (!sf.chflag && !kf.chflag) {
+        pending_set("Nothing to drop: no slot changed");
+        return;
+    }
+    int n = slots_unlike_disk();
+    if (n < 0) {
+        pending_set("Dropped the changes in memory; the files cannot be read");
+    } else if (n == 0) {
+        pending_set("Nothing to drop: the slots are as the files hold them");
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "Dropped the changes to %d slot%s", n, n == 1 ? "" : "s");
+        pending_set(text);
+    }
+}
+
 // ABANDON: nothing is written; with the flags clear the next load reads the
 // files again, dropping every slot change since they were last written.
 void fileabandon(int type) {
+    if (type == FT_ZENORA) {
+        tell_dropped();
+    } else {
+        const ifile& f = *ftfirst(type);
+        pending_names(
+            type == FT_BULLETIN ? "Nothing to drop: %s is only read" : "Nothing to drop: %s keeps what LIST appended",
+            {f.name});
+    }
     abandon_one(*ftfirst(type));
     if (ifile* s = ftsecond(type)) abandon_one(*s);
 }

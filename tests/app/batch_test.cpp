@@ -47,7 +47,8 @@ protected:
 TEST_F(Batch, HelpAndVersionGoToStandardOutput) {
     Ran v = run_orbmend({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, "orbmend " ORBMEND_VERSION "\n");
+    EXPECT_EQ(v.out.rfind("orbmend " ORBMEND_VERSION "\nCopyright (c) 2026 The Orbmend developers\n", 0), 0u) << v.out;
+    EXPECT_NE(v.out.find("\nLicense: MIT (Expat) "), std::string::npos) << v.out;
     EXPECT_EQ(v.err, "");
     Ran h = run_orbmend({"--help"});
     EXPECT_EQ(h.status, 0);
@@ -56,12 +57,16 @@ TEST_F(Batch, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(h.err, "");
 }
 
+// The complaint names the program, not the path it was started by.
 TEST_F(Batch, UnknownOptionGivesTheUnchangedUsage) {
-    for (const char* opt : {"--bogus", "-q"}) {
-        Ran r = run_orbmend({opt});
-        EXPECT_EQ(r.status, 1) << opt;
-        EXPECT_EQ(r.err, USAGE) << opt;
-        EXPECT_EQ(r.out, "") << opt;
+    const struct {
+        const char *opt, *complaint;
+    } cases[] = {{"--bogus", "orbmend: unrecognized option '--bogus'\n"}, {"-q", "orbmend: invalid option -- 'q'\n"}};
+    for (auto& c : cases) {
+        Ran r = run_orbmend({c.opt});
+        EXPECT_EQ(r.status, 1) << c.opt;
+        EXPECT_EQ(r.err, c.complaint + std::string(USAGE) + "Try 'orbmend --help' for more information.\n") << c.opt;
+        EXPECT_EQ(r.out, "") << c.opt;
     }
 }
 

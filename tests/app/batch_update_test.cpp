@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <string>
@@ -42,6 +43,23 @@ std::string line_of(const Told& t) {
     return text;
 }
 
+// The time of a report's first line: "2026-12-20T06:15:02Z".
+std::string utc_text(int64_t seconds) {
+    time_t t = static_cast<time_t>(seconds);
+    struct tm parts;
+    char text[32] = "";
+    if (gmtime_r(&t, &parts)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+// A report without its first line, which tells the time and the names.
+std::string body_of(const std::string& report) {
+    size_t nl = report.find('\n');
+    return nl == std::string::npos ? "" : report.substr(nl + 1);
+}
+
+std::string first_line(const std::string& report) { return report.substr(0, report.find('\n')); }
+
 // The names of the files in the working directory.
 std::set<std::string> dir_names() {
     std::set<std::string> names;
@@ -61,17 +79,19 @@ protected:
         sample = tle_sets(sample_path());
         ASSERT_EQ(sample.size(), 150u);
     }
-    // Runs orbmend and checks its standard output against `want`, built with
-    // the clock at each second the program may have seen (ages count whole
-    // days from now).
-    Ran run_and_expect(const std::vector<std::string>& args, const std::function<std::string()>& want) {
+    // Runs orbmend and checks its standard output against its first line
+    // (the time, then `what`: the command and the names) and `want`, built
+    // with the clock at each second the program may have seen (ages count
+    // whole days from now).
+    Ran run_and_expect(const std::vector<std::string>& args, const std::string& what,
+                       const std::function<std::string()>& want) {
         int64_t before = clock_now();
         Ran r = run_orbmend(args);
         int64_t after = clock_now();
         std::string expected;
         for (int64_t s = before; s <= after; s++) {
             clock_set_fixed(s);
-            expected = want();
+            expected = utc_text(s) + " " + what + "\n" + want();
             if (expected == r.out) break;
         }
         clock_use_system();
@@ -90,7 +110,7 @@ TEST_F(BatchUpdate, ReportsEachSlotThatChangedKeptConflictedOrWasNotFound) {
                                     tle_later(sample[10], 2), tle_later(sample[42], 1), tle_later(sample[42], 2)};
     write_file("week.tle", tle_text(bulletin, 0, bulletin.size()));
 
-    Ran r = run_and_expect({"--update", "week.tle"}, [&] {
+    Ran r = run_and_expect({"--update", "week.tle"}, "update week.tle -> stnmfile kepfile", [&] {
         std::string out;
         for (int i = 0; i < NSLOTS; i++) {
             const TleSet& s = sample[i];
@@ -121,7 +141,7 @@ TEST_F(BatchUpdate, RangeAndFormatAreTaken) {
     files_of_sets(sample, "n", "k");
     std::vector<TleSet> later = tle_all_later(sample, 1);
     write_file("later.tle", tle_text(later, 0, 150));
-    Ran r = run_and_expect({"--update=12-10", "--format=nasa", "later.tle", "n", "k"}, [&] {
+    Ran r = run_and_expect({"--update=12-10", "--format=nasa", "later.tle", "n", "k"}, "update later.tle -> n k", [&] {
         std::string out;
         for (int i = 10; i <= 12; i++)
             out += line_of({i, sample[i].name, sample[i].sid.substr(0, 5), sample[i].etime, later[i].etime, "updated"});
@@ -170,18 +190,26 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
     EXPECT_FALSE(file_exists("stnmfile"));
     EXPECT_FALSE(file_exists("kepfile"));
 
-    // The real run prints what the dry run printed.
+    // The real run prints what the dry run printed, but for the dry run's
+    // word on its first and last lines that nothing was written.
     files_of_sets(sample, "stnmfile", "kepfile");
     Ran again = run_orbmend({"--update", "--dry-run", "later.tle"});
     Ran real = run_orbmend({"--update", "later.tle"});
     EXPECT_EQ(real.status, 0) << real.err;
-    EXPECT_EQ(real.out, again.out);
+    const std::string dry_end = "Dry run: nothing was written\n";
+    ASSERT_GE(again.out.size(), dry_end.size());
+    EXPECT_EQ(again.out.substr(again.out.size() - dry_end.size()), dry_end);
+    EXPECT_EQ(body_of(real.out), body_of(again.out.substr(0, again.out.size() - dry_end.size())));
+    const std::string dry_head = " update later.tle -> stnmfile kepfile (dry run: nothing written)";
+    EXPECT_EQ(first_line(again.out).substr(20), dry_head) << again.out;
+    EXPECT_EQ(first_line(real.out).substr(20), " update later.tle -> stnmfile kepfile") << real.out;
+    EXPECT_EQ(real.out.find("Dry run"), std::string::npos) << real.out;
     EXPECT_NE(read_file("kepfile"), keps);
 }
 
 TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
     std::string two = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
-    Ran r = run_and_expect({"--reload=29-10", two}, [&] {
+    Ran r = run_and_expect({"--reload=29-10", two}, "reload " + two + " -> stnmfile kepfile", [&] {
         std::string out;
         // Two-line sets carry no name: the reader names them "?????".
         // The slots held placeholders, whose epoch is day 11323.
@@ -194,7 +222,7 @@ TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
     // The same reload again changes no slot: only the summary.
     Ran again = run_orbmend({"--reload=10-29", two});
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "20 sets read into slots 10-29\n");
+    EXPECT_EQ(body_of(again.out), "20 sets read into slots 10-29\n");
 
     // Past the bulletin's end the range gets placeholders, and says so.
     Ran more = run_orbmend({"--reload=0-24", two});
@@ -221,7 +249,7 @@ TEST_F(BatchUpdate, FormatIsToldFromTheBulletin) {
         Ran told = run_orbmend({"--reload", path, "told-n", "told-k"});
         EXPECT_EQ(given.status, 0) << given.err;
         EXPECT_EQ(told.status, 0) << told.err;
-        EXPECT_EQ(told.out, given.out);
+        EXPECT_EQ(body_of(told.out), body_of(given.out));
         EXPECT_EQ(read_file("told-n"), read_file("given-n"));
         EXPECT_EQ(read_file("told-k"), read_file("given-k"));
         EXPECT_NE(told.out.find(" sets read into slots 0-"), std::string::npos) << told.out;
@@ -241,13 +269,13 @@ TEST_F(BatchUpdate, ReloadTakesTheLetterI) {
     for (const char* range : {"--reload=0-1i", "--reload=0-1I"}) {
         Ran r = run_orbmend({range, "--format=amsat", "dump.txt"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.rfind(" 0  " + sample[5].name, 0), 0u) << r.out;
+        EXPECT_EQ(body_of(r.out).rfind(" 0  " + sample[5].name, 0), 0u) << r.out;
         EXPECT_NE(r.out.find("\n 1  " + sample[6].name), std::string::npos) << r.out;
         files_of_sets(sample, "stnmfile", "kepfile");
     }
     Ran numbered = run_orbmend({"--reload=0-1", "--format=amsat", "dump.txt"});
     EXPECT_EQ(numbered.status, 0) << numbered.err;
-    EXPECT_EQ(numbered.out.rfind(" 0  Sat00 ", 0), 0u) << numbered.out;
+    EXPECT_EQ(body_of(numbered.out).rfind(" 0  Sat00 ", 0), 0u) << numbered.out;
 }
 
 TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
@@ -357,7 +385,7 @@ TEST_F(BatchUpdate, NamesShowControlBytesAsStandIns) {
     write_file("evil.tle", tle_text(one, 0, 1));
     Ran r = run_orbmend({"--reload=0", "evil.tle"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(" 0  EVIL?]0;x?  ", 0), 0u) << r.out;
+    EXPECT_EQ(body_of(r.out).rfind(" 0  EVIL?]0;x?  ", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }
 

@@ -72,20 +72,37 @@ TEST_F(Cmdline, PositionalNames) {
     }
 }
 
+// A bad option names itself first, worded as getopt words it, then the
+// usage as it always was, then where to find more.
 TEST_F(Cmdline, BadOptionsGiveUsage) {
-    const std::vector<std::string> cases[] = {{"-q", "a.txt"},         {"-", "a.txt"},
-                                              {"-X", "a.txt"},         {"-x", "-q", "a.txt"},
-                                              {"--foo", "a.txt"},      {"--update-all", "a.txt"},
-                                              {"--help=1", "a.txt"},   {"--dry-run=yes", "--update"},
-                                              {"--update", "--format"}};
-    for (auto& args : cases) {
+    const struct {
+        std::vector<std::string> args;
+        const char* complaint;
+    } cases[] = {
+        {{"-q", "a.txt"}, "invalid option -- 'q'"},
+        {{"-", "a.txt"}, "invalid option '-'"},
+        {{"-X", "a.txt"}, "invalid option -- 'X'"},
+        {{"-x", "-q", "a.txt"}, "invalid option -- 'q'"},
+        {{"-\x1b"}, "invalid option -- '?'"},
+        {{"--foo", "a.txt"}, "unrecognized option '--foo'"},
+        {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
+        {{"--\x1b[2J"}, "unrecognized option '--?[2J'"},
+        {{"--update-all", "a.txt"}, "unrecognized option '--update-all'"},
+        {{"--help=1", "a.txt"}, "option '--help' doesn't allow an argument"},
+        {{"--vers=1"}, "option '--version' doesn't allow an argument"},
+        {{"--dry-run=yes", "--update"}, "option '--dry-run' doesn't allow an argument"},
+        {{"--update", "--format"}, "option '--format' requires an argument"},
+    };
+    for (auto& c : cases) {
         reset_program_state();
-        CmdRun r = run(args);
-        SCOPED_TRACE(testing::PrintToString(args));
+        CmdRun r = run(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.err,
-                  "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
-                  "       -x = exit after one operation\n\n");
+        EXPECT_EQ(r.err, std::string("orbmend: ") + c.complaint +
+                             "\n"
+                             "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
+                             "       -x = exit after one operation\n\n"
+                             "Try 'orbmend --help' for more information.\n");
         EXPECT_EQ(r.out, "");
     }
 }
@@ -186,20 +203,38 @@ TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
 }
 
 TEST_F(Cmdline, HelpAndVersionGoToStandardOutput) {
-    CmdRun v = run({"--version", "--foo"});
-    EXPECT_EQ(v.exit_code, 0);
-    EXPECT_EQ(v.out, "orbmend " ORBMEND_VERSION "\n");
-    EXPECT_EQ(v.err, "");
+    const std::string version_text = "orbmend " ORBMEND_VERSION
+                                     "\n"
+                                     "Copyright (c) 2026 The Orbmend developers\n"
+                                     "License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+                                     "This is free software: you are free to change and redistribute it.\n"
+                                     "There is NO WARRANTY, to the extent permitted by law.\n";
+    for (auto args : {std::vector<std::string>{"--version", "--foo"}, {"-V"}, {"-x", "-Vq"}, {"--vers"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        reset_program_state();
+        CmdRun v = run(args);
+        EXPECT_EQ(v.exit_code, 0);
+        EXPECT_EQ(v.out, version_text);
+        EXPECT_EQ(v.err, "");
+    }
 
-    CmdRun h = run({"-x", "--help", "a.txt"});
-    EXPECT_EQ(h.exit_code, 0);
-    EXPECT_EQ(h.err, "");
-    EXPECT_EQ(h.out.rfind("Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n", 0), 0u) << h.out;
-    for (const char* opt : {"  -x ", "  --update[=RANGE] ", "  --reload[=RANGE] ", "  --list[=RANGE] ",
-                            "  --format=FORMAT ", "  --dry-run ", "  --help ", "  --version ", "Exit status: 0"})
-        EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+    std::string help_text;
+    for (auto args : {std::vector<std::string>{"-x", "--help", "a.txt"}, {"-h"}, {"-hq"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        reset_program_state();
+        CmdRun h = run(args);
+        EXPECT_EQ(h.exit_code, 0);
+        EXPECT_EQ(h.err, "");
+        if (help_text.empty()) help_text = h.out;
+        EXPECT_EQ(h.out, help_text) << "-h and --help differ";
+    }
+    EXPECT_EQ(help_text.rfind("Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n", 0), 0u) << help_text;
+    for (const char* opt :
+         {"  -x ", "  --update[=RANGE] ", "  --reload[=RANGE] ", "  --list[=RANGE] ", "  --format=FORMAT ",
+          "  --dry-run ", "  -h, --help ", "  -V, --version ", "Exit status: 0"})
+        EXPECT_NE(help_text.find(opt), std::string::npos) << opt;
     size_t width = 0;
-    for (size_t at = 0, nl; (nl = h.out.find('\n', at)) != std::string::npos; at = nl + 1)
+    for (size_t at = 0, nl; (nl = help_text.find('\n', at)) != std::string::npos; at = nl + 1)
         width = std::max(width, nl - at);
     EXPECT_LE(width, 80u) << "a line of the help is wider than a terminal";
 }

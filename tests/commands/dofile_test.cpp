@@ -13,6 +13,8 @@
 #include "readers/scratch.h"
 #include "shell/header.h"
 #include "shell/loadzn.h"
+#include "shell/pending.h"
+#include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "support/harness.h"
@@ -799,6 +801,311 @@ TEST_F(FileCmd, OpenRefusesAFileInTwoRoles) {
         EXPECT_EQ(read_file("bulletin.txt"), "bulletin text\n");
         EXPECT_EQ(read_file("kepdata.dmp"), "list text\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- what an action tells the next screen ----
+
+// The message an action left, as the main menu's screen shows it on row 23
+// after the header; it is shown once only.
+std::string told() {
+    ScriptConsole con;
+    pheader(1);
+    pending_show();
+    std::string row = screen_line(23);
+    pheader(1);
+    pending_show();
+    EXPECT_EQ(screen_line(23), "") << "the message was shown twice";
+    return row;
+}
+
+// Runs FILE with the keys, which it must use up (a message that waits
+// takes one of them).
+void file_action(const std::string& keys) {
+    ScriptConsole con;
+    con.type(keys);
+    dofile();
+    EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
+}
+
+TEST_F(FileCmd, CloseSaysWhatItWrote) {
+    const struct {
+        int sflag, kflag;
+        const char* message;
+    } cases[] = {
+        {1, 1, "Wrote stnmfile and kepfile"},
+        {1, 0, "Wrote stnmfile"},
+        {0, 1, "Wrote kepfile"},
+        {0, 0, "Nothing to write: no slot changed"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        sf.seen = kf.seen = znseen{};
+        sf.chflag = static_cast<int16_t>(c.sflag);
+        kf.chflag = static_cast<int16_t>(c.kflag);
+        file_action("22");
+        EXPECT_EQ(told(), c.message);
+    }
+    // One that fails has shown its reasons; the next screen says what is left.
+    std::strcpy(sf.name, "nodir/stnmfile");
+    sf.chflag = kf.chflag = 1;
+    file_action("22x");
+    EXPECT_EQ(told(), "Nothing written: the changed slots stay in memory");
+    // The bulletin and the list file are only closed.
+    file_action("21");
+    EXPECT_EQ(told(), "Closed bulletin.txt");
+    file_action("23");
+    EXPECT_EQ(told(), "Closed kepdata.dmp");
+}
+
+TEST_F(FileCmd, OpenSaysWhatItOpenedAndWrote) {
+    const struct {
+        int type, sflag, kflag;
+        const char* message;
+    } cases[] = {
+        {2, 1, 1, "Wrote stnmfile and kepfile; opened new_a and new_b"},
+        {2, 0, 1, "Wrote kepfile; opened new_a and new_b"},
+        {2, 0, 0, "Opened new_a and new_b as Zenora files"},
+        {1, 1, 1, "Opened new_a as Keplerian Data file"},
+        {3, 1, 1, "Opened new_a as List file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        reset_program_state();
+        fill_memory();
+        sf.chflag = static_cast<int16_t>(c.sflag);
+        kf.chflag = static_cast<int16_t>(c.kflag);
+        const char* old = c.type == 1 ? "bulletin.txt" : c.type == 3 ? "kepdata.dmp" : "stnmfile";
+        ScriptConsole con;
+        con.type("1").type(std::to_string(c.type));
+        retype(con, old, "new_a");
+        if (c.type == 2) retype(con, "kepfile", "new_b");
+        run(con);
+        EXPECT_EQ(told(), c.message);
+    }
+}
+
+TEST_F(FileCmd, OpenThatChangesNoNameSaysSo) {
+    const struct {
+        const char* what;
+        const char* sname;  // the name file's name before the OPEN
+        const char* message;
+    } cases[] = {
+        {"Esc", "stnmfile", "Nothing opened: no name changed"},
+        {"two roles", "stnmfile", "Nothing opened: no name changed"},
+        {"unwritable", "nodir/stnmfile", "No name changed: the old files could not be written"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        fill_memory();
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(sf.dname, c.sname);
+        sf.chflag = kf.chflag = 1;
+        ScriptConsole con;
+        con.type("12");
+        if (std::strcmp(c.what, "Esc") == 0) {
+            con.key(K_ESC);
+        } else {
+            retype(con, c.sname, std::strcmp(c.what, "two roles") == 0 ? "zn" : "new_a");
+            retype(con, "kepfile", std::strcmp(c.what, "two roles") == 0 ? "zn" : "new_b");
+            con.type("x");
+        }
+        run(con);
+        EXPECT_EQ(told(), c.message);
+        EXPECT_STREQ(sf.name, c.sname);
+    }
+}
+
+// DELETE moves each file aside as NAME~, over an older NAME~, so it can be
+// had back by hand: the bytes, and a link as a link.
+TEST_F(FileCmd, DeleteKeepsEachFileAsNameTilde) {
+    write_file("stnmfile~", "an older copy\n");
+    std::string names = read_file("stnmfile"), keps = read_file("kepfile");
+    file_action("32");
+    EXPECT_EQ(told(), "Deleted stnmfile and kepfile (kept as stnmfile~ and kepfile~)");
+    EXPECT_FALSE(file_exists("stnmfile"));
+    EXPECT_FALSE(file_exists("kepfile"));
+    EXPECT_EQ(read_file("stnmfile~"), names);
+    EXPECT_EQ(read_file("kepfile~"), keps);
+
+    for (int type : {1, 3}) {
+        ifile& f = type == 1 ? df : lf;
+        std::string text = read_file(f.name);
+        file_action("3" + std::to_string(type));
+        EXPECT_EQ(told(), std::string("Deleted ") + f.name + " (kept as " + f.name + "~)");
+        EXPECT_FALSE(file_exists(f.name));
+        EXPECT_EQ(read_file(std::string(f.name) + "~"), text);
+    }
+
+    write_file("target", "linked\n");
+    ASSERT_EQ(symlink("target", "stnmfile"), 0);
+    file_action("32");
+    char to[16] = "";
+    EXPECT_EQ(readlink("stnmfile~", to, sizeof to - 1), 6);
+    EXPECT_STREQ(to, "target");
+    EXPECT_EQ(read_file("target"), "linked\n");
+}
+
+// The way back stays for the rest of the run: later saves of new files
+// under the names leave NAME~ as the delete made it.
+TEST_F(FileCmd, SavesAfterADeleteKeepItsNameTilde) {
+    std::string names = read_file("stnmfile");
+    file_action("32");
+    for (const char* range : {"3-4", "5"}) {
+        ScriptConsole con;
+        con.type("\b\b\b\b").type(range).type("\rk");
+        doclear();
+        file_action("22");
+        EXPECT_EQ(told(), "Wrote stnmfile and kepfile");
+    }
+    EXPECT_TRUE(file_exists("stnmfile"));
+    EXPECT_EQ(read_file("stnmfile~"), names);
+}
+
+TEST_F(FileCmd, DeleteSaysWhatWasNotThere) {
+    unlink("kepfile");
+    file_action("32");
+    EXPECT_EQ(told(), "Deleted stnmfile (kept as stnmfile~); kepfile was not there");
+    file_action("32");
+    EXPECT_EQ(told(), "Nothing to delete: stnmfile and kepfile are not there");
+    unlink("kepdata.dmp");
+    file_action("33");
+    EXPECT_EQ(told(), "Nothing to delete: kepdata.dmp is not there");
+}
+
+// A delete that fails is shown with its reason, and the next screen tells
+// what became of each file. Each failure holds for root too.
+TEST_F(FileCmd, FailedDeleteGivesItsReason) {
+    write_file("plain", "a regular file\n");
+    const struct {
+        const char* what;
+        const char *sname, *kname;
+        const char* row9;
+        const char* message;
+    } cases[] = {
+        {"a directory", "adir", "kepfile", "Cannot delete file: adir (Is a directory)",
+         "Deleted kepfile (kept as kepfile~); adir not deleted (Is a directory)"},
+        // A name is never read as a format.
+        {"a directory as NAME~", "stnmfile", "kep%s", "Cannot delete file: kep%s (kep%s~ is a directory)",
+         "Deleted stnmfile (kept as stnmfile~); kep%s not deleted (kep%s~ is a directory)"},
+        {"a path through a file", "plain/stnmfile", "nothere", "Cannot delete file: plain/stnmfile (Not a directory)",
+         "nothere was not there; plain/stnmfile not deleted (Not a directory)"},
+    };
+    ASSERT_EQ(mkdir("adir", 0755), 0);
+    ASSERT_EQ(mkdir("kep%s~", 0755), 0);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_names("stnmfile", file_sn);
+        write_keps("kepfile", file_kep);
+        write_file("kep%s", "kept\n");
+        std::strcpy(sf.name, c.sname);
+        std::strcpy(kf.name, c.kname);
+        std::string row9;
+        {
+            ScriptConsole con;
+            con.type("32x");
+            con.before_read = [&](int key) {
+                if (key == 'x') row9 = screen_line(9);
+            };
+            run(con);
+        }
+        EXPECT_EQ(row9, c.row9);
+        EXPECT_EQ(told(), c.message);
+    }
+    struct stat st;
+    EXPECT_EQ(stat("adir", &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(read_file("kep%s"), "kept\n");
+    EXPECT_EQ(read_file("plain"), "a regular file\n");
+}
+
+TEST_F(FileCmd, ViewSaysWhatItShowed) {
+    file_action("42\r");
+    EXPECT_EQ(told(), "Viewed the slots as read from stnmfile and kepfile");
+    sf.chflag = kf.chflag = 1;
+    file_action("42\r");
+    EXPECT_EQ(told(), "Viewed the slots in memory; their changes are not written yet");
+    for (const char* keys : {"41", "43"}) {
+        file_action(keys);
+        EXPECT_EQ(told(), "Nothing to view: only the Zenora files hold slots");
+    }
+}
+
+// ABANDON counts the slots it drops: those in memory that the next load
+// will read otherwise from the files.
+TEST_F(FileCmd, AbandonSaysHowManySlotsItDrops) {
+    const struct {
+        const char* what;
+        const char* range;  // cleared after the files were read
+        const char* message;
+    } cases[] = {
+        {"five slots", "3-7", "Dropped the changes to 5 slots"},
+        {"one slot", "42", "Dropped the changes to 1 slot"},
+        {"placeholders again", "0", "Nothing to drop: the slots are as the files hold them"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        if (std::strcmp(c.what, "placeholders again") == 0) {
+            // No files: memory holds placeholders, as the next load will.
+            unlink("stnmfile");
+            unlink("kepfile");
+        }
+        ScriptConsole con;
+        con.type("\b\b\b\b").type(c.range).type("\rk");
+        doclear();
+        ASSERT_EQ(sf.chflag, 1);
+        file_action("52");
+        EXPECT_EQ(told(), c.message);
+    }
+    // A short Kep file reads as placeholder elements under the file's names.
+    reset_program_state();
+    write_names("stnmfile", file_sn);
+    write_file("kepfile", "short");
+    fill_distinct(znsn, znkep, "FILE");
+    clrzn(nullptr, znkep, 0, NSLOTS - 1);
+    znkep[9].erev = 77;
+    sf.chflag = kf.chflag = 1;
+    file_action("52");
+    EXPECT_EQ(told(), "Dropped the changes to 1 slot");
+    // Memory newer than files that cannot be read.
+    sf.chflag = kf.chflag = 1;
+    unlink("stnmfile");
+    ASSERT_EQ(mkdir("stnmfile", 0755), 0);
+    file_action("52");
+    EXPECT_EQ(told(), "Dropped the changes in memory; the files cannot be read");
+    EXPECT_EQ(sf.chflag, 0);
+}
+
+TEST_F(FileCmd, AbandonWithNothingToDropSaysSo) {
+    file_action("52");
+    EXPECT_EQ(told(), "Nothing to drop: no slot changed");
+    file_action("51");
+    EXPECT_EQ(told(), "Nothing to drop: bulletin.txt is only read");
+    file_action("53");
+    EXPECT_EQ(told(), "Nothing to drop: kepdata.dmp keeps what LIST appended");
+}
+
+// Long names share the row and are cut on the screen; control bytes show as '?'.
+TEST_F(FileCmd, MessagesFitTheRow) {
+    const std::string a = "names/" + std::string(50, 'a') + "\x1b" + "end";
+    const std::string b = "keps/" + std::string(55, 'b') + ".kep";
+    std::strcpy(sf.name, a.c_str());
+    std::strcpy(kf.name, b.c_str());
+    sf.chflag = kf.chflag = 1;
+    ASSERT_EQ(mkdir("names", 0755), 0);
+    ASSERT_EQ(mkdir("keps", 0755), 0);
+    file_action("22");
+    std::string row = told();
+    EXPECT_EQ(row.size(), 80u) << row;
+    EXPECT_EQ(row.rfind("Wrote names/", 0), 0u) << row;
+    EXPECT_NE(row.find("?end and keps/"), std::string::npos) << row;
+    EXPECT_EQ(row.substr(row.size() - 4), ".kep") << row;
+    EXPECT_NE(row.find('~'), std::string::npos) << row;
 }
 
 }  // namespace

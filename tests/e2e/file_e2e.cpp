@@ -1,5 +1,6 @@
 // FILE driven through the real binary in tmux: a reload saved with
-// CLOSE/UPDATE, then a second pair of files opened and cleared.
+// CLOSE/UPDATE, then a second pair of files opened and cleared; the main
+// menu tells what each FILE action did.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -75,6 +76,8 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     t.type("2");
     ASSERT_TRUE(t.wait_for("RELOAD")) << t.dump();
     ASSERT_TRUE(t.wait_attr(1, 3, 42, 7)) << "header line 3 is still bright\n" << t.dump();
+    // The main menu says what FILE did, with no key to press.
+    EXPECT_TRUE(t.wait_for_row(23, "Wrote stnmfile and kepfile")) << t.dump();
     EXPECT_TRUE(read_file(dir.file("stnmfile")) == names_bytes(want_sn)) << "stnmfile does not hold the reload";
     EXPECT_TRUE(read_file(dir.file("kepfile")) == keps_bytes(want_kep)) << "kepfile does not hold the reload";
     long long sn_time = mtime_ns(dir.file("stnmfile"));
@@ -95,6 +98,7 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     ASSERT_TRUE(t.wait_for_row(3, "Using second_sn and second_kep as Zenora files")) << t.dump();
     ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
     EXPECT_EQ(t.attr_at(1, 3), 7);
+    EXPECT_TRUE(t.wait_for_row(23, "Opened second_sn and second_kep as Zenora files")) << t.dump();
     EXPECT_FALSE(file_exists(dir.file("second_sn")));
 
     // CLEAR 0-99 works on the second pair, which does not exist yet.
@@ -103,7 +107,11 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     t.key("Enter");
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     EXPECT_EQ(t.row(1).substr(0, 5), "Sat00") << t.dump();
-    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
+    // The message was told once: the main menu after CLEAR has none.
+    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
+    EXPECT_EQ(t.row(23).find_first_not_of(' '), std::string::npos) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
 
     // The first pair still holds the reload and was not written again.
     EXPECT_TRUE(read_file(dir.file("stnmfile")) == names_bytes(want_sn)) << "stnmfile does not hold the reload";

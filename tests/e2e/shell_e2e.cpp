@@ -133,14 +133,22 @@ protected:
     TempDir dir;
 };
 
-// Bad options: the usage text on standard error, status 1, nothing else.
+// Bad options: the complaint and the usage on standard error, status 1, nothing else.
 TEST_F(ShellE2E, BadOptionGivesUsageAndStatus1) {
-    const std::vector<std::vector<std::string>> cases = {{"-q"}, {"-"}, {"-x", "-q"}, {"-qx"}, {"-q", "a.txt"}};
-    for (const auto& args : cases) {
-        Plain r = run_plain(dir.path(), args);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.err, USAGE) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
+    const struct {
+        std::vector<std::string> args;
+        const char* complaint;
+    } cases[] = {{{"-q"}, "orbmend: invalid option -- 'q'\n"},
+                 {{"-"}, "orbmend: invalid option '-'\n"},
+                 {{"-x", "-q"}, "orbmend: invalid option -- 'q'\n"},
+                 {{"-qx"}, "orbmend: invalid option -- 'q'\n"},
+                 {{"-q", "a.txt"}, "orbmend: invalid option -- 'q'\n"}};
+    for (const auto& c : cases) {
+        Plain r = run_plain(dir.path(), c.args);
+        EXPECT_EQ(r.status, 1) << c.args[0];
+        EXPECT_EQ(r.err, c.complaint + std::string(USAGE) + "Try 'orbmend --help' for more information.\n")
+            << c.args[0];
+        EXPECT_EQ(r.out, "") << c.args[0];
     }
     EXPECT_TRUE(entries(dir.path()).empty());
 }

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "shell/pending.h"
 #include "store/ifile.h"
 #include "store/tables.h"
 
@@ -96,7 +97,8 @@ inline void write_file(const std::string& path, const std::string& data) {
 inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // Everything a run of the program starts with: zero tables, the default
-// descriptors, xflag set, empty line buffers, the exit trapped, the system clock.
+// descriptors, xflag set, empty line buffers, no message waiting for the next
+// screen, the exit trapped, the system clock.
 inline void reset_program_state() {
     std::memset(znsn, 0, sizeof znsn);
     std::memset(znkep, 0, sizeof znkep);
@@ -106,6 +108,7 @@ inline void reset_program_state() {
     xflag = 1;
     std::memset(buf, 0, sizeof buf);
     std::memset(bufa, 0, sizeof bufa);
+    pending_clear();
     proc_set_exit_hook(throwing_exit);
     clock_use_system();
 }
