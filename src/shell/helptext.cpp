@@ -69,7 +69,7 @@ const helpscreen help_file_menu = {
     .about = {"What to do with the files; the next menu asks which of them."},
     .keys = {{"OPEN", "use other files (a changed pair is saved first)"},
              {"CLOSE/UPDATE", "save the changed name and Kep files now"},
-             {"DELETE", "delete the file, or both of the pair, keeping each as NAME~"},
+             {"DELETE", "delete the file or the pair, each kept as NAME~"},
              {"VIEW", "the slots of the pair in the element viewer"},
              {"ABANDON", "drop the unsaved changes: the files are read again"},
              {"0", "back to the main menu"}},
