@@ -57,7 +57,8 @@ runsource bulletin_source(const batchrun& run) {
 }
 
 // The bulletin, read to its end or not: a format error (its line in
-// errline) or a read error stops the command before anything is written.
+// errline), a read error or a bulletin without a set stops the command
+// before anything is written.
 // Closes the bulletin.
 int bulletin_read(int err, int errline) {
     int rc = BATCH_OK;
@@ -71,6 +72,12 @@ int bulletin_read(int err, int errline) {
         rc = BATCH_FAILED;
     } else if (std::ferror(df.chan)) {
         bulletin_failed("cannot read bulletin", std::strerror(errno));
+        rc = BATCH_FAILED;
+    } else if (err == WINDOWS_EMPTY) {
+        // An empty download must never wipe the pair.
+        char name[sizeof df.name];
+        shown_fname(name, df.name);
+        std::fprintf(stderr, "orbmend: no element set in %s\n", name);
         rc = BATCH_FAILED;
     }
     close_chan(df);

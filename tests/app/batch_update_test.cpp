@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -130,10 +131,13 @@ TEST_F(BatchUpdate, RangeAndFormatAreTaken) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(file_exists("stnmfile")) << "the names given were not used";
 
-    // Read as TEXT/AMSAT, the NASA file gives nothing.
+    // Read as TEXT/AMSAT, the NASA file gives no element set: refused.
+    std::string names = read_file("n");
     Ran amsat = run_orbmend({"--update", "--format=amsat", "later.tle", "n", "k"});
-    EXPECT_EQ(amsat.status, 0) << amsat.err;
-    EXPECT_NE(amsat.out.find(": 0 updated"), std::string::npos) << amsat.out;
+    EXPECT_EQ(amsat.status, 1);
+    EXPECT_EQ(amsat.err, "orbmend: no element set in later.tle\n");
+    EXPECT_EQ(amsat.out, "");
+    EXPECT_EQ(read_file("n"), names);
 }
 
 // The same report as the real run, and not a byte written: no file
@@ -274,6 +278,45 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
         EXPECT_EQ(r.err.substr(r.err.size() - std::strlen(c.err)), c.err);
         EXPECT_EQ(read_file("stnmfile"), names);
         EXPECT_EQ(read_file("kepfile"), keps);
+    }
+}
+
+// A bulletin without a single set, as an empty download leaves it, is
+// refused: status 1, and not a file written, created or kept aside, with
+// the pair there or not.
+TEST_F(BatchUpdate, ABulletinWithoutASetWritesNothing) {
+    write_file("empty.tle", "");
+    write_file("blank.tle", "\n  \r\n\n");
+    write_file("zeros.tle", "");
+    ASSERT_EQ(truncate("zeros.tle", 1 << 20), 0);
+    write_file("junk.txt", "x\nno sets today\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* name;
+    } cases[] = {
+        {{"--update", "empty.tle"}, "empty.tle"},
+        {{"--reload", "empty.tle"}, "empty.tle"},
+        {{"--reload=10-20", "blank.tle"}, "blank.tle"},
+        {{"--update", "--format=nasa", "zeros.tle"}, "zeros.tle"},
+        {{"--reload", "--format=amsat", "junk.txt"}, "junk.txt"},
+        {{"--update", "--format=amsat", "junk.txt"}, "junk.txt"},
+    };
+    for (bool files : {true, false}) {
+        unlink("stnmfile");
+        unlink("kepfile");
+        if (files) files_of_sets(sample, "stnmfile", "kepfile");
+        const std::string names = files ? read_file("stnmfile") : "", keps = files ? read_file("kepfile") : "";
+        const std::set<std::string> before = dir_names();
+        for (auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.args) + (files ? " with the pair" : " without it"));
+            Ran r = run_orbmend(c.args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, std::string("orbmend: no element set in ") + c.name + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(dir_names(), before);
+            EXPECT_EQ(files ? read_file("stnmfile") : "", names);
+            EXPECT_EQ(files ? read_file("kepfile") : "", keps);
+        }
     }
 }
 
