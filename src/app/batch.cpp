@@ -85,11 +85,13 @@ int bulletin_read(int err, int errline) {
 }
 
 // The working set, as the load step of the screens reads it (seed: no name
-// file); a file that is there but cannot be read stops the command.
+// file); a file that is there but cannot be read, or is damaged, stops the
+// command.
 int batch_load(int kboth, int* seed) {
     const ifile* which = nullptr;
     int err = 0;
-    int r = load_working_set(kboth, &which, &err);
+    long long found = 0;
+    int r = load_working_set(kboth, &which, &err, &found);
     if (r >= 0) {
         *seed = r;
         return BATCH_OK;
@@ -98,6 +100,9 @@ int batch_load(int kboth, int* seed) {
     shown_fname(name, which ? which->name : "");
     if (err == REG_NOT_REGULAR) {
         std::fprintf(stderr, "orbmend: not a regular file: %s\n", name);
+    } else if (err == LOAD_DAMAGED) {
+        std::fprintf(stderr, "orbmend: damaged file: %s (%lld bytes, %zu expected)\n", name, found,
+                     records_size(*which));
     } else {
         std::fprintf(stderr, "orbmend: cannot read %s: %s\n", name, std::strerror(err));
     }

@@ -1,6 +1,7 @@
 // --update and --reload of the built program on the real samples, run as
 // cron runs it: the report lines, the summary, the files and the exit status.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -375,6 +376,47 @@ TEST_F(BatchUpdate, UnreadableZenoraFileStopsTheCommand) {
     struct stat st;
     ASSERT_EQ(stat("keps", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A file of the pair shorter than its records is damaged, not missing: no
+// command seeds or writes over it or its partner. A read error is no damage.
+TEST_F(BatchUpdate, DamagedZenoraFileStopsTheCommand) {
+    write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
+    files_of_sets(sample, "n", "k");
+    write_file("short-n", read_file("n").substr(0, 3599));
+    write_file("short-k", read_file("k").substr(0, 17799));
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--update", "later.tle", "short-n", "k"}, "orbmend: damaged file: short-n (3599 bytes, 3600 expected)\n"},
+        {{"--reload", "later.tle", "short-n", "k"}, "orbmend: damaged file: short-n (3599 bytes, 3600 expected)\n"},
+        {{"--update", "later.tle", "n", "short-k"}, "orbmend: damaged file: short-k (17799 bytes, 17800 expected)\n"},
+        {{"--list", "later.tle", "n", "short-k"}, "orbmend: damaged file: short-k (17799 bytes, 17800 expected)\n"},
+    };
+    const std::set<std::string> before = dir_names();
+    const std::string names = read_file("n"), keps = read_file("k");
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Ran r = run_orbmend(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(dir_names(), before);
+        EXPECT_EQ(read_file("n"), names);
+        EXPECT_EQ(read_file("k"), keps);
+    }
+    // The first pages of a process's own memory cannot be read: EIO.
+    int fd = open("/proc/self/mem", O_RDONLY);
+    char byte;
+    bool eio = fd >= 0 && pread(fd, &byte, 1, 0) < 0 && errno == EIO;
+    if (fd >= 0) close(fd);
+    if (!eio) GTEST_SKIP() << "no file here that fails to be read with EIO";
+    ASSERT_EQ(symlink("/proc/self/mem", "eio-k"), 0);
+    Ran r = run_orbmend({"--update", "later.tle", "n", "eio-k"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "orbmend: cannot read eio-k: Input/output error\n");
+    EXPECT_EQ(read_file("n"), names);
 }
 
 // `orbmend --update | head -1`: the reader is gone before the report is

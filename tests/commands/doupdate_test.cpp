@@ -204,22 +204,21 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
     EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
 }
 
-TEST_F(Update, ShortNameFileSeedsOnlyTheRange) {
+// A name file one byte short is damaged, not missing: the range is not
+// seeded from the bulletin, and the intact Kep file is not written over.
+TEST_F(Update, DamagedNameFileStopsTheCommand) {
     files_from_sample();
     write_file("stnmfile", read_file("stnmfile").substr(0, 3599));
+    const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
     run("10-20", tle_text(sample, 50, 5));
-    for (int i = 0; i < NSLOTS; i++) {
-        SCOPED_TRACE(i);
-        if (i >= 10 && i <= 14) {
-            EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[50 + i - 10]));
-            EXPECT_EQ(update[i], 15);
-        } else if (i >= 15 && i <= 20) {
-            EXPECT_TRUE(name_is_placeholder(znsn[i], i - 10));
-        } else {
-            EXPECT_TRUE(name_is_placeholder(znsn[i], i));
-            EXPECT_EQ(update[i], 7);
-        }
-    }
+    EXPECT_EQ(screen_line(9), "Damaged file: stnmfile (3599 bytes, 3600 expected)");
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0) << i;
+    EXPECT_EQ(run_exit(), 0);
+    EXPECT_EQ(read_file("stnmfile"), names);
+    EXPECT_EQ(read_file("kepfile"), keps);
 }
 
 TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
