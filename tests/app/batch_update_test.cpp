@@ -184,6 +184,36 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
     EXPECT_NE(read_file("kepfile"), keps);
 }
 
+// Options after the names are options, as in other commands; a name too
+// many, or half the pair, is a usage error, and nothing is created.
+TEST_F(BatchUpdate, OptionsAfterTheNamesAndNamesTooMany) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
+    const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
+    const std::set<std::string> files = dir_names();
+    Ran dry = run_orbmend({"--update", "later.tle", "stnmfile", "kepfile", "--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("150 sets read: 100 updated"), std::string::npos) << dry.out;
+    const struct {
+        std::vector<std::string> args;
+        const char* why;
+    } misused[] = {
+        {{"--update", "later.tle", "stnmfile", "kepfile", "list.dmp"}, "at most a bulletin and the pair"},
+        {{"--reload", "later.tle", "new-names"}, "go together"},
+        {{"--reload=0-9", "later.tle", "--format=nasa", "new-names"}, "go together"},
+    };
+    for (auto& c : misused) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Ran r = run_orbmend(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(dir_names(), files);
+    EXPECT_EQ(read_file("stnmfile"), names);
+    EXPECT_EQ(read_file("kepfile"), keps);
+}
+
 TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
     std::string two = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
     Ran r = run_and_expect({"--reload=29-10", two}, [&] {

@@ -58,6 +58,8 @@ TEST_F(Cmdline, PositionalNames) {
         {{"-x", "a", "-n", "-k"}, "a", "-n", "-k", "kepdata.dmp", 0},
         {{"-x", "--", "-n"}, "-n", "stnmfile", "kepfile", "kepdata.dmp", 0},
         {{"--", "-"}, "-", "stnmfile", "kepfile", "kepdata.dmp", 1},
+        // After a name every argument is a name, a batch option's too.
+        {{"a", "--update", "k", "--dry-run", "-"}, "a", "--update", "k", "--dry-run", 1},
     };
     for (auto& c : cases) {
         reset_program_state();
@@ -73,11 +75,17 @@ TEST_F(Cmdline, PositionalNames) {
 }
 
 TEST_F(Cmdline, BadOptionsGiveUsage) {
-    const std::vector<std::string> cases[] = {{"-q", "a.txt"},         {"-", "a.txt"},
-                                              {"-X", "a.txt"},         {"-x", "-q", "a.txt"},
-                                              {"--foo", "a.txt"},      {"--update-all", "a.txt"},
-                                              {"--help=1", "a.txt"},   {"--dry-run=yes", "--update"},
-                                              {"--update", "--format"}};
+    const std::vector<std::string> cases[] = {{"-q", "a.txt"},
+                                              {"-", "a.txt"},
+                                              {"-X", "a.txt"},
+                                              {"-x", "-q", "a.txt"},
+                                              {"--foo", "a.txt"},
+                                              {"--update-all", "a.txt"},
+                                              {"--help=1", "a.txt"},
+                                              {"--dry-run=yes", "--update"},
+                                              {"--update", "--format"},
+                                              {"--update", "b", "-", "k"},
+                                              {"--reload", "b", "n", "k", "-q"}};
     for (auto& args : cases) {
         reset_program_state();
         CmdRun r = run(args);
@@ -138,6 +146,20 @@ TEST_F(Cmdline, BatchCommands) {
          "kepfile"},
         // Options stop at the first name, as -x always did.
         {{"b", "--update"}, BATCH_NONE, "0-99", FORMAT_AUTO, false, "b", "stnmfile", "kepfile"},
+        // Once a batch command is asked for, options may follow the names.
+        {{"--update", "b.tle", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, true, "b.tle", "n", "k"},
+        {{"--reload", "a", "--format=amsat", "n", "-x", "k", "--reload=3"},
+         BATCH_RELOAD,
+         "3",
+         FORMAT_TEXT,
+         false,
+         "a",
+         "n",
+         "k"},
+        // "--" still ends the options; "-" is standard input.
+        {{"--list", "--", "--dry-run", "-n", "-k"}, BATCH_LIST, "0-99", FORMAT_AUTO, false, "--dry-run", "-n", "-k"},
+        {{"--update", "-"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "-", "stnmfile", "kepfile"},
+        {{"--update", "-", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, true, "-", "n", "k"},
     };
     for (auto& c : cases) {
         reset_program_state();
@@ -172,6 +194,11 @@ TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
         {{"--reload=i0-99"}, "a range begins with a slot number"},
         {{"--list=\x1b[2J"}, "'?[2J'"},
         {{"--list=" + std::string(81, '1')}, "a range begins with a slot number"},
+        // A bulletin and the pair at most, and the pair whole.
+        {{"--update", "b", "n", "k", "list.dmp"}, "take at most a bulletin and the pair"},
+        {{"--reload", "b", "n", "k", "list.dmp", "--dry-run"}, "take at most a bulletin and the pair"},
+        {{"--list", "b", "n"}, "go together"},
+        {{"--update", "b", "--dry-run", "n"}, "go together"},
     };
     for (auto& c : cases) {
         reset_program_state();
