@@ -298,7 +298,7 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
         {{"--update", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
         {{"--reload", "--format=nasa", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
         {{"--update", "missing.tle"}, "orbmend: cannot open bulletin missing.tle: No such file or directory\n"},
-        {{"--reload", "adir"}, "orbmend: cannot read bulletin adir: Is a directory\n"},
+        {{"--reload", "adir"}, "orbmend: cannot open bulletin adir: Not a regular file\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
