@@ -12,6 +12,7 @@
 #include "engine/rdwindow.h"
 #include "engine/updrun.h"
 #include "platform/regfile.h"
+#include "platform/spool.h"
 #include "readers/bformat.h"
 #include "shell/getrange.h"
 #include "shell/header.h"
@@ -35,16 +36,31 @@ int flush_stdout() {
     return BATCH_FAILED;
 }
 
+// The bulletin's name as messages give it.
+void bulletin_shown(char (&name)[sizeof df.name]) {
+    if (std::strcmp(df.name, "-") == 0) {
+        std::snprintf(name, sizeof name, "%s", "standard input");
+    } else {
+        shown_fname(name, df.name);
+    }
+}
+
 void bulletin_failed(const char* what, const char* why) {
     char name[sizeof df.name];
-    shown_fname(name, df.name);
+    bulletin_shown(name);
     std::fprintf(stderr, "orbmend: %s %s: %s\n", what, name, why);
 }
 
+// The bulletin as a regular file: one from a pipe (or standard input, "-")
+// is read from a copy, so that recognising its format and reading it again
+// see the same bytes.
 int open_bulletin() {
-    df.chan = std::fopen(df.name, "r");
+    int err = 0;
+    int stage = SPOOL_OPEN;
+    df.chan = spool_open(df.name, &err, &stage);
     if (df.chan) return BATCH_OK;
-    bulletin_failed("cannot open bulletin", std::strerror(errno));
+    bulletin_failed(stage == SPOOL_COPY ? "cannot copy bulletin" : "cannot open bulletin",
+                    err == REG_NOT_REGULAR ? "Not a regular file" : std::strerror(err));
     return BATCH_FAILED;
 }
 
@@ -57,13 +73,14 @@ runsource bulletin_source(const batchrun& run) {
 }
 
 // The bulletin, read to its end or not: a format error (its line in
-// errline) or a read error stops the command before anything is written.
+// errline), a read error or a bulletin without a set stops the command
+// before anything is written.
 // Closes the bulletin.
 int bulletin_read(int err, int errline) {
     int rc = BATCH_OK;
     if (err < 0) {
         char name[sizeof df.name];
-        shown_fname(name, df.name);
+        bulletin_shown(name);
         std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, errline, nasafault_what(err));
         rc = BATCH_FAILED;
     } else if (err == WINDOWS_NOMEM) {
@@ -72,17 +89,25 @@ int bulletin_read(int err, int errline) {
     } else if (std::ferror(df.chan)) {
         bulletin_failed("cannot read bulletin", std::strerror(errno));
         rc = BATCH_FAILED;
+    } else if (err == WINDOWS_EMPTY) {
+        // An empty download must never wipe the pair.
+        char name[sizeof df.name];
+        bulletin_shown(name);
+        std::fprintf(stderr, "orbmend: no element set in %s\n", name);
+        rc = BATCH_FAILED;
     }
     close_chan(df);
     return rc;
 }
 
 // The working set, as the load step of the screens reads it (seed: no name
-// file); a file that is there but cannot be read stops the command.
+// file); a file that is there but cannot be read, or is damaged, stops the
+// command.
 int batch_load(int kboth, int* seed) {
     const ifile* which = nullptr;
     int err = 0;
-    int r = load_working_set(kboth, &which, &err);
+    long long found = 0;
+    int r = load_working_set(kboth, &which, &err, &found);
     if (r >= 0) {
         *seed = r;
         return BATCH_OK;
@@ -91,6 +116,9 @@ int batch_load(int kboth, int* seed) {
     shown_fname(name, which ? which->name : "");
     if (err == REG_NOT_REGULAR) {
         std::fprintf(stderr, "orbmend: not a regular file: %s\n", name);
+    } else if (err == LOAD_DAMAGED) {
+        std::fprintf(stderr, "orbmend: damaged file: %s (%lld bytes, %zu expected)\n", name, found,
+                     records_size(*which));
     } else {
         std::fprintf(stderr, "orbmend: cannot read %s: %s\n", name, std::strerror(err));
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/mainloop.h"
 #include "app/usage.h"
@@ -96,18 +97,48 @@ void take_format(batchrun& batch, const char* name) {
     misuse("--format takes nasa, amsat or auto");
 }
 
+// Whether a batch command stands among the options that come before the
+// first name, where the screen's command line has its options. Looked at on
+// a copy, so that nothing is moved.
+bool batch_asked(int argc, char** argv) {
+    std::vector<char*> copy(argv, argv + argc);
+    copy.push_back(nullptr);
+    optind = 0;
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, copy.data(), "+x::", longopts, nullptr)) != -1) {
+        if (c == OPT_UPDATE || c == OPT_RELOAD || c == OPT_LIST) return true;
+    }
+    return false;
+}
+
+// The names of a batch command: a bulletin ("-" is standard input) and the
+// pair, or fewer; the pair only whole.
+void check_batch_names(const std::vector<char*>& names) {
+    if (names.size() > 3) misuse("--update, --reload and --list take at most a bulletin and the pair");
+    if (names.size() == 2) misuse("the satellite name file and the Kep file go together: give both, or neither");
+    for (size_t i = 1; i < names.size(); i++) {
+        if (std::strcmp(names[i], "-") == 0) usage("invalid option '-'");
+    }
+}
+
 }  // namespace
 
 batchrun cmdline(int argc, char** argv) {
     batchrun batch{BATCH_NONE, "0-99", FORMAT_AUTO, false};
     bool format_given = false;
-    // "+": options stand before the names only, so a later "-x" is a name.
+    // The screen's command line: "+", options stand before the names only, so
+    // a later "-x" is a name. A batch command's: "-", options stand anywhere
+    // (each name comes back in its turn, as 1), as other commands take them.
     // "x::": the characters after an x are not looked at (-xyz is -x).
+    const bool in_batch = batch_asked(argc, argv);
+    std::vector<char*> names;
     optind = 0;
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, argv, "+x::hV", longopts, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, in_batch ? "-x::hV" : "+x::hV", longopts, nullptr)) != -1) {
         switch (c) {
+        case 1: names.push_back(optarg); break;
         case 'x': xflag = 0; break;
         case OPT_UPDATE: take_mode(batch, BATCH_UPDATE, optarg); break;
         case OPT_RELOAD: take_mode(batch, BATCH_RELOAD, optarg); break;
@@ -124,20 +155,22 @@ batchrun cmdline(int argc, char** argv) {
         default: bad_option(argv);
         }
     }
-    // A lone "-" is no name but a bad option, unless "--" ended the options.
-    if (optind < argc && std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0)
+    // A lone "-" is no name but a bad option, unless "--" ended the options;
+    // a batch command reads standard input for a bulletin named so.
+    if (!in_batch && optind < argc && std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0)
         usage("invalid option '-'");
     if ((format_given || batch.dry_run) && batch.mode != BATCH_UPDATE && batch.mode != BATCH_RELOAD)
         misuse("--format and --dry-run go with --update or --reload");
+    names.insert(names.end(), argv + optind, argv + argc);
+    if (in_batch) check_batch_names(names);
 
-    char** p = argv + optind;
-    int npos = argc - optind;
-    if (npos >= 1) take_name(df, p[0]);
+    const size_t npos = names.size();
+    if (npos >= 1) take_name(df, names[0]);
     if (npos >= 3) {
-        take_name(sf, p[1]);
-        take_name(kf, p[2]);
+        take_name(sf, names[1]);
+        take_name(kf, names[2]);
     }
-    if (npos >= 4) take_name(lf, p[3]);
+    if (npos >= 4) take_name(lf, names[3]);
     char clash[2 * sizeof df.name + 80];
     if (role_clash(df.name, sf.name, kf.name, lf.name, clash, sizeof clash)) {
         std::fprintf(stderr, "orbmend: %s\n", clash);

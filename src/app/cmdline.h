@@ -21,8 +21,12 @@ struct batchrun {
 };
 
 // Takes the command line into the four descriptors and xflag, then copies
-// each name into its display name; returns what it asks for besides. A bad option ends the program
-// through usage(); any other bad use, a name too long for a descriptor, or a
-// file named in two roles (see role_clash) with a message and status 1;
-// --help (-h) and --version (-V) print their text and end it with status 0.
+// each name into its display name; returns what it asks for besides. The
+// screen's options stand before the names; once a batch command stands
+// there, options may follow the names too, and the names are at most a
+// bulletin ("-": standard input) and the whole pair. A bad option ends the
+// program through usage(); any other bad use, a name too long for a
+// descriptor, or a file named in two roles (see role_clash) with a message
+// and status 1; --help (-h) and --version (-V) print their text and end it with
+// status 0.
 batchrun cmdline(int argc, char** argv);

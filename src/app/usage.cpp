@@ -60,10 +60,13 @@ void help() {
         "  -V, --version      show the version, copyright and licence and exit\n"
         "\n"
         "RANGE is one slot number or two, such as 5 or 0-99, as at the range prompt.\n"
+        "With --update, --reload or --list the options may follow the names, and a\n"
+        "bulletin named - is standard input.\n"
         "\n"
-        "Exit status: 0 done; 1 bad usage, a bulletin that cannot be opened or read, or\n"
-        "a format error; 2 a Zenora file that cannot be written (the changes then go to\n"
-        "rescue files, named on standard error).\n");
+        "Exit status: 0 done; 1 bad usage, a bulletin that cannot be opened or read or\n"
+        "holds no element set, a damaged Zenora file, or a format error; 2 a Zenora\n"
+        "file that cannot be written (the changes then go to rescue files, named on\n"
+        "standard error).\n");
 }
 
 void version() {

@@ -91,11 +91,15 @@ void take_name(ifile& f, const char* name) {
 }
 
 // The four names as they would be after the OPEN, each file in one role
-// only; a clash is shown and refuses the OPEN.
+// only (a new bulletin or list file not the other either); a clash is shown
+// and refuses the OPEN.
 bool roles_clash(int type, const char* first, const char* second) {
     char msg[2 * sizeof df.name + 80];
-    if (!role_clash(type == FT_BULLETIN ? first : df.name, type == FT_ZENORA ? first : sf.name,
-                    type == FT_ZENORA ? second : kf.name, type == FT_LIST ? first : lf.name, msg, sizeof msg)) {
+    const char* bulletin = type == FT_BULLETIN ? first : df.name;
+    const char* list = type == FT_LIST ? first : lf.name;
+    if (!role_clash(bulletin, type == FT_ZENORA ? first : sf.name, type == FT_ZENORA ? second : kf.name, list, msg,
+                    sizeof msg) &&
+        (type == FT_ZENORA || !list_clash(bulletin, list, msg, sizeof msg))) {
         return false;
     }
     msgline(MSG_ROW, "%s", msg);

@@ -4,6 +4,7 @@
 
 #include "commands/commands.h"
 #include "commands/nasafault.h"
+#include "commands/noset.h"
 #include "engine/updrun.h"
 #include "files/znfopen.h"
 #include "platform/console.h"
@@ -43,6 +44,10 @@ UpdReport doreload(scratch& s) {
     if (err < 0) {
         nasafault(err, s.errline);
         pdone();
+        return UpdReport{};
+    }
+    if (err == WINDOWS_EMPTY) {
+        noset();
         return UpdReport{};
     }
     // Asked to end: nothing has changed yet, and the main loop's next key

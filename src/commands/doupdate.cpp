@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/nasafault.h"
+#include "commands/noset.h"
 #include "engine/updrun.h"
 #include "files/znfopen.h"
 #include "platform/attrs.h"
@@ -43,6 +44,10 @@ UpdReport doupdate(scratch& s) {
     const UpdReport rep = updatezn(runsource{df.chan, type, quitrequested}, lo, hi, seed, s);
     // Asked to end: the main loop's next key read goes to the exit routine, which saves.
     if (rep.end == WINDOWS_QUIT) return rep;
+    if (rep.end == WINDOWS_EMPTY) {
+        noset();
+        return rep;
+    }
     gridzn(znsn, 1);
     if (rep.end < 0) nasafault(rep.end, s.errline);
     if (rep.end == WINDOWS_NOMEM) {

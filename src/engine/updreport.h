@@ -39,6 +39,7 @@ struct UpdReport {
     int end;     // UPDATE: how its windows ended, a WINDOWS_ value or the NASA reader's negative error
     int lo, hi;  // the slots of the range; lo > hi when it holds none
     long sets;   // UPDATE: bulletin entries read; RELOAD: entries placed in the range
+    long given;  // UPDATE: entries read that gave more than a name; none: no element set
     // Slots of the range by outcome (UPDATE).
     int updated, unchanged, older_kept, conflicting, not_found, skipped;
     bnotes notes;  // what the reader passed over or doubted

@@ -1,6 +1,7 @@
 #include "engine/updrun.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/rdwindow.h"
 #include "platform/attrs.h"
@@ -8,11 +9,46 @@
 #include "store/slots.h"
 #include "store/tables.h"
 
+namespace {
+
+// The working set as UPDATE found it, for a bulletin that gives nothing.
+// Too large for the stack, and one run at a time.
+struct Found {
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+    int16_t sflag, kflag;
+};
+Found found;
+
+void keep_found() {
+    std::memcpy(found.sn, znsn, sizeof znsn);
+    std::memcpy(found.kep, znkep, sizeof znkep);
+    found.sflag = sf.chflag;
+    found.kflag = kf.chflag;
+}
+
+void back_to_found() {
+    std::memcpy(znsn, found.sn, sizeof znsn);
+    std::memcpy(znkep, found.kep, sizeof znkep);
+    sf.chflag = found.sflag;
+    kf.chflag = found.kflag;
+    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
+}
+
+}  // namespace
+
 UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     UpdReport rep;
     report_start(rep, RUN_UPDATE, lo, hi, znkep);
+    // Seeding changes the range before it is known that no window gives a set.
+    keep_found();
     rep.end = updwindows(src, lo, hi, seed, s, rep);
+    if (rep.end == WINDOWS_DONE && rep.given == 0) {
+        back_to_found();
+        report_start(rep, RUN_UPDATE, lo, hi, znkep);
+        rep.end = WINDOWS_EMPTY;
+    }
     report_update(rep);
     rep.notes = s.notes;
     return rep;
@@ -21,7 +57,8 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
 int reloadread(const runsource& src, scratch& s) {
     // Only the first window: entries from the 101st on are not used.
     s.notes = bnotes{};
-    return rdwindow(src.chan, src.type, 0, s);
+    int r = rdwindow(src.chan, src.type, 0, s);
+    return r == 0 && window_given(s) == 0 ? WINDOWS_EMPTY : r;
 }
 
 UpdReport reloadzn(int a, int b, const scratch& s) {

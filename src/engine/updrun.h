@@ -9,11 +9,15 @@
 // UPDATE of slots lo..hi (within 0..99; lo > hi for none) of the working set,
 // loaded already (seed: the load found no name file), from the bulletin of
 // src, read through s; every colour mark starts normal. Returns the report,
-// with how the windows ended (what updwindows returns) in its `end`.
+// with how the windows ended (what updwindows returns) in its `end`. A
+// bulletin read to its end without a single set (empty, blank, junk: no
+// entry gives more than a name) ends with WINDOWS_EMPTY and the working set, its change flags and the marks as
+// they were: an empty download never wipes the slots.
 UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s);
 
 // The read of RELOAD: the first window of the bulletin of src into s, with
-// the reader's notes. Returns what rdwindow returns.
+// the reader's notes. Returns what rdwindow returns, or WINDOWS_EMPTY when
+// the bulletin holds no set at all.
 int reloadread(const runsource& src, scratch& s);
 
 // RELOAD of the range a..b (the numbers as typed, in either order) of the

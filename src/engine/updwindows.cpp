@@ -7,6 +7,7 @@
 #include "readers/listfile.h"
 #include "readers/listpass.h"
 #include "readers/nasapass.h"
+#include "store/fieldbits.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -64,6 +65,7 @@ bool stop_asked(const runsource& src) { return src.stop && src.stop(); }
 // copied; null when the window is read whole.
 void take_window(int w, int lo, int hi, int seed, scratch& s, UpdReport& rep, void (*finish)(int k)) {
     rep.sets += window_sets(s);
+    rep.given += window_given(s);
     if (w == 0) {
         if (seed && finish) {
             for (int k = 0; k < NSLOTS; k++) finish(k);
@@ -135,6 +137,12 @@ int text_windows(const runsource& src, int lo, int hi, int seed, scratch& s, Upd
 int window_sets(const scratch& s) {
     int n = 0;
     for (uint16_t m : s.dataflg) n += m != 0;
+    return n;
+}
+
+int window_given(const scratch& s) {
+    int n = 0;
+    for (uint16_t m : s.dataflg) n += (m & ~DF_NAME) != 0;
     return n;
 }
 

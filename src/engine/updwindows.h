@@ -9,6 +9,7 @@ enum : int {
     WINDOWS_DONE = 0,
     WINDOWS_QUIT = 1,   // a stop was asked for between windows
     WINDOWS_NOMEM = 2,  // a bulletin that jumps back could not be filed: nothing changed
+    WINDOWS_EMPTY = 3,  // the bulletin holds no element set at all: nothing changed
 };
 
 // The bulletin a run reads, and what its caller asks of it between windows.
@@ -43,6 +44,10 @@ int updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdRe
 
 // The entries that the reader gave in the window just read into s.
 int window_sets(const scratch& s);
+
+// Those of them that give more than a name: a name alone (a stray line read
+// as a TEXT/AMSAT entry) is no element set.
+int window_given(const scratch& s);
 
 // Fills slot lo + k with scratch entry k of s, as RELOAD does, and tallies
 // the seeded slots in rep. Returns whether any slot changed.

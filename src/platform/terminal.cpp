@@ -88,12 +88,14 @@ size_t restore_len = 0;
 
 // Signals that end the program through the exit routine, so that changed
 // slots are written back: the handler only sets a flag for the key reader.
-// In raw mode SIGINT comes only from kill, never from a key.
-constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+// Every signal that asks a program to end is one, not only SIGTERM: a timer,
+// a CPU limit or a stray kill must not lose the changes. In raw mode SIGINT
+// and SIGQUIT come only from kill, never from a key.
+constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 // Signals whose default action ends the program: the terminal is restored
 // first, then the signal takes its default course.
-constexpr int ENDING_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGUSR1,
-                                  SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+constexpr int ENDING_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXFSZ};
 
 void on_quit_signal(int) { quit_signal = 1; }
 
@@ -472,6 +474,9 @@ bool terminal_start(void (*quit)()) {
     // Installed before curses starts, so curses leaves these signals to us.
     for (int sig : QUIT_SIGNALS) set_handler(sig, on_quit_signal, false);
     take_job_control();
+    // A write to a pipe that nobody reads fails, and is reported, instead of
+    // ending the program with the terminal raw.
+    signal(SIGPIPE, SIG_IGN);
     if (newterm(nullptr, stdout, stdin) == nullptr) return false;
     started = true;
     static bool registered = false;

@@ -11,11 +11,15 @@
 
 namespace {
 
-// "Cannot read file: NAME (REASON)" or "Not a regular file: NAME", then the closing pause.
-void cannot_read(const ifile& f, int err) {
+// "Cannot read file: NAME (REASON)", "Not a regular file: NAME" or
+// "Damaged file: NAME (3599 bytes, 3600 expected)", then the closing pause.
+void cannot_read(const ifile& f, int err, long long found) {
     char after[128] = "";
     const char* before = "Not a regular file: ";
-    if (err != REG_NOT_REGULAR) {
+    if (err == LOAD_DAMAGED) {
+        before = "Damaged file: ";
+        std::snprintf(after, sizeof after, " (%lld bytes, %zu expected)", found, records_size(f));
+    } else if (err != REG_NOT_REGULAR) {
         before = "Cannot read file: ";
         std::snprintf(after, sizeof after, " (%s)", std::strerror(err));
     }
@@ -28,7 +32,8 @@ void cannot_read(const ifile& f, int err) {
 int loadzn(int kboth) {
     const ifile* which = nullptr;
     int err = 0;
-    int result = load_working_set(kboth, &which, &err);
-    if (result < 0) cannot_read(*which, err);
+    long long found = 0;
+    int result = load_working_set(kboth, &which, &err, &found);
+    if (result < 0) cannot_read(*which, err, found);
     return result;
 }

@@ -3,35 +3,43 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/regfile.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
+#include "store/zntail.h"
 
 namespace {
 
-enum { FILE_READ, FILE_MISSING, FILE_UNREADABLE };
+enum { FILE_READ, FILE_MISSING, FILE_STOPPED };
 
 // The tables as the load makes them; they become the working set only when
-// both files could be read, or were missing.
+// both files could be read, or were missing. The same for what follows the
+// records.
 sat_name names[NSLOTS];
 kepfile keps[NSLOTS];
+std::vector<uint8_t> names_tail, keps_tail;
 
-// Reads one file of the pair into `table` with `reader`; *count tells how
-// many whole records it held, *err why an unreadable file could not be read.
+// Reads one file of the pair into `table` with `reader`, and what follows its
+// records into `tail`. A file that is there but cannot be read whole stops
+// the load: *err says why (*found, the bytes of a short file).
 template <typename Rec>
-int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), unsigned* count, int* err) {
+int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), std::vector<uint8_t>& tail, int* err,
+             long long* found) {
+    tail.clear();
     f.chan = fopen_regular(f.name, "rb", err);
     if (!f.chan) {
         if (*err == ENOENT || *err == ENOTDIR) {
             seen_missing(f.seen);
             return FILE_MISSING;
         }
-        return FILE_UNREADABLE;
+        return FILE_STOPPED;
     }
     struct stat st;
     if (fstat(fileno(f.chan), &st) == 0) {
@@ -40,38 +48,50 @@ int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), unsigned* co
         f.seen.state = SEEN_NOTHING;
     }
     errno = 0;
-    *count = reader(f.chan, table);
+    unsigned count = reader(f.chan, table);
+    int result = FILE_READ;
+    // A read error part-way is no short file: the bytes are there.
     if (std::ferror(f.chan)) {
         *err = errno ? errno : EIO;
-        close_chan(f);
-        return FILE_UNREADABLE;
+        result = FILE_STOPPED;
+    } else if (count != NSLOTS) {
+        *err = LOAD_DAMAGED;
+        if (found) *found = ftello(f.chan);
+        result = FILE_STOPPED;
+    } else if (int why = tail_read(f.chan, tail)) {
+        *err = why;
+        result = FILE_STOPPED;
     }
     close_chan(f);
-    return FILE_READ;
+    return result;
 }
 
 }  // namespace
 
-int load_working_set(int kboth, const ifile** which, int* err) {
+int load_working_set(int kboth, const ifile** which, int* err, long long* found) {
     std::memcpy(names, znsn, sizeof names);
     std::memcpy(keps, znkep, sizeof keps);
     int result = 0;
     if (!kf.chflag) {
-        unsigned count = 0;
         *which = &kf;
-        if (read_one(kf, keps, rd_znkf, &count, err) == FILE_UNREADABLE) return -1;
-        if (count != NSLOTS) clrzn(kboth ? names : nullptr, keps, 0, NSLOTS - 1);
+        int r = read_one(kf, keps, rd_znkf, keps_tail, err, found);
+        if (r == FILE_STOPPED) return -1;
+        if (r == FILE_MISSING) clrzn(kboth ? names : nullptr, keps, 0, NSLOTS - 1);
     }
     if (!sf.chflag) {
-        unsigned count = 0;
         *which = &sf;
-        if (read_one(sf, names, rd_znsf, &count, err) == FILE_UNREADABLE) return -1;
-        if (count != NSLOTS) {
+        int r = read_one(sf, names, rd_znsf, names_tail, err, found);
+        if (r == FILE_STOPPED) return -1;
+        if (r == FILE_MISSING) {
             clrzn(names, keps, 0, NSLOTS - 1);
             result = 1;
         }
     }
     std::memcpy(znsn, names, sizeof znsn);
     std::memcpy(znkep, keps, sizeof znkep);
+    if (!kf.chflag) tail_take(kf, keps_tail);
+    if (!sf.chflag) tail_take(sf, names_tail);
     return result;
 }
+
+size_t records_size(const ifile& f) { return &f == &kf ? KEP_FILESIZE : SN_FILESIZE; }

@@ -6,6 +6,7 @@
 #include "store/tables.h"
 #include "store/znfiles.h"
 #include "store/znsave.h"
+#include "store/zntail.h"
 
 namespace {
 uint8_t names_block[SN_FILESIZE];
@@ -25,8 +26,11 @@ int zn_writeback(znreport& r, bool kep_first) {
     r.err[ZN_SF] = r.err[ZN_KF] = 0;
     znsf_bytes(znsn, names_block);
     znkf_bytes(znkep, keps_block);
-    const znpart all[2] = {{sf.name, names_block, SN_FILESIZE, &sf.seen, 0},
-                           {kf.name, keps_block, KEP_FILESIZE, &kf.seen, 0}};
+    // Each file keeps what followed its records.
+    size_t names_len, keps_len;
+    const uint8_t* names_data = tail_content(sf, names_block, SN_FILESIZE, &names_len);
+    const uint8_t* keps_data = tail_content(kf, keps_block, KEP_FILESIZE, &keps_len);
+    const znpart all[2] = {{sf.name, names_data, names_len, &sf.seen, 0}, {kf.name, keps_data, keps_len, &kf.seen, 0}};
     znpart parts[2];
     int which[2];
     int n = 0;

@@ -110,12 +110,16 @@ TEST_F(Batch, ListPrintsWhatListFWrites) {
 TEST_F(Batch, ListWritesNoFile) {
     write_real_files();
     std::string names = read_file("stnmfile"), keps = read_file("kepfile");
-    Ran r = run_orbmend({"--list=0-9", "b.txt", "stnmfile", "kepfile", "out.dmp"});
+    Ran r = run_orbmend({"--list=0-9", "b.txt", "stnmfile", "kepfile"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nSat #9  Name: "), std::string::npos);
     EXPECT_EQ(r.out.find("\nSat #10 "), std::string::npos);
-    EXPECT_FALSE(file_exists("out.dmp"));
     EXPECT_FALSE(file_exists("kepdata.dmp"));
+    // A list file has no place here: the name is refused, and no file made.
+    Ran listfile = run_orbmend({"--list=0-9", "b.txt", "stnmfile", "kepfile", "out.dmp"});
+    EXPECT_EQ(listfile.status, 1);
+    EXPECT_EQ(listfile.out, "");
+    EXPECT_FALSE(file_exists("out.dmp"));
     EXPECT_EQ(read_file("stnmfile"), names);
     EXPECT_EQ(read_file("kepfile"), keps);
 }

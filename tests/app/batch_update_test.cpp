@@ -1,8 +1,10 @@
 // --update and --reload of the built program on the real samples, run as
 // cron runs it: the report lines, the summary, the files and the exit status.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -50,12 +52,6 @@ std::string utc_text(int64_t seconds) {
     char text[32] = "";
     if (gmtime_r(&t, &parts)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;
-}
-
-// A report without its first line, which tells the time and the names.
-std::string body_of(const std::string& report) {
-    size_t nl = report.find('\n');
-    return nl == std::string::npos ? "" : report.substr(nl + 1);
 }
 
 std::string first_line(const std::string& report) { return report.substr(0, report.find('\n')); }
@@ -150,10 +146,13 @@ TEST_F(BatchUpdate, RangeAndFormatAreTaken) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(file_exists("stnmfile")) << "the names given were not used";
 
-    // Read as TEXT/AMSAT, the NASA file gives nothing.
+    // Read as TEXT/AMSAT, the NASA file gives no element set: refused.
+    std::string names = read_file("n");
     Ran amsat = run_orbmend({"--update", "--format=amsat", "later.tle", "n", "k"});
-    EXPECT_EQ(amsat.status, 0) << amsat.err;
-    EXPECT_NE(amsat.out.find(": 0 updated"), std::string::npos) << amsat.out;
+    EXPECT_EQ(amsat.status, 1);
+    EXPECT_EQ(amsat.err, "orbmend: no element set in later.tle\n");
+    EXPECT_EQ(amsat.out, "");
+    EXPECT_EQ(read_file("n"), names);
 }
 
 // The same report as the real run, and not a byte written: no file
@@ -205,6 +204,36 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
     EXPECT_EQ(first_line(real.out).substr(20), " update later.tle -> stnmfile kepfile") << real.out;
     EXPECT_EQ(real.out.find("Dry run"), std::string::npos) << real.out;
     EXPECT_NE(read_file("kepfile"), keps);
+}
+
+// Options after the names are options, as in other commands; a name too
+// many, or half the pair, is a usage error, and nothing is created.
+TEST_F(BatchUpdate, OptionsAfterTheNamesAndNamesTooMany) {
+    files_of_sets(sample, "stnmfile", "kepfile");
+    write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
+    const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
+    const std::set<std::string> files = dir_names();
+    Ran dry = run_orbmend({"--update", "later.tle", "stnmfile", "kepfile", "--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("150 sets read: 100 updated"), std::string::npos) << dry.out;
+    const struct {
+        std::vector<std::string> args;
+        const char* why;
+    } misused[] = {
+        {{"--update", "later.tle", "stnmfile", "kepfile", "list.dmp"}, "at most a bulletin and the pair"},
+        {{"--reload", "later.tle", "new-names"}, "go together"},
+        {{"--reload=0-9", "later.tle", "--format=nasa", "new-names"}, "go together"},
+    };
+    for (auto& c : misused) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Ran r = run_orbmend(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(dir_names(), files);
+    EXPECT_EQ(read_file("stnmfile"), names);
+    EXPECT_EQ(read_file("kepfile"), keps);
 }
 
 TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
@@ -291,7 +320,7 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
         {{"--update", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
         {{"--reload", "--format=nasa", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
         {{"--update", "missing.tle"}, "orbmend: cannot open bulletin missing.tle: No such file or directory\n"},
-        {{"--reload", "adir"}, "orbmend: cannot read bulletin adir: Is a directory\n"},
+        {{"--reload", "adir"}, "orbmend: cannot open bulletin adir: Not a regular file\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -302,6 +331,45 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
         EXPECT_EQ(r.err.substr(r.err.size() - std::strlen(c.err)), c.err);
         EXPECT_EQ(read_file("stnmfile"), names);
         EXPECT_EQ(read_file("kepfile"), keps);
+    }
+}
+
+// A bulletin without a single set, as an empty download leaves it, is
+// refused: status 1, and not a file written, created or kept aside, with
+// the pair there or not.
+TEST_F(BatchUpdate, ABulletinWithoutASetWritesNothing) {
+    write_file("empty.tle", "");
+    write_file("blank.tle", "\n  \r\n\n");
+    write_file("zeros.tle", "");
+    ASSERT_EQ(truncate("zeros.tle", 1 << 20), 0);
+    write_file("junk.txt", "x\nno sets today\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* name;
+    } cases[] = {
+        {{"--update", "empty.tle"}, "empty.tle"},
+        {{"--reload", "empty.tle"}, "empty.tle"},
+        {{"--reload=10-20", "blank.tle"}, "blank.tle"},
+        {{"--update", "--format=nasa", "zeros.tle"}, "zeros.tle"},
+        {{"--reload", "--format=amsat", "junk.txt"}, "junk.txt"},
+        {{"--update", "--format=amsat", "junk.txt"}, "junk.txt"},
+    };
+    for (bool files : {true, false}) {
+        unlink("stnmfile");
+        unlink("kepfile");
+        if (files) files_of_sets(sample, "stnmfile", "kepfile");
+        const std::string names = files ? read_file("stnmfile") : "", keps = files ? read_file("kepfile") : "";
+        const std::set<std::string> before = dir_names();
+        for (auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.args) + (files ? " with the pair" : " without it"));
+            Ran r = run_orbmend(c.args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, std::string("orbmend: no element set in ") + c.name + "\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(dir_names(), before);
+            EXPECT_EQ(files ? read_file("stnmfile") : "", names);
+            EXPECT_EQ(files ? read_file("kepfile") : "", keps);
+        }
     }
 }
 
@@ -360,6 +428,47 @@ TEST_F(BatchUpdate, UnreadableZenoraFileStopsTheCommand) {
     struct stat st;
     ASSERT_EQ(stat("keps", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A file of the pair shorter than its records is damaged, not missing: no
+// command seeds or writes over it or its partner. A read error is no damage.
+TEST_F(BatchUpdate, DamagedZenoraFileStopsTheCommand) {
+    write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
+    files_of_sets(sample, "n", "k");
+    write_file("short-n", read_file("n").substr(0, 3599));
+    write_file("short-k", read_file("k").substr(0, 17799));
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--update", "later.tle", "short-n", "k"}, "orbmend: damaged file: short-n (3599 bytes, 3600 expected)\n"},
+        {{"--reload", "later.tle", "short-n", "k"}, "orbmend: damaged file: short-n (3599 bytes, 3600 expected)\n"},
+        {{"--update", "later.tle", "n", "short-k"}, "orbmend: damaged file: short-k (17799 bytes, 17800 expected)\n"},
+        {{"--list", "later.tle", "n", "short-k"}, "orbmend: damaged file: short-k (17799 bytes, 17800 expected)\n"},
+    };
+    const std::set<std::string> before = dir_names();
+    const std::string names = read_file("n"), keps = read_file("k");
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Ran r = run_orbmend(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(dir_names(), before);
+        EXPECT_EQ(read_file("n"), names);
+        EXPECT_EQ(read_file("k"), keps);
+    }
+    // The first pages of a process's own memory cannot be read: EIO.
+    int fd = open("/proc/self/mem", O_RDONLY);
+    char byte;
+    bool eio = fd >= 0 && pread(fd, &byte, 1, 0) < 0 && errno == EIO;
+    if (fd >= 0) close(fd);
+    if (!eio) GTEST_SKIP() << "no file here that fails to be read with EIO";
+    ASSERT_EQ(symlink("/proc/self/mem", "eio-k"), 0);
+    Ran r = run_orbmend({"--update", "later.tle", "n", "eio-k"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "orbmend: cannot read eio-k: Input/output error\n");
+    EXPECT_EQ(read_file("n"), names);
 }
 
 // `orbmend --update | head -1`: the reader is gone before the report is

@@ -58,6 +58,8 @@ TEST_F(Cmdline, PositionalNames) {
         {{"-x", "a", "-n", "-k"}, "a", "-n", "-k", "kepdata.dmp", 0},
         {{"-x", "--", "-n"}, "-n", "stnmfile", "kepfile", "kepdata.dmp", 0},
         {{"--", "-"}, "-", "stnmfile", "kepfile", "kepdata.dmp", 1},
+        // After a name every argument is a name, a batch option's too.
+        {{"a", "--update", "k", "--dry-run", "-"}, "a", "--update", "k", "--dry-run", 1},
     };
     for (auto& c : cases) {
         reset_program_state();
@@ -92,6 +94,8 @@ TEST_F(Cmdline, BadOptionsGiveUsage) {
         {{"--vers=1"}, "option '--version' doesn't allow an argument"},
         {{"--dry-run=yes", "--update"}, "option '--dry-run' doesn't allow an argument"},
         {{"--update", "--format"}, "option '--format' requires an argument"},
+        {{"--update", "b", "-", "k"}, "invalid option '-'"},
+        {{"--reload", "b", "n", "k", "-q"}, "invalid option -- 'q'"},
     };
     for (auto& c : cases) {
         reset_program_state();
@@ -155,6 +159,20 @@ TEST_F(Cmdline, BatchCommands) {
          "kepfile"},
         // Options stop at the first name, as -x always did.
         {{"b", "--update"}, BATCH_NONE, "0-99", FORMAT_AUTO, false, "b", "stnmfile", "kepfile"},
+        // Once a batch command is asked for, options may follow the names.
+        {{"--update", "b.tle", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, true, "b.tle", "n", "k"},
+        {{"--reload", "a", "--format=amsat", "n", "-x", "k", "--reload=3"},
+         BATCH_RELOAD,
+         "3",
+         FORMAT_TEXT,
+         false,
+         "a",
+         "n",
+         "k"},
+        // "--" still ends the options; "-" is standard input.
+        {{"--list", "--", "--dry-run", "-n", "-k"}, BATCH_LIST, "0-99", FORMAT_AUTO, false, "--dry-run", "-n", "-k"},
+        {{"--update", "-"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "-", "stnmfile", "kepfile"},
+        {{"--update", "-", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, true, "-", "n", "k"},
     };
     for (auto& c : cases) {
         reset_program_state();
@@ -189,6 +207,11 @@ TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
         {{"--reload=i0-99"}, "a range begins with a slot number"},
         {{"--list=\x1b[2J"}, "'?[2J'"},
         {{"--list=" + std::string(81, '1')}, "a range begins with a slot number"},
+        // A bulletin and the pair at most, and the pair whole.
+        {{"--update", "b", "n", "k", "list.dmp"}, "take at most a bulletin and the pair"},
+        {{"--reload", "b", "n", "k", "list.dmp", "--dry-run"}, "take at most a bulletin and the pair"},
+        {{"--list", "b", "n"}, "go together"},
+        {{"--update", "b", "--dry-run", "n"}, "go together"},
     };
     for (auto& c : cases) {
         reset_program_state();

@@ -109,8 +109,8 @@ inline int run_exit() {
 // Zenora's files holding the first 100 of `sets`, each slot as a NASA set
 // fills it, the rest of the record a placeholder's.
 inline void files_of_sets(const std::vector<TleSet>& sets, const std::string& names, const std::string& keps) {
-    sat_name fsn[NSLOTS];
-    kepfile fk[NSLOTS];
+    sat_name fsn[NSLOTS] = {};
+    kepfile fk[NSLOTS] = {};
     clrzn(fsn, fk, 0, NSLOTS - 1);
     for (size_t i = 0; i < NSLOTS && i < sets.size(); i++) {
         const TleSet& s = sets[i];

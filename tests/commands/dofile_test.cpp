@@ -778,6 +778,10 @@ TEST_F(FileCmd, OpenRefusesAFileInTwoRoles) {
         {2, "sn2", "kepdata.dmp", "The Kep file and the list file are the same file: kepdata.dmp"},
         {1, "stnmfile", nullptr, "The satellite name file and the bulletin are the same file: stnmfile"},
         {3, "kepfile", nullptr, "The Kep file and the list file are the same file: kepfile"},
+        // LIST f would append its dump to the bulletin.
+        {1, "kepdata.dmp", nullptr, "The bulletin and the list file are the same file: kepdata.dmp"},
+        {3, "./bulletin.txt", nullptr,
+         "The bulletin and the list file are the same file: bulletin.txt, ./bulletin.txt"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -276,6 +276,36 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
     }
 }
 
+// A bulletin that gives not one set never fills the range with placeholders.
+TEST_F(Reload, ABulletinWithoutAnyLineOfASetIsRefused) {
+    const struct {
+        const char* what;
+        std::string text;
+        char format;
+    } cases[] = {
+        {"empty", "", '1'},
+        {"blank lines", "\n \n\r\n", '1'},
+        {"junk read as TEXT/AMSAT", "hello\n", '2'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        tracking_files();
+        write_file("bulletin.txt", c.text);
+        run_command([] { last_report = doreload(rs); }, "", c.format);
+        EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(screen_line(24), "");
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_EQ(kf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) {
+            EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;
+            EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(file_kep[i])) << i;
+            EXPECT_EQ(screen_attr_at(slot_col(i), slot_row(i)), 7) << i;
+        }
+    }
+}
+
 TEST_F(Reload, EnterTakesTheFormatTheBulletinShows) {
     const struct {
         const char* file;

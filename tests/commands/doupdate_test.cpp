@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
 #include "engine/updreport.h"
+#include "engine/updwindows.h"
 #include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
@@ -202,22 +204,21 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
     EXPECT_EQ(0, std::memcmp(sn, znsn, sizeof sn));
 }
 
-TEST_F(Update, ShortNameFileSeedsOnlyTheRange) {
+// A name file one byte short is damaged, not missing: the range is not
+// seeded from the bulletin, and the intact Kep file is not written over.
+TEST_F(Update, DamagedNameFileStopsTheCommand) {
     files_from_sample();
     write_file("stnmfile", read_file("stnmfile").substr(0, 3599));
+    const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
     run("10-20", tle_text(sample, 50, 5));
-    for (int i = 0; i < NSLOTS; i++) {
-        SCOPED_TRACE(i);
-        if (i >= 10 && i <= 14) {
-            EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[50 + i - 10]));
-            EXPECT_EQ(update[i], 15);
-        } else if (i >= 15 && i <= 20) {
-            EXPECT_TRUE(name_is_placeholder(znsn[i], i - 10));
-        } else {
-            EXPECT_TRUE(name_is_placeholder(znsn[i], i));
-            EXPECT_EQ(update[i], 7);
-        }
-    }
+    EXPECT_EQ(screen_line(9), "Damaged file: stnmfile (3599 bytes, 3600 expected)");
+    EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(znsn[i].name[0], 0) << i;
+    EXPECT_EQ(run_exit(), 0);
+    EXPECT_EQ(read_file("stnmfile"), names);
+    EXPECT_EQ(read_file("kepfile"), keps);
 }
 
 TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
@@ -264,6 +265,57 @@ TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(0, std::memcmp(znsn, file_sn, sizeof znsn));
+}
+
+// A bulletin that gives not one set (an empty download, blank lines, a
+// sparse file of zeros, text that is no TEXT/AMSAT entry) is refused: with
+// the Zenora files, and without them, where the range would be seeded.
+TEST_F(Update, ABulletinWithoutAnyLineOfASetIsRefused) {
+    const struct {
+        const char* what;
+        std::string text;
+        off_t zeros;  // the bulletin is then a sparse file of that many zero bytes
+        char format;
+    } cases[] = {
+        {"empty", "", 0, '1'},
+        {"blank lines", "\n  \n\t\r\n\n", 0, '1'},
+        {"sparse zeros", "", 1 << 20, '1'},
+        {"junk read as TEXT/AMSAT", "x\nno sets today\n", 0, '2'},
+        {"a NASA bulletin read as TEXT/AMSAT", tle_text(sample, 0, 3), 0, '2'},
+    };
+    for (bool files : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (files ? ", with files" : ", no files"));
+            reset_program_state();
+            unlink("stnmfile");
+            unlink("kepfile");
+            if (files) files_from_sample();
+            const std::string names = files ? read_file("stnmfile") : "";
+            write_file("bulletin.txt", c.text);
+            if (c.zeros) {
+                ASSERT_EQ(truncate("bulletin.txt", c.zeros), 0);
+            }
+            run_command([] { last_report = doupdate(rs); }, "", c.format);
+            EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
+            EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+            EXPECT_EQ(screen_line(24), "");
+            EXPECT_EQ(last_report.end, WINDOWS_EMPTY);
+            EXPECT_EQ(sf.chflag, 0);
+            EXPECT_EQ(kf.chflag, 0);
+            for (int i = 0; i < NSLOTS; i++) {
+                EXPECT_EQ(update[i], 7) << i;
+                if (files) {
+                    EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;
+                } else {
+                    EXPECT_TRUE(name_is_placeholder(znsn[i], i)) << i;
+                }
+            }
+            EXPECT_EQ(run_exit(), 0);
+            EXPECT_EQ(file_exists("stnmfile"), files);
+            EXPECT_EQ(file_exists("kepfile"), files);
+            EXPECT_EQ(files ? read_file("stnmfile") : "", names);
+        }
+    }
 }
 
 // The summary of the last command as a whole line, not fitted to the row.
@@ -338,8 +390,9 @@ TEST_F(Update, NasaBulletinReadAsTextMarksNothing) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(kf.chflag, 0);
-    // Every line reads as an entry with a name and nothing else.
-    EXPECT_EQ(screen_line(24), "450 sets read: 100 not found");
+    // Every line reads as an entry with a name and nothing else: no element set.
+    EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
+    EXPECT_EQ(screen_line(24), "");
 }
 
 TEST_F(Update, SeedingKeepsEachObjectOfOneNameInItsOwnSlot) {

@@ -103,18 +103,18 @@ bool pane_is_raw(e2e::Tmux& t) {
     return got && !(tio.c_lflag & ICANON) && !(tio.c_lflag & ECHO);
 }
 
-// Signals whose default ends a program restore the terminal first and then
-// end it as the default does, without saving; SIGINT, like SIGTERM, ends it
-// through the exit routine, which saves.
+// Every signal that asks a program to end ends it, like SIGTERM, through the
+// exit routine, which saves; SIGXFSZ restores the terminal first and then
+// ends it as its default does, without saving.
 TEST_F(SavesE2E, EndingSignalsRestoreTheTerminal) {
     const struct {
         int sig;
         const char* name;
         bool saves;
     } cases[] = {
-        {SIGUSR1, "SIGUSR1", false},     {SIGUSR2, "SIGUSR2", false}, {SIGALRM, "SIGALRM", false},
-        {SIGVTALRM, "SIGVTALRM", false}, {SIGPROF, "SIGPROF", false}, {SIGXCPU, "SIGXCPU", false},
-        {SIGXFSZ, "SIGXFSZ", false},     {SIGQUIT, "SIGQUIT", false}, {SIGINT, "SIGINT", true},
+        {SIGUSR1, "SIGUSR1", true},     {SIGUSR2, "SIGUSR2", true}, {SIGALRM, "SIGALRM", true},
+        {SIGVTALRM, "SIGVTALRM", true}, {SIGPROF, "SIGPROF", true}, {SIGXCPU, "SIGXCPU", true},
+        {SIGXFSZ, "SIGXFSZ", false},    {SIGQUIT, "SIGQUIT", true}, {SIGINT, "SIGINT", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +135,29 @@ TEST_F(SavesE2E, EndingSignalsRestoreTheTerminal) {
         EXPECT_EQ(t.format("#{alternate_on}"), "0");
         EXPECT_EQ(read_file(dir.file("stnmfile")) == names_with_cleared(0, 4), c.saves);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// SIGPIPE ends nothing on the screen: the program goes on, and saves when
+// it is left.
+TEST_F(SavesE2E, SigpipeIsIgnored) {
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    ASSERT_NO_FATAL_FAILURE(clear_range(t, "0-4"));
+    pid_t pid = t.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGPIPE), 0);
+    t.type("6");
+    ASSERT_TRUE(t.wait_for("Range to Clear.")) << t.dump();
+    EXPECT_EQ(t.exit_status(), -1);
+    EXPECT_TRUE(pane_is_raw(t));
+    t.key("Escape");
+    ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
+    EXPECT_EQ(read_file(dir.file("stnmfile")), names_with_cleared(0, 4));
 }
 
 }  // namespace

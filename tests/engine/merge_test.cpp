@@ -186,6 +186,29 @@ TEST_F(Znupd, CatalogueNumberPairing) {
     }
 }
 
+// A number of 0 is no catalogue number: an entry numbered 00000 pairs by
+// its name with a numbered slot, and a slot numbered 0 by its name too.
+TEST_F(Znupd, NumberZeroIsNoNumberAndNamesPair) {
+    const struct {
+        const char* target;
+        const char* source;
+        bool pairs;
+    } cases[] = {
+        {"14129", "00000", true}, {"14129", "0 Ele Set 5", true}, {"00000", "14129", true},
+        {"00000", "00000", true}, {"14129", "14130", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " / " + c.source);
+        update[50] = 7;
+        name_slot(znsn, 50, "AO-10", c.target);
+        znkep[50] = seeded_kep(1);
+        name_slot(rs.tznsn, 77, "AO-10", c.source);
+        EXPECT_EQ(merge(50, 50), c.pairs ? 1 : 0);
+        EXPECT_EQ(pairings(50), c.pairs ? 1 : 0);
+        EXPECT_EQ(znkep[50].etime, c.pairs ? rs.tznkep[77].etime : seeded_kep(1).etime);
+    }
+}
+
 // Which parts of the record a mask brings over.
 struct MaskCase {
     uint16_t mask;

@@ -80,6 +80,44 @@ TEST_F(Open, PipeIsNotOpenedAndNothingWaits) {
     EXPECT_EQ(df.chan, nullptr);
 }
 
+// The bulletin prompt of UPDATE and RELOAD refuses a file of the pair and
+// the list file, as FILE OPEN does: the bulletin keeps its name, and the
+// next prompt offers the directory.
+TEST_F(Open, AFileInAnotherRoleIsRefused) {
+    touch("bulletin.txt", "DATA\n");
+    touch("kepdata.dmp", "dump\n");
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"kepdata.dmp", "The bulletin and the list file are the same file: kepdata.dmp"},
+        {"./kepdata.dmp", "The bulletin and the list file are the same file: ./kepdata.dmp, kepdata.dmp"},
+        {"stnmfile", "The satellite name file and the bulletin are the same file: stnmfile"},
+        {"kepfile", "The Kep file and the bulletin are the same file: kepfile"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::strcpy(df.dname, "bulletin.txt");
+        std::strcpy(df.name, "bulletin.txt");
+        ScriptConsole con;
+        for (int i = 0; i < 12; i++) con.key(K_BS);
+        con.type(c.typed).key(K_ENTER).key(K_ESC);
+        EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
+        EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 9, 80)), c.message);
+        EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 7, 70)), "*.*");
+        EXPECT_STREQ(df.name, "bulletin.txt");
+        EXPECT_EQ(df.chan, nullptr);
+    }
+    // Another name is taken after the refusal.
+    ScriptConsole con;
+    for (int i = 0; i < 12; i++) con.key(K_BS);
+    con.type("kepdata.dmp").key(K_ENTER).key(K_BS).key(K_BS).key(K_BS);
+    con.type("bulletin.txt").key(K_ENTER);
+    EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
+    EXPECT_STREQ(df.name, "bulletin.txt");
+    EXPECT_NE(df.chan, nullptr);
+}
+
 TEST_F(Open, PickThatCannotBeOpenedKeepsThePattern) {
     touch("gone.txt");
     touch("stays.txt", "ok");

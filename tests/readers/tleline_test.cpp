@@ -127,3 +127,20 @@ TEST(Tleline, ChecksumsOfRandomLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines whose digits add up far past what 8 bits hold (497 here, 9s in
+// nearly every column): only the digit of the whole sum passes.
+TEST(Tleline, ChecksumOfALineOfNines) {
+    const std::string body = "2 99999 999.9999 999.9999 9999999 999.9999 999.9999 99.9999999999999";
+    ASSERT_EQ(body.size(), 68u);
+    for (char digit = '0'; digit <= '9'; digit++) {
+        SCOPED_TRACE(digit);
+        EXPECT_EQ(tle_sumok(line(body + digit)), digit == '7');
+    }
+    // The minus signs count one each.
+    EXPECT_TRUE(tle_sumok(line("1 99999U 99999ZZZ 99999.99999999 -.99999999 -99999-9 -99999-9 9 99998")));
+}
+
+}  // namespace

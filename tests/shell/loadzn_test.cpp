@@ -79,57 +79,81 @@ TEST_F(LoadZn, KepFileWithoutNameFileLosesTheElements) {
     }
 }
 
-TEST_F(LoadZn, ShortKepFileKeepsTheNamesFromTheFile) {
-    write_names("stnmfile", file_sn);
-    write_keps("kepfile", file_kep);
-    truncate_to("kepfile", 100);
-    ASSERT_EQ(read_file("stnmfile").size(), 3600u);
-    for (int kboth : {0, 1}) {
-        SCOPED_TRACE(kboth);
-        fill_distinct(znsn, znkep, "MEM");
-        EXPECT_EQ(loadzn(kboth), 0);
-        for (int i = 0; i < NSLOTS; i++) {
-            EXPECT_TRUE(name_is(znsn[i], "FILE", i));
-            EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
+// A file that is there but shorter than its 100 records is damaged, not
+// missing: the command stops with its size, and no placeholder can ever be
+// written over it or over its intact partner.
+TEST_F(LoadZn, ShortFileIsDamagedAndStopsTheCommand) {
+    const struct {
+        off_t names, keps;
+        const char* message;
+    } cases[] = {
+        {3599, 17800, "Damaged file: stnmfile (3599 bytes, 3600 expected)"},
+        {0, 17800, "Damaged file: stnmfile (0 bytes, 3600 expected)"},
+        {3600, 17799, "Damaged file: kepfile (17799 bytes, 17800 expected)"},
+        {3600, 50 * 178, "Damaged file: kepfile (8900 bytes, 17800 expected)"},
+        {3600, 100, "Damaged file: kepfile (100 bytes, 17800 expected)"},
+    };
+    for (auto& c : cases) {
+        for (int kboth : {0, 1}) {
+            SCOPED_TRACE(std::string(c.message) + (kboth ? ", kboth" : ""));
+            write_names("stnmfile", file_sn);
+            write_keps("kepfile", file_kep);
+            truncate_to("stnmfile", c.names);
+            truncate_to("kepfile", c.keps);
+            fill_distinct(znsn, znkep, "MEM");
+            for (auto& k : znkep) k.erev = 7;
+            ScriptConsole con;
+            con.type("x");
+            EXPECT_EQ(loadzn(kboth), -1);
+            EXPECT_TRUE(con.keys.empty());
+            EXPECT_EQ(screen_line(9), c.message);
+            EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+            for (int i : {0, 49, 99}) {
+                EXPECT_TRUE(name_is(znsn[i], "MEM", i)) << i;
+                EXPECT_EQ(znkep[i].erev, 7) << i;
+            }
+            EXPECT_EQ(sf.chflag, 0);
+            EXPECT_EQ(kf.chflag, 0);
+            EXPECT_EQ(sf.chan, nullptr);
+            EXPECT_EQ(kf.chan, nullptr);
         }
     }
 }
 
-TEST_F(LoadZn, RecordsBeforeTheShortageAreOverwritten) {
-    const struct {
-        const char* what;
-        off_t names, keps;
-        int result;
-        bool names_from_file;
-    } cases[] = {
-        {"name file one byte short", 3599, 17800, 1, false},
-        {"name file one byte long", 3601, 17800, 0, true},
-        {"Kep file one byte short", 3600, 17799, 0, true},
-        {"Kep file of 50 records", 3600, 50 * 178, 0, true},
-        {"empty name file", 0, 17800, 1, false},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
+// A longer file gives its first 100 records.
+TEST_F(LoadZn, LongerFilesGiveTheirFirstRecords) {
+    for (off_t more : {1, 178, 5000}) {
+        SCOPED_TRACE(more);
         write_names("stnmfile", file_sn);
         write_keps("kepfile", file_kep);
-        if (c.names > 3600) {
-            FILE* f = std::fopen("stnmfile", "ab");
-            std::fputc('x', f);
-            std::fclose(f);
-        } else {
-            truncate_to("stnmfile", c.names);
-        }
-        truncate_to("kepfile", c.keps);
+        truncate_to("stnmfile", 3600 + more);
+        truncate_to("kepfile", 17800 + more);
         fill_distinct(znsn, znkep, "MEM");
-        EXPECT_EQ(loadzn(1), c.result);
-        bool keps_from_file = c.names_from_file && c.keps == 17800;
+        EXPECT_EQ(loadzn(1), 0);
         for (int i : {0, 3, 49, 98, 99}) {
-            EXPECT_EQ(name_is(znsn[i], "FILE", i), c.names_from_file) << i;
-            EXPECT_EQ(name_is_placeholder(znsn[i], i), !c.names_from_file) << i;
-            EXPECT_EQ(kep_is_distinct(znkep[i], i), keps_from_file) << i;
-            EXPECT_EQ(kep_is_placeholder(znkep[i], i), !keps_from_file) << i;
+            EXPECT_TRUE(name_is(znsn[i], "FILE", i)) << i;
+            EXPECT_TRUE(kep_is_distinct(znkep[i], i)) << i;
         }
     }
+}
+
+// A read error part-way through a file is no short file: the bytes are there.
+TEST_F(LoadZn, ReadErrorStopsTheCommandAndIsNoDamage) {
+    // Reading the first pages of a process's own memory fails with EIO.
+    int fd = open("/proc/self/mem", O_RDONLY);
+    char byte;
+    bool eio = fd >= 0 && pread(fd, &byte, 1, 0) < 0 && errno == EIO;
+    if (fd >= 0) close(fd);
+    if (!eio) GTEST_SKIP() << "no file here that fails to be read with EIO";
+    write_names("stnmfile", file_sn);
+    ASSERT_EQ(symlink("/proc/self/mem", "kepfile"), 0);
+    fill_distinct(znsn, znkep, "MEM");
+    ScriptConsole con;
+    con.type("x");
+    EXPECT_EQ(loadzn(0), -1);
+    EXPECT_EQ(screen_line(9), "Cannot read file: kepfile (Input/output error)");
+    EXPECT_TRUE(name_is(znsn[5], "MEM", 5));
+    EXPECT_EQ(kf.chan, nullptr);
 }
 
 TEST_F(LoadZn, SetChangeFlagsKeepTheFilesUnread) {

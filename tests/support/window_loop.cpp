@@ -18,6 +18,7 @@ int ref_updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, U
         more = rdwindow(src.chan, src.type, off, s);
         if (more < 0) return more;
         rep.sets += window_sets(s);
+        rep.given += window_given(s);
         if (seed && off == 0 && seed_range(lo, hi, s, rep)) mark_pair_changed();
         if (znupd(znsn, znkep, lo, hi, s.tznsn, s.tznkep, 0, NSLOTS, s.dataflg, rep) > 0) mark_pair_changed();
         off += NSLOTS;
