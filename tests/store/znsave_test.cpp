@@ -399,10 +399,14 @@ TEST_F(Save, AFileTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(entries("home"), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
-// A writable file in a directory that takes no new file is written in place;
-// a file that does not exist there cannot be made.
+// A writable file in a directory that takes no new file is written in place,
+// its old bytes kept meanwhile in the user's state directory (the test's
+// home, TMPDIR and XDG_STATE_HOME are not the user's); where no place takes
+// them it is not written. A file that does not exist there cannot be made.
 TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     ASSERT_EQ(mkdir("ro", 0755), 0);
+    ASSERT_EQ(mkdir("state", 0700), 0);
+    ASSERT_EQ(chown("state", NOBODY, NOBODY), 0);
     old_pair("ro");
     ASSERT_EQ(chown("ro/stnmfile", NOBODY, NOBODY), 0);
     ASSERT_EQ(chown("ro/kepfile", NOBODY, NOBODY), 0);
@@ -410,7 +414,11 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     ASSERT_EQ(chmod("ro", 0555), 0);
     chmod(dir.path().c_str(), 0755);
     ino_t inode = stat_of("ro/kepfile").st_ino;
+    std::string state = dir.file("state");
     int result = as_nobody([&] {
+        if (save("ro/stnmfile", "ro/kepfile") != -1 || err[0] != ZN_NO_ROLLBACK || err[1] != ZN_HELD) return 3;
+        if (read_file("ro/stnmfile") != OLD_NAMES || read_file("ro/kepfile") != OLD_KEPS) return 4;
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
         if (save("ro/stnmfile", "ro/kepfile") != 0) return 1;
         if (save_one("ro/new") != -1 || err[0] != EACCES) return 2;
         return 0;
@@ -421,6 +429,8 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     EXPECT_EQ(read_file("ro/kepfile"), NEW_KEPS);
     EXPECT_EQ(stat_of("ro/kepfile").st_ino, inode);
     EXPECT_EQ(entries("ro"), (std::vector<std::string>{"kepfile", "stnmfile"}));
+    EXPECT_EQ(entries("state/orbmend"), std::vector<std::string>{}) << "the rollback record stayed";
+    EXPECT_TRUE(file_exists("state/orbmend"));
     chmod("ro", 0755);
 }
 
