@@ -200,8 +200,8 @@ int record_read(int dirfd, const char* name, zn_record& rec) {
     int err = 0;
     if (fstat(fd, &st) != 0) {
         err = errno;
-    } else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-        // Made by someone else, it could name any file to be written.
+    } else if (!S_ISREG(st.st_mode) || (st.st_uid != geteuid() && st.st_uid != 0)) {
+        // Made by another user, it could name any file to be written.
         err = EPERM;
     } else if (st.st_size > MAX_RECORD) {
         err = EINVAL;

@@ -55,6 +55,6 @@ int record_write(int dirfd, const char* name, const zn_record& rec);
 
 // Reads a record. 0; ENOENT when there is none; EINVAL when the file is not
 // a whole record of this program (one cut short by a crash before it was
-// synced); EPERM when it is not a regular file this user made, and so no
-// record to act on or take away; or another errno.
+// synced); EPERM when it is not a regular file that this user or root made,
+// and so no record to act on or take away; or another errno.
 int record_read(int dirfd, const char* name, zn_record& rec);
