@@ -49,17 +49,17 @@ public:
     rescue_file(const rescue_file&) = delete;
     rescue_file& operator=(const rescue_file&) = delete;
 
-    // 0 or errno.
+    // Writes the file, then gives it a hidden name, which the names it
+    // takes are links to. 0 or errno.
     int write(const uint8_t* data, size_t len) {
         fd_ = openat(dirfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd_ = temp_create(dirfd_, hidden_);
         if (fd_ < 0) return errno;
         if (!pwrite_all(fd_, data, len, 0) || fchmod(fd_, 0600) != 0 || fsync(fd_) != 0) return errno;
-        return 0;
+        return hidden_.empty() ? temp_link_fd(dirfd_, fd_, hidden_) : 0;
     }
     // Gives the file `name`. 0, EEXIST when the name is taken, or errno.
     int link_as(const std::string& name) {
-        if (hidden_.empty()) return temp_link_as(dirfd_, fd_, name.c_str());
         return linkat(dirfd_, hidden_.c_str(), dirfd_, name.c_str(), 0) == 0 ? 0 : errno;
     }
 

@@ -51,19 +51,14 @@ int temp_create(int dirfd, std::string& name) {
     return err ? -1 : fd;
 }
 
-int temp_link_as(int dirfd, int fd, const char* name) {
+int temp_link_fd(int dirfd, int fd, std::string& name) {
     char proc[32];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (linkat(AT_FDCWD, proc, dirfd, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-    // Without /proc, the file itself; that needs more rights, which root has.
-    if (errno == EEXIST) return EEXIST;
-    return linkat(fd, "", dirfd, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
-}
-
-int temp_link_fd(int dirfd, int fd, std::string& name) {
     return under_new_name(name, [&](const char* n) {
-        errno = temp_link_as(dirfd, fd, n);
-        return errno == 0;
+        if (linkat(AT_FDCWD, proc, dirfd, n, AT_SYMLINK_FOLLOW) == 0) return true;
+        // Without /proc, the file itself; that needs more rights, which root has.
+        if (errno == EEXIST) return false;
+        return linkat(fd, "", dirfd, n, AT_EMPTY_PATH) == 0;
     });
 }
 

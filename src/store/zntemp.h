@@ -11,8 +11,6 @@
 int temp_create(int dirfd, std::string& name);
 // Gives the open unnamed file `fd` (made with O_TMPFILE) a hidden name. 0 or errno.
 int temp_link_fd(int dirfd, int fd, std::string& name);
-// Gives the open unnamed file `fd` the name `name`. 0, EEXIST or another errno.
-int temp_link_as(int dirfd, int fd, const char* name);
 // Gives the existing entry `existing` a second, hidden name. 0 or errno.
 int temp_link_name(int dirfd, const char* existing, std::string& name);
 // Removes hidden names whose run has ended.
