@@ -118,7 +118,6 @@ struct journal {
     int dirfd = -1;  // the directory of both records, when the save renames
     std::string dir;
     int rdirfd = -1;  // the rollback record's directory
-    std::string rdir;
     std::string rname;
     bool own_rdir = false;
     bool rollback = false;
@@ -176,7 +175,6 @@ int write_rollback(const znpart* parts, const plan* plans, int n, journal& j) {
         int err = record_write(fd, name.c_str(), rollback_record(parts, plans, n, j, dir));
         if (err == 0) {
             j.rdirfd = fd;
-            j.rdir = dir;
             j.rname = name;
             j.rollback = true;
         }

@@ -8,5 +8,6 @@
 bool pwrite_all(int fd, const void* data, size_t len, off_t at);
 
 // Syncs a directory, so the names made or changed in it last. A file system
-// that cannot sync a directory (EINVAL) has nothing more to do. 0 or errno.
+// that cannot sync a directory (EINVAL), or a directory that may be searched
+// but not read, leaves nothing more to do. 0 or errno.
 int sync_dir(int dirfd);

@@ -640,6 +640,24 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     chmod("ro", 0755);
 }
 
+// A directory that its user may search and write but not read still takes
+// the save, locked through a lock file in it.
+TEST_F(Save, DirectoryThatMayNotBeReadTakesTheSave) {
+    ASSERT_EQ(mkdir("wx", 0755), 0);
+    old_pair("wx");
+    for (const char* p : {"wx/stnmfile", "wx/kepfile", "wx"}) ASSERT_EQ(chown(p, NOBODY, NOBODY), 0);
+    ASSERT_EQ(chmod("wx", 0333), 0);
+    chmod(dir.path().c_str(), 0755);
+    int result = as_nobody([&] { return save("wx/stnmfile", "wx/kepfile") == 0 ? 0 : 1; });
+    chmod("wx", 0755);
+    if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read_file("wx/stnmfile"), NEW_NAMES);
+    EXPECT_EQ(read_file("wx/kepfile"), NEW_KEPS);
+    EXPECT_EQ(entries("wx"),
+              (std::vector<std::string>{".orbmend-lock", "kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+}
+
 // Hidden names of a run that was killed between link and rename are taken
 // away by the next save; those of a run still going are left alone.
 TEST_F(Save, StaleHiddenNamesAreCleanedByTheNextSave) {
