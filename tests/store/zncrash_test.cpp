@@ -283,6 +283,40 @@ TEST_F(Crash, AKillAfterAnyStepLeavesOnePairForTheNextStart) {
     }
 }
 
+// A commit record cut short (the kill came while it was written, before it
+// was synced) is no commit: the save is undone. One that another user made
+// could name any file, so root leaves it alone and acts on nothing in it.
+TEST_F(Crash, ARecordCutShortOrAnotherUsersIsNotActedOn) {
+    const layout& l = layouts[0];
+    const struct {
+        const char* what;
+        void (*spoil)();
+        const char* left;  // the record as the start leaves it
+    } cases[] = {
+        {"cut short", [] { ASSERT_EQ(truncate(".orbmend-commit", 40), 0); }, nullptr},
+        {"another user's", [] { ASSERT_EQ(chown(".orbmend-commit", NOBODY, NOBODY), 0); }, ".orbmend-commit"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(lay_out(l));
+        std::vector<event> all = steps_of(l);
+        size_t committed = 0;
+        while (committed < all.size() && all[committed].step != ZN_STEP_COMMIT_SYNCED) committed++;
+        ASSERT_LT(committed, all.size());
+        ASSERT_NO_FATAL_FAILURE(lay_out(l));
+        kill_at = static_cast<int>(committed);
+        ASSERT_EQ(save_in_child(l), 128 + SIGKILL);
+        ASSERT_NO_FATAL_FAILURE(c.spoil());
+        EXPECT_EQ(recover(l), "");
+        EXPECT_EQ(loaded_generation(l), OLD);
+        EXPECT_EQ(read_file("stnmfile~"), names_of(OLDER));
+        EXPECT_EQ(file_exists(".orbmend-commit"), c.left != nullptr);
+        if (!c.left) {
+            EXPECT_EQ(entries("."), before_names);
+        }
+    }
+}
+
 // The steps that matter are among them: a kill between the two renames, in
 // the middle of a write in place, and between the records.
 TEST_F(Crash, TheStepsCoverRenamesWritesInPlaceAndRecords) {
