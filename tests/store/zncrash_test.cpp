@@ -284,17 +284,26 @@ TEST_F(Crash, AKillAfterAnyStepLeavesOnePairForTheNextStart) {
 }
 
 // A commit record cut short (the kill came while it was written, before it
-// was synced) is no commit: the save is undone. One that another user made
-// could name any file, so root leaves it alone and acts on nothing in it.
-TEST_F(Crash, ARecordCutShortOrAnotherUsersIsNotActedOn) {
+// was synced) is no commit: the save is undone. One whose prepared files are
+// gone leaves the old pair. One that another user made could name any file,
+// so root leaves it alone and acts on nothing in it.
+TEST_F(Crash, ACommitRecordThatCannotBeFinishedLeavesTheOldPair) {
     const layout& l = layouts[0];
     const struct {
         const char* what;
         void (*spoil)();
-        const char* left;  // the record as the start leaves it
+        const char* told;
+        bool record_stays;
     } cases[] = {
-        {"cut short", [] { ASSERT_EQ(truncate(".orbmend-commit", 40), 0); }, nullptr},
-        {"another user's", [] { ASSERT_EQ(chown(".orbmend-commit", NOBODY, NOBODY), 0); }, ".orbmend-commit"},
+        {"cut short", [] { ASSERT_EQ(truncate(".orbmend-commit", 40), 0); }, "", false},
+        {"its prepared files gone",
+         [] {
+             for (const std::string& e : entries(".")) {
+                 if (e.rfind(".orbmend-", 0) == 0 && e != ".orbmend-commit") unlink(e.c_str());
+             }
+         },
+         "undone stnmfile, kepfile\n", false},
+        {"another user's", [] { ASSERT_EQ(chown(".orbmend-commit", NOBODY, NOBODY), 0); }, "", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,11 +316,11 @@ TEST_F(Crash, ARecordCutShortOrAnotherUsersIsNotActedOn) {
         kill_at = static_cast<int>(committed);
         ASSERT_EQ(save_in_child(l), 128 + SIGKILL);
         ASSERT_NO_FATAL_FAILURE(c.spoil());
-        EXPECT_EQ(recover(l), "");
+        EXPECT_EQ(recover(l), c.told);
         EXPECT_EQ(loaded_generation(l), OLD);
         EXPECT_EQ(read_file("stnmfile~"), names_of(OLDER));
-        EXPECT_EQ(file_exists(".orbmend-commit"), c.left != nullptr);
-        if (!c.left) {
+        EXPECT_EQ(file_exists(".orbmend-commit"), c.record_stays);
+        if (!c.record_stays) {
             EXPECT_EQ(entries("."), before_names);
         }
     }
