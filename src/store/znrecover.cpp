@@ -86,7 +86,8 @@ void undo(int own, const std::string& name, const zn_record& r) {
 }
 
 // Does every rename that is still to do, unless a prepared new version is
-// gone: then the save is undone, its rollback record put back.
+// gone: then the save is undone, the old bytes of its rollback record put
+// back.
 void finish(int own, const std::string& name, const zn_record& c, zn_recovery& out) {
     bool gone = false;
     for (const zn_rename& r : c.renames) {
@@ -103,12 +104,11 @@ void finish(int own, const std::string& name, const zn_record& c, zn_recovery& o
     if (!c.partner.name.empty()) {
         named_dir d(own, c.partner.dir);
         zn_record rollback;
-        if (d.fd() >= 0 && record_read(d.fd(), c.partner.name.c_str(), rollback) != EPERM) {
-            if (gone && rollback.kind == RECORD_ROLLBACK) {
-                undo(d.fd(), c.partner.name, rollback);
-            } else {
-                remove_record(d.fd(), c.partner.name);
-            }
+        int err = d.fd() >= 0 ? record_read(d.fd(), c.partner.name.c_str(), rollback) : errno;
+        if (err == 0 && gone && rollback.kind == RECORD_ROLLBACK) {
+            undo(d.fd(), c.partner.name, rollback);
+        } else if (err == 0 || err == EINVAL) {
+            remove_record(d.fd(), c.partner.name);
         }
     }
     remove_record(own, name);

@@ -288,25 +288,27 @@ TEST_F(Crash, AKillAfterAnyStepLeavesOnePairForTheNextStart) {
 // gone leaves the old pair. One that another user made could name any file,
 // so root leaves it alone and acts on nothing in it.
 TEST_F(Crash, ACommitRecordThatCannotBeFinishedLeavesTheOldPair) {
-    const layout& l = layouts[0];
+    auto prepared_gone = [] {
+        for (const std::string& e : entries(".")) {
+            if (e.rfind(".orbmend-", 0) == 0 && e != ".orbmend-commit" && e != ".orbmend-rollback") unlink(e.c_str());
+        }
+    };
     const struct {
         const char* what;
+        const layout& l;
         void (*spoil)();
         const char* told;
         bool record_stays;
     } cases[] = {
-        {"cut short", [] { ASSERT_EQ(truncate(".orbmend-commit", 40), 0); }, "", false},
-        {"its prepared files gone",
-         [] {
-             for (const std::string& e : entries(".")) {
-                 if (e.rfind(".orbmend-", 0) == 0 && e != ".orbmend-commit") unlink(e.c_str());
-             }
-         },
+        {"cut short", layouts[0], [] { ASSERT_EQ(truncate(".orbmend-commit", 40), 0); }, "", false},
+        {"its prepared files gone", layouts[0], prepared_gone, "undone stnmfile, kepfile\n", false},
+        {"its prepared files gone, the Kep file written in place", layouts[2], prepared_gone,
          "undone stnmfile, kepfile\n", false},
-        {"another user's", [] { ASSERT_EQ(chown(".orbmend-commit", NOBODY, NOBODY), 0); }, "", true},
+        {"another user's", layouts[0], [] { ASSERT_EQ(chown(".orbmend-commit", NOBODY, NOBODY), 0); }, "", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const layout& l = c.l;
         ASSERT_NO_FATAL_FAILURE(lay_out(l));
         std::vector<event> all = steps_of(l);
         size_t committed = 0;
