@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/batch.h"
 #include "app/cmdline.h"
@@ -8,10 +10,16 @@
 #include "app/pexit.h"
 #include "platform/termcheck.h"
 #include "platform/terminal.h"
+#include "shell/header.h"
+#include "shell/settle.h"
 
 int main(int argc, char** argv) {
     const batchrun run = cmdline(argc, argv);
-    if (run.mode != BATCH_NONE) return runbatch(run);
+    // Whatever a killed save left of the pair is settled before it is read.
+    if (run.mode != BATCH_NONE) {
+        for (const std::string& line : settle_pair()) std::fprintf(stderr, "orbmend: %s\n", line.c_str());
+        return runbatch(run);
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("orbmend: standard input and output must be a terminal\n", stderr);
         return 1;
@@ -21,9 +29,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbmend: %s\n", why);
         return 1;
     }
+    const std::vector<std::string> settled = settle_pair();
     if (!terminal_start([] { pexit(0); })) {
+        for (const std::string& line : settled) std::fprintf(stderr, "orbmend: %s\n", line.c_str());
         std::fputs("orbmend: cannot start the terminal\n", stderr);
         return 1;
+    }
+    if (!settled.empty()) {
+        pheader(1);
+        show_settled(settled);
     }
     mainloop();
 }

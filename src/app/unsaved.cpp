@@ -28,7 +28,11 @@ int report_unsaved(const znreport& r) {
         if (!r.due[k] || r.err[k] == 0) continue;
         char shown[sizeof sf.name];
         shown_fname(shown, (k == ZN_SF ? sf : kf).name);
-        std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, zn_reason(r.err[k]));
+        if (r.err[k] == ZN_FOREIGN_LINK) {
+            std::fprintf(stderr, "orbmend: %s: %s\n", zn_reason(r.err[k]), shown);
+        } else {
+            std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, zn_reason(r.err[k]));
+        }
     }
     std::string names, keps;
     int err = zn_rescue(names, keps);

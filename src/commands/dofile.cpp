@@ -15,6 +15,7 @@
 #include "shell/menu.h"
 #include "shell/msgline.h"
 #include "shell/pending.h"
+#include "shell/settle.h"
 #include "store/ifile.h"
 #include "store/tables.h"
 #include "store/zndiff.h"
@@ -69,6 +70,8 @@ int znback(bool kep_first, znreport& r) {
         const char* name = (k == ZN_SF ? sf : kf).name;
         if (r.err[k] == ZN_NOT_REGULAR) {
             msgname(row++, "Not a regular file: ", name, "");
+        } else if (r.err[k] == ZN_FOREIGN_LINK) {
+            msgname(row++, "Not writing through a link owned by another user: ", name, "");
         } else {
             char after[128];
             std::snprintf(after, sizeof after, " (%s)", zn_reason(r.err[k]));
@@ -140,7 +143,7 @@ const char* prompt_kind(int type) {
 // OPEN: new names for the type, unless a file would then have two roles. For
 // the pair the old files are written back first, as one step; if they cannot
 // be written no name changes, so the unsaved slots are not left behind for
-// other files.
+// other files. What a killed save left of the new pair is settled at once.
 void fileopen(int type) {
     ifile& f = *ftfirst(type);
     std::snprintf(buf, sizeof buf, "%.*s", static_cast<int>(sizeof f.dname), f.dname);
@@ -164,6 +167,7 @@ void fileopen(int type) {
         pending_names(type == FT_BULLETIN ? "Opened %s as Keplerian Data file" : "Opened %s as List file", {buf});
     }
     take_name(f, buf);
+    if (type == FT_ZENORA) show_settled(settle_pair());
 }
 
 // CLOSE/UPDATE: the pair is written back as one step; the bulletin and the

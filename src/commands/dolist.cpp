@@ -7,6 +7,7 @@
 #include "commands/viewzn.h"
 #include "engine/listzn.h"
 #include "platform/console.h"
+#include "platform/linkowner.h"
 #include "platform/printer.h"
 #include "platform/regfile.h"
 #include "platform/shown.h"
@@ -22,12 +23,14 @@
 
 namespace {
 
-enum { DUMP_OK = 0, DUMP_NOOPEN = -1, DUMP_NOWRITE = -2, DUMP_NOTREG = -3 };
+enum { DUMP_OK = 0, DUMP_NOOPEN = -1, DUMP_NOWRITE = -2, DUMP_NOTREG = -3, DUMP_FOREIGN = -4 };
 
 // Appends the dump to the list file, which is open only meanwhile. A pipe, a
-// device or a directory under its name is never opened, so LIST cannot hang.
+// device or a directory under its name is never opened, so LIST cannot hang;
+// root never appends through a link that another user planted.
 int file_dump(int lo, int hi) {
     int err = 0;
+    if (!lf.chan && foreign_link(lf.name)) return DUMP_FOREIGN;
     if (!lf.chan) lf.chan = fopen_regular(lf.name, "a", &err);
     if (!lf.chan) return err == REG_NOT_REGULAR || err == EISDIR ? DUMP_NOTREG : DUMP_NOOPEN;
     if (listzn(znsn, znkep, lo, hi, lf.chan)) lf.chflag = 1;
@@ -81,9 +84,10 @@ void dolist() {
     // pass for success.
     int row = GRID_MSG_ROW;
     if (filed != DUMP_OK) {
-        const char* before = filed == DUMP_NOTREG   ? "Not a regular file: "
-                             : filed == DUMP_NOOPEN ? "Cannot Open file: "
-                                                    : "Cannot write file: ";
+        const char* before = filed == DUMP_NOTREG    ? "Not a regular file: "
+                             : filed == DUMP_NOOPEN  ? "Cannot Open file: "
+                             : filed == DUMP_FOREIGN ? "Not writing through a link owned by another user: "
+                                                     : "Cannot write file: ";
         msgname(row++, before, lf.name, "");
     }
     if (print_failed) {

@@ -11,6 +11,9 @@
 #include "store/ifile.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
+#include "store/znio.h"
+#include "store/znquiet.h"
+#include "store/zntemp.h"
 
 namespace {
 
@@ -34,46 +37,82 @@ std::string base_of(const char* name, const char* fallback) {
     return n.empty() ? fallback : n;
 }
 
-// Makes `path` as a new file holding data. 0, EEXIST when it is taken, or errno.
-int write_new(const std::string& path, const uint8_t* data, size_t len) {
-    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    int err = 0;
-    for (size_t done = 0; done < len && !err;) {
-        ssize_t n = write(fd, data + done, len - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (n == 0 || errno != EINTR) {
-            err = n == 0 ? EIO : errno;
-        }
+// One rescue file, complete and synced before it has its name; private
+// (0600), since it may be in a directory that others read.
+class rescue_file {
+public:
+    explicit rescue_file(int dirfd) : dirfd_(dirfd) {}
+    ~rescue_file() {
+        if (!hidden_.empty()) unlinkat(dirfd_, hidden_.c_str(), 0);
+        if (fd_ >= 0) close(fd_);
     }
-    if (!err && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
-    if (err) unlink(path.c_str());
-    return err;
-}
+    rescue_file(const rescue_file&) = delete;
+    rescue_file& operator=(const rescue_file&) = delete;
 
-// Both rescue files in one directory under the first free number. 0 or errno.
-int rescue_in(const std::string& dir, const std::string& sbase, const std::string& kbase, std::string& spath,
-              std::string& kpath) {
+    // Writes the file, then gives it a hidden name, which the names it
+    // takes are links to. 0 or errno.
+    int write(const uint8_t* data, size_t len) {
+        fd_ = openat(dirfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd_ = temp_create(dirfd_, hidden_);
+        if (fd_ < 0) return errno;
+        if (!pwrite_all(fd_, data, len, 0) || fchmod(fd_, 0600) != 0 || fsync(fd_) != 0) return errno;
+        return hidden_.empty() ? temp_link_fd(dirfd_, fd_, hidden_) : 0;
+    }
+    // Gives the file `name`. 0, EEXIST when the name is taken, or errno.
+    int link_as(const std::string& name) {
+        return linkat(dirfd_, hidden_.c_str(), dirfd_, name.c_str(), 0) == 0 ? 0 : errno;
+    }
+
+private:
+    int dirfd_;
+    int fd_ = -1;
+    std::string hidden_;
+};
+
+// Names both files under the first number that neither has; a name given
+// to the first is taken back when the second cannot have its own. 0 or errno.
+int name_pair(int dirfd, rescue_file& names, rescue_file& keps, const std::string& sbase, const std::string& kbase,
+              std::string& sname, std::string& kname) {
     for (int n = 1; n <= MAX_NUMBER; n++) {
         std::string tail = SUFFIX + std::to_string(n);
-        spath = dir + "/" + sbase + tail;
-        kpath = dir + "/" + kbase + tail;
-        int err = write_new(spath, names_block, SN_FILESIZE);
+        sname = sbase + tail;
+        kname = kbase + tail;
+        int err = names.link_as(sname);
         if (err == EEXIST) continue;
         if (err) return err;
-        err = write_new(kpath, keps_block, KEP_FILESIZE);
+        err = keps.link_as(kname);
         if (err == 0) return 0;
-        unlink(spath.c_str());
+        unlinkat(dirfd, sname.c_str(), 0);
         if (err != EEXIST) return err;
     }
     return EEXIST;
 }
 
+// Both rescue files in one directory, each written in full before either
+// is named. 0 or errno.
+int rescue_in(const std::string& dir, const std::string& sbase, const std::string& kbase, std::string& spath,
+              std::string& kpath) {
+    int dirfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) return errno;
+    int err;
+    {
+        rescue_file names(dirfd), keps(dirfd);
+        std::string sname, kname;
+        if ((err = names.write(names_block, SN_FILESIZE)) == 0 && (err = keps.write(keps_block, KEP_FILESIZE)) == 0 &&
+            (err = name_pair(dirfd, names, keps, sbase, kbase, sname, kname)) == 0) {
+            spath = dir + "/" + sname;
+            kpath = dir + "/" + kname;
+            err = sync_dir(dirfd);
+        }
+    }
+    close(dirfd);
+    return err;
+}
+
 }  // namespace
 
 int zn_rescue(std::string& names_path, std::string& keps_path) {
+    SizeLimitQuiet quiet;
     znsf_bytes(znsn, names_block);
     znkf_bytes(znkep, keps_block);
     std::string sbase = base_of(sf.name, "stnmfile");

@@ -1,85 +1,31 @@
 #include "store/znsave.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "store/zntarget.h"
+#include "platform/linkowner.h"
+#include "store/znbackups.h"
+#include "store/znio.h"
+#include "store/znlock.h"
+#include "store/znplan.h"
+#include "store/znquiet.h"
+#include "store/znrecover.h"
+#include "store/znsteps.h"
 #include "store/zntemp.h"
 
 namespace {
 
 constexpr int MAX_PARTS = 2;
-// The most of an old file that an in-place write holds in memory, to put it
-// back should the save fail after all, and to copy it to NAME~.
+// The most of an old file that an in-place write holds, to put it back
+// should the save fail or be killed, and to copy it to NAME~.
 constexpr off_t MAX_KEPT = 1 << 20;
-constexpr char BACKUP_MARK = '~';
-
-// One file's way through the save.
-struct plan {
-    zntarget t;
-    int dirfd = -1;
-    int oldfd = -1;  // the existing file, opened as a write opens it
-    bool readable = false;
-    struct stat old = {};
-    bool inplace = false;
-    int newfd = -1;  // the new version; unnamed until it gets `tmpname`
-    std::string tmpname;
-    std::string kept;  // in place: the old bytes
-    bool have_kept = false;
-    bool overwritten = false;
-    bool written = false;
-
-    plan() = default;
-    plan(const plan&) = delete;
-    plan& operator=(const plan&) = delete;
-    ~plan() {
-        if (!tmpname.empty()) unlinkat(dirfd, tmpname.c_str(), 0);
-        for (int fd : {newfd, oldfd, dirfd}) {
-            if (fd >= 0) close(fd);
-        }
-    }
-};
-
-// While a save runs, a file size limit makes a write fail, to be reported,
-// instead of ending the program with the changes unsaved.
-class SizeLimitQuiet {
-public:
-    SizeLimitQuiet() {
-        struct sigaction ign;
-        std::memset(&ign, 0, sizeof ign);
-        ign.sa_handler = SIG_IGN;
-        sigemptyset(&ign.sa_mask);
-        sigaction(SIGXFSZ, &ign, &old_);
-    }
-    ~SizeLimitQuiet() { sigaction(SIGXFSZ, &old_, nullptr); }
-    SizeLimitQuiet(const SizeLimitQuiet&) = delete;
-    SizeLimitQuiet& operator=(const SizeLimitQuiet&) = delete;
-
-private:
-    struct sigaction old_;
-};
-
-bool pwrite_all(int fd, const void* data, size_t len, off_t at) {
-    const char* p = static_cast<const char*>(data);
-    while (len > 0) {
-        ssize_t n = pwrite(fd, p, len, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        p += n;
-        len -= static_cast<size_t>(n);
-        at += n;
-    }
-    return true;
-}
 
 int open_dir(const std::string& dir) {
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -88,13 +34,39 @@ int open_dir(const std::string& dir) {
     return fd;
 }
 
-// Opens the existing file as a write would, without truncating it and
-// without waiting, and tests that it is still what this run saw.
-int check(const znpart& part, plan& p) {
+// Where the part's file is: its target and directory, opened.
+int locate(const znpart& part, plan& p) {
     if (!part.name || !part.name[0]) return ENOENT;
+    if (foreign_link(part.name)) return ZN_FOREIGN_LINK;
     if (int err = zn_target(part.name, p.t)) return err;
     p.dirfd = open_dir(p.t.dir);
     if (p.dirfd < 0) return errno;
+    char real[PATH_MAX];
+    if (realpath(p.t.dir.c_str(), real) == nullptr) return errno;
+    p.absdir = real;
+    return 0;
+}
+
+// What killed saves left in the directories, settled under the locks
+// before anything is tested.
+void settle_leftovers(const plan* plans, int n) {
+    zn_scope scope;
+    for (int i = 0; i < n; i++) {
+        if (plans[i].dirfd < 0) continue;
+        scope.dirfd[scope.ndirs++] = plans[i].dirfd;
+        struct stat st;
+        if (fstatat(plans[i].dirfd, plans[i].t.base.c_str(), &st, 0) == 0) {
+            scope.dev[scope.nfiles] = st.st_dev;
+            scope.ino[scope.nfiles++] = st.st_ino;
+        }
+    }
+    zn_recovery ignored;
+    zn_recover_locked(scope, ignored);
+}
+
+// Opens the existing file as a write would, without truncating it and
+// without waiting, and tests that it is still what this run saw.
+int check(const znpart& part, plan& p) {
     const char* base = p.t.base.c_str();
     struct stat st;
     if (fstatat(p.dirfd, base, &st, 0) != 0) {
@@ -118,15 +90,6 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// A new unnamed file in the directory, or one under a hidden name (in
-// `tmpname`) where the file system has no unnamed files. -1 with errno when
-// neither can be made.
-int new_version(int dirfd, std::string& tmpname) {
-    int fd = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = temp_create(dirfd, tmpname);
-    return fd;
-}
-
 // Root gives the new file the old owner and group; anyone else cannot give a
 // file away and keeps what the system allows, as for any new file.
 void keep_owner(int fd, const struct stat& old) {
@@ -135,33 +98,44 @@ void keep_owner(int fd, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) errno = 0;
 }
 
-int write_new(const znpart& part, plan& p) {
+int write_new(const znpart& part, plan& p, int index) {
     if (!pwrite_all(p.newfd, part.data, part.len, 0)) return errno;
     bool exists = p.oldfd >= 0;
     if (exists) keep_owner(p.newfd, p.old);
     // After the owner, whose change clears set-id bits.
     if (fchmod(p.newfd, exists ? p.old.st_mode & 07777 : new_file_mode()) != 0) return errno;
     if (fsync(p.newfd) != 0) return errno;
+    zn_step_done(ZN_STEP_NEW_SYNCED, index, p.newfd);
     return 0;
 }
 
-// In place: hold the old bytes, and make room for the new ones before any
-// byte changes, so that a full disk fails here with the old file whole.
+// In place: hold the old bytes, for the rollback record and NAME~, and make
+// room for the new ones before any byte changes, so that a full disk fails
+// here with the old file whole. A file whose old bytes cannot be held is
+// not written: a crash could then tear it.
 int ready_in_place(const znpart& part, plan& p) {
-    if (p.readable && p.old.st_size <= MAX_KEPT) {
-        p.kept.resize(static_cast<size_t>(p.old.st_size));
-        ssize_t n = p.kept.empty() ? 0 : pread(p.oldfd, p.kept.data(), p.kept.size(), 0);
-        p.have_kept = n == static_cast<ssize_t>(p.kept.size());
+    if (!p.readable) return EACCES;
+    if (p.old.st_size > MAX_KEPT) return EFBIG;
+    p.kept.resize(static_cast<size_t>(p.old.st_size));
+    for (size_t done = 0; done < p.kept.size();) {
+        ssize_t n = pread(p.oldfd, p.kept.data() + done, p.kept.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ZN_CHANGED;
+        done += static_cast<size_t>(n);
     }
+    struct stat now;
+    if (fstat(p.oldfd, &now) != 0) return errno;
+    if (!same_version(p.old, now)) return ZN_CHANGED;
     if (fallocate(p.oldfd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(part.len)) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
         return errno;
     }
+    p.own_change();
     return 0;
 }
 
-int prepare(const znpart& part, plan& p) {
-    temp_clean(p.dirfd);
+int prepare(const znpart& part, plan& p, int index) {
     p.inplace = p.oldfd >= 0 && p.old.st_nlink > 1;
     if (!p.inplace) {
         p.newfd = new_version(p.dirfd, p.tmpname);
@@ -170,107 +144,27 @@ int prepare(const znpart& part, plan& p) {
             p.inplace = true;
         }
     }
-    return p.inplace ? ready_in_place(part, p) : write_new(part, p);
+    return p.inplace ? ready_in_place(part, p) : write_new(part, p, index);
 }
 
-// Puts the hidden `name` in place of NAME~. The hidden name goes in any case:
-// a rename onto another link of the same file leaves both names.
-void take_backup_name(plan& p, std::string& name) {
-    std::string backup = p.t.base + BACKUP_MARK;
-    renameat(p.dirfd, name.c_str(), p.dirfd, backup.c_str());
-    unlinkat(p.dirfd, name.c_str(), 0);
-    name.clear();
-}
-
-// NAME~: a second link to the old file where the save renames, a copy where
-// it writes in place. Skipped where it cannot be made.
-void backup(plan& p) {
-    std::string name;
-    if (!p.inplace) {
-        if (temp_link_name(p.dirfd, p.t.base.c_str(), name) == 0) take_backup_name(p, name);
-        return;
+// A file this save did not write: its NAME~ to be goes, and what the run saw
+// of it takes in the save's own changes of it (the link of NAME~, the room
+// made for an in-place write), so the next save does not take them for
+// another program's. Changes by anyone else still show.
+void forget(znpart& part, plan& p) {
+    if (!p.backupname.empty()) {
+        unlinkat(p.dirfd, p.backupname.c_str(), 0);
+        p.backupname.clear();
+        p.own_change();
     }
-    if (!p.have_kept) return;
-    int fd = new_version(p.dirfd, name);
-    if (fd < 0) return;
-    bool ok = pwrite_all(fd, p.kept.data(), p.kept.size(), 0) && fchmod(fd, p.old.st_mode & 07777) == 0 &&
-              fsync(fd) == 0 && (!name.empty() || temp_link_fd(p.dirfd, fd, name) == 0);
-    close(fd);
-    if (ok) {
-        take_backup_name(p, name);
-    } else if (!name.empty()) {
-        unlinkat(p.dirfd, name.c_str(), 0);
+    struct stat now;
+    if (part.seen && part.seen->state == SEEN_PRESENT && p.oldfd >= 0 && fstat(p.oldfd, &now) == 0 &&
+        same_version(p.old, now)) {
+        seen_present(*part.seen, now);
     }
 }
 
-int overwrite(const znpart& part, plan& p) {
-    p.overwritten = true;
-    if (!pwrite_all(p.oldfd, part.data, part.len, 0)) return errno;
-    if (ftruncate(p.oldfd, static_cast<off_t>(part.len)) != 0) return errno;
-    if (fsync(p.oldfd) != 0) return errno;
-    return 0;
-}
-
-// Puts the old bytes back into a file written in place. Its modification
-// time is this run's now, which is no change by anyone else.
-void restore(plan& p, znseen* seen) {
-    if (!p.overwritten || !p.have_kept) return;
-    if (!pwrite_all(p.oldfd, p.kept.data(), p.kept.size(), 0) || ftruncate(p.oldfd, p.old.st_size) != 0) return;
-    fsync(p.oldfd);
-    struct stat st;
-    if (seen && fstat(p.oldfd, &st) == 0) seen_present(*seen, st);
-}
-
-// The old file is what was checked, or there is still none.
-int still_as_checked(const plan& p) {
-    struct stat st;
-    if (fstatat(p.dirfd, p.t.base.c_str(), &st, 0) != 0) return errno == ENOENT && p.oldfd < 0 ? 0 : ZN_CHANGED;
-    return p.oldfd >= 0 && same_version(p.old, st) ? 0 : ZN_CHANGED;
-}
-
-// Every part is checked and its new version complete: now the files change.
-// Returns the index of the part that failed, with its reason in parts, or -1.
-int commit(znpart* parts, plan* plans, int n, bool first_save[]) {
-    for (int i = 0; i < n; i++) {
-        if (first_save[i] && plans[i].oldfd >= 0) backup(plans[i]);
-    }
-    auto undo = [&](int failed, int err) {
-        for (int i = 0; i < n; i++) restore(plans[i], parts[i].seen);
-        parts[failed].err = err;
-        return failed;
-    };
-    for (int i = 0; i < n; i++) {
-        if (plans[i].inplace) {
-            if (int err = overwrite(parts[i], plans[i])) return undo(i, err);
-        }
-    }
-    for (int i = 0; i < n; i++) {
-        plan& p = plans[i];
-        if (p.inplace) continue;
-        if (p.tmpname.empty()) {
-            if (int err = temp_link_fd(p.dirfd, p.newfd, p.tmpname)) return undo(i, err);
-        }
-        if (int err = still_as_checked(p)) return undo(i, err);
-    }
-    for (int i = 0; i < n; i++) plans[i].written = plans[i].inplace;
-    // One right after the other. Both names are in directories that have just
-    // taken a new link, so a rename that fails here is all but unheard of; the
-    // results then tell which file was replaced.
-    for (int i = 0; i < n; i++) {
-        plan& p = plans[i];
-        if (p.inplace) continue;
-        if (renameat(p.dirfd, p.tmpname.c_str(), p.dirfd, p.t.base.c_str()) != 0) {
-            parts[i].err = errno;
-            return i;
-        }
-        p.tmpname.clear();
-        p.written = true;
-    }
-    return -1;
-}
-
-// The written file as this run leaves it, for the next save's comparison;
-// the rename made lasting.
+// The written file as this run leaves it, for the next save's comparison.
 void settle(znpart& part, plan& p) {
     struct stat st;
     if (part.seen) {
@@ -279,40 +173,59 @@ void settle(znpart& part, plan& p) {
         } else {
             part.seen->state = SEEN_NOTHING;
         }
-        part.seen->backed_up = true;
     }
-    fsync(p.dirfd);
+    backup_note(p.path());
 }
 
 }  // namespace
+
+int new_version(int dirfd, std::string& tmpname) {
+    int fd = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = temp_create(dirfd, tmpname);
+    return fd;
+}
 
 int zn_save(znpart* parts, int n) {
     if (n < 1 || n > MAX_PARTS) return -1;
     SizeLimitQuiet quiet;
     plan plans[MAX_PARTS];
-    bool first_save[MAX_PARTS];
-    bool failed = false;
-    for (int i = 0; i < n; i++) {
-        parts[i].err = 0;
-        first_save[i] = !parts[i].seen || !parts[i].seen->backed_up;
-    }
+    for (int i = 0; i < n; i++) parts[i].err = 0;
     if (n == 2 && parts[0].name && parts[1].name && parts[0].name[0] && same_file(parts[0].name, parts[1].name)) {
         parts[0].err = parts[1].err = ZN_SAME;
         return -1;
     }
-    // Every file is tested, and then every new version made, even after one
-    // has failed, so that each file's message gives its own reason.
-    for (int i = 0; i < n; i++) failed |= (parts[i].err = check(parts[i], plans[i])) != 0;
-    if (!failed) {
-        for (int i = 0; i < n; i++) failed |= (parts[i].err = prepare(parts[i], plans[i])) != 0;
+    // Every file is located and tested, and then every new version made,
+    // even after one has failed, so that each file's message gives its own
+    // reason.
+    bool failed = false;
+    for (int i = 0; i < n; i++) failed |= (parts[i].err = locate(parts[i], plans[i])) != 0;
+    std::string dirs[MAX_PARTS];
+    int ndirs = 0;
+    for (int i = 0; i < n; i++) {
+        if (plans[i].dirfd >= 0) dirs[ndirs++] = plans[i].t.dir;
     }
-    if (!failed) failed = commit(parts, plans, n, first_save) >= 0;
+    zn_dirlocks locks;
+    locks.lock(dirs, ndirs);
+    settle_leftovers(plans, n);
+    zn_step_done(ZN_STEP_LOCKED);
+    for (int i = 0; i < n; i++) {
+        if (parts[i].err == 0) failed |= (parts[i].err = check(parts[i], plans[i])) != 0;
+    }
+    if (!failed) {
+        zn_step_done(ZN_STEP_CHECKED);
+        for (int i = 0; i < n; i++) failed |= (parts[i].err = prepare(parts[i], plans[i], i)) != 0;
+    }
+    if (!failed) {
+        zn_step_done(ZN_STEP_PREPARED);
+        failed = commit(parts, plans, n) >= 0;
+    }
     for (int i = 0; i < n; i++) {
         if (plans[i].written) {
             settle(parts[i], plans[i]);
-        } else if (parts[i].err == 0) {
-            parts[i].err = ZN_HELD;
+            continue;
         }
+        forget(parts[i], plans[i]);
+        if (parts[i].err == 0) parts[i].err = ZN_HELD;
     }
     return failed ? -1 : 0;
 }
@@ -323,6 +236,8 @@ const char* zn_reason(int err) {
     case ZN_CHANGED: return "changed on disk since it was read";
     case ZN_HELD: return "left as it was, as the other file failed";
     case ZN_SAME: return "the two files of the pair are one file";
+    case ZN_FOREIGN_LINK: return "Not writing through a link owned by another user";
+    case ZN_NO_ROLLBACK: return "no place to keep its old bytes while it is written in place";
     default: return std::strerror(err);
     }
 }

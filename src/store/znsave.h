@@ -11,6 +11,8 @@ enum : int {
     ZN_CHANGED = -2,                   // another program wrote the file after this run read it
     ZN_HELD = -3,                      // could be written, but the other file of the pair could not
     ZN_SAME = -4,                      // the two files of the pair are one file
+    ZN_FOREIGN_LINK = -5,              // root, through a link another user planted (foreign_link)
+    ZN_NO_ROLLBACK = -6,               // to be written in place, but no place takes its old bytes
 };
 
 // One file of a save: the descriptor's name, the whole content it is to
@@ -24,17 +26,24 @@ struct znpart {
     int err;
 };
 
-// Saves one or two files as one step. Each file is first tested the way
-// opening it for writing would test it; it must be a regular file (links are
-// followed to their target) and unchanged on disk since this run saw it.
-// Then each new content goes to a temporary file in the file's directory
-// (unnamed until just before the rename), synced, with the old file's mode,
-// owner and group; only when all are complete are they renamed into place,
-// one right after the other. A file with several hard links, or one in a
-// directory that takes no new file, is written in place instead. If any file
-// fails, none is replaced and no temporary file stays. The first save of a
-// run keeps the file it replaces as NAME~ where it can, never failing for it.
-// Returns 0 when every part was written, else -1.
+// Saves one or two files as one step, crash-consistent: a kill or a power
+// loss at any instant leaves, once the next start has settled it
+// (zn_recover), both files old or both new, and both NAME~ of one
+// generation. The save locks the files' directories (zn_dirlocks) and
+// settles what a killed save left there first. Each file is then tested the
+// way opening it for writing would test it; it must be a regular file (links
+// are followed to their target, but root never follows a link that another
+// user planted) and unchanged on disk since this run saw it. Each new content
+// goes to a temporary file in the file's directory (unnamed until it is
+// complete), synced, with the old file's mode, owner and group. A file with
+// several hard links, or one in a directory that takes no new file, is
+// written in place instead, its old bytes kept in a rollback record first
+// (where no place takes the record, the file is not written).
+// Once all are ready and the files are found unchanged once more, a commit
+// record names the renames, and they are done one right after the other. If
+// any file fails, none is replaced and no temporary file stays. The first
+// save of a file in a run keeps the file it replaces as NAME~ where it can,
+// never failing for it. Returns 0 when every part was written, else -1.
 int zn_save(znpart* parts, int n);
 
 // The text of a result: "Not a regular file", "changed on disk since it was

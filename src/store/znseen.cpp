@@ -8,15 +8,22 @@ void seen_present(znseen& s, const struct stat& st) {
     s.ino = st.st_ino;
     s.size = st.st_size;
     s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
 }
+
+namespace {
+bool same_time(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+}  // namespace
 
 bool seen_unchanged(const znseen& s, const struct stat* st) {
     if (st == nullptr) return true;
     switch (s.state) {
     case SEEN_MISSING: return false;
     case SEEN_PRESENT:
-        return st->st_dev == s.dev && st->st_ino == s.ino && st->st_size == s.size &&
-               st->st_mtim.tv_sec == s.mtime.tv_sec && st->st_mtim.tv_nsec == s.mtime.tv_nsec;
+        return st->st_dev == s.dev && st->st_ino == s.ino && st->st_size == s.size && same_time(st->st_mtim, s.mtime) &&
+               same_time(st->st_ctim, s.ctime);
     default: return true;
     }
 }

@@ -13,17 +13,17 @@ struct znseen {
     ino_t ino;
     off_t size;
     struct timespec mtime;
-    bool backed_up;  // the save has kept the file it replaced as NAME~ in this run
+    struct timespec ctime;  // which no one can put back: a rewrite whose mtime was reset shows here
 };
 
 void seen_missing(znseen& s);
 void seen_present(znseen& s, const struct stat& st);
 // Whether the file on disk may be replaced: it is still what was seen, or it
 // is gone (`st` null), for then nobody's bytes are lost. A file that has come
-// into being where none was, or one that differs in device, inode, size or
-// modification time, has been written by someone else. True when nothing was
-// seen.
+// into being where none was, or one that differs in device, inode, size,
+// modification time or change time, has been written by someone else. True
+// when nothing was seen.
 bool seen_unchanged(const znseen& s, const struct stat* st);
-// Whether two statuses are one file as it was: device, inode, size and
-// modification time alike.
+// Whether two statuses are one file as it was: device, inode, size,
+// modification and change time alike.
 bool same_version(const struct stat& a, const struct stat& b);

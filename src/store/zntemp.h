@@ -4,7 +4,8 @@
 // Hidden names in a file's directory, ".orbmend-<pid>-<n>", that a new
 // version or a backup carries between its making and its rename. They are
 // short whatever the file's name, so they never make a valid name too long,
-// and a run that was killed leaves them for the next save to take away.
+// and a run that was killed leaves them for the next start or save to take
+// away.
 
 // Creates a new file under a hidden name: its descriptor, or -1 with errno.
 int temp_create(int dirfd, std::string& name);

@@ -7,6 +7,7 @@
 #include "shell/header.h"
 #include "store/records.h"
 #include "store/slots.h"
+#include "support/fsfail.h"
 #include "support/harness.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
@@ -193,6 +194,25 @@ TEST_F(Exit, RescueGoesToTheFirstPlaceThatTakesIt) {
         EXPECT_EQ(read_file(c.keps_rescue).size(), 17800u);
     }
     EXPECT_EQ(read_file("kdir/kepfile"), "changed by someone else");
+}
+
+// Root's save refuses another user's link to root's file, says so in the
+// words of the screen, and rescues the working set.
+TEST_F(Exit, ALinkAnotherUserPlantedIsReportedAndRescued) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root follows another user's links here";
+    write_file("system-file", "root's file");
+    ASSERT_EQ(symlink("system-file", "kepfile"), 0);
+    ASSERT_EQ(lchown("kepfile", NOBODY, NOBODY), 0);
+    sf.chflag = kf.chflag = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_code(), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("orbmend: Not writing through a link owned by another user: kepfile\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the working set is kept in ./stnmfile.rescue-1 and ./kepfile.rescue-1"), std::string::npos)
+        << err;
+    EXPECT_EQ(read_file("system-file"), "root's file");
+    EXPECT_FALSE(file_exists("stnmfile"));
 }
 
 TEST_F(Exit, NoPlaceForARescueIsReported) {

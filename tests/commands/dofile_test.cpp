@@ -17,7 +17,10 @@
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
+#include "store/znsteps.h"
+#include "support/fsfail.h"
 #include "support/harness.h"
+#include "support/killed_save.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
 
@@ -269,6 +272,24 @@ TEST_F(FileCmd, FailedCloseIsShownAndKeepsTheChangeFlags) {
     EXPECT_THROW(pexit(0), ExitCalled);
     EXPECT_TRUE(names_hold("plain/stnmfile", "MEM"));
     EXPECT_TRUE(keps_hold("nodir/kepfile", 5000));
+}
+
+// Root's CLOSE through a link that another user planted to root's file is
+// refused in so many words.
+TEST_F(FileCmd, CloseThroughAnotherUsersLinkIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root follows another user's links here";
+    write_file("system-file", "root's file");
+    unlink("kepfile");
+    ASSERT_EQ(symlink("system-file", "kepfile"), 0);
+    ASSERT_EQ(lchown("kepfile", NOBODY, NOBODY), 0);
+    sf.chflag = kf.chflag = 1;
+    ScriptConsole con;
+    con.type("22x");
+    run(con);
+    EXPECT_EQ(screen_line(9), "Cannot write file: stnmfile (left as it was, as the other file failed)");
+    EXPECT_EQ(screen_line(10), "Not writing through a link owned by another user: kepfile");
+    EXPECT_EQ(read_file("system-file"), "root's file");
+    EXPECT_EQ(kf.chflag, 1);
 }
 
 // The pair stays a pair: one file that cannot be written keeps the other as
@@ -805,6 +826,54 @@ TEST_F(FileCmd, OpenRefusesAFileInTwoRoles) {
         EXPECT_EQ(read_file("bulletin.txt"), "bulletin text\n");
         EXPECT_EQ(read_file("kepdata.dmp"), "list text\n");
     }
+}
+
+// NAME~ is the file as the run first found it: an OPEN of another pair and
+// back, and a save there again, leave it as the first save made it.
+TEST_F(FileCmd, NameTildeStaysAsTheRunFirstFoundTheFile) {
+    sf.chflag = kf.chflag = 1;  // MEM, unsaved
+    ScriptConsole con;
+    con.type("12");
+    retype(con, "stnmfile", "other_sn");
+    retype(con, "kepfile", "other_kep");
+    con.type("12");
+    retype(con, "other_sn", "stnmfile");
+    retype(con, "other_kep", "kepfile");
+    con.type("22");
+    dofile();  // OPEN of the other pair: the first save of stnmfile
+    EXPECT_TRUE(names_hold("stnmfile~", "FILE"));
+    fill_distinct(znsn, znkep, "TWO");
+    mark_pair_changed();
+    dofile();  // and back, saving the other pair
+    fill_distinct(znsn, znkep, "THREE");
+    mark_pair_changed();
+    dofile();  // CLOSE: stnmfile saved again
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_TRUE(names_hold("stnmfile", "THREE"));
+    EXPECT_TRUE(names_hold("other_sn", "TWO"));
+    EXPECT_TRUE(names_hold("stnmfile~", "FILE")) << "NAME~ holds a version this run wrote";
+    EXPECT_TRUE(keps_hold("kepfile~", 1000));
+}
+
+// OPEN of a pair that a killed save left: the save is finished at once, and
+// the message row says so until a key is pressed.
+TEST_F(FileCmd, OpenSettlesWhatAKilledSaveLeftOfTheNewPair) {
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+    fill_distinct(sn, kep, "OLD");
+    write_names("new_sn", sn);
+    write_keps("new_kep", kep);
+    fill_distinct(sn, kep, "NEW");
+    ASSERT_TRUE(killed_save("new_sn", "new_kep", names_bytes(sn), keps_bytes(kep), ZN_STEP_COMMIT_SYNCED));
+    ScriptConsole con;
+    con.type("12");
+    retype(con, "stnmfile", "new_sn");
+    retype(con, "kepfile", "new_kep");
+    con.type("x");  // the key for the message
+    run(con);
+    EXPECT_EQ(screen_line(9), "Finished a save that was interrupted: new_sn, new_kep");
+    EXPECT_TRUE(names_hold("new_sn", "NEW"));
+    EXPECT_FALSE(file_exists(".orbmend-commit"));
 }
 
 }  // namespace

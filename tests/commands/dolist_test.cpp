@@ -166,6 +166,38 @@ TEST_F(List, ListFileThatIsNotARegularFileIsRefused) {
     }
 }
 
+// Root never appends through a link that another user planted to a file
+// not that user's; the user's link to the user's own file is followed.
+TEST_F(List, RootDoesNotAppendThroughAnotherUsersLink) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root follows another user's links here";
+    write_file("system-file", "root's file\n");
+    write_file("users-file", "");
+    ASSERT_EQ(chown("users-file", NOBODY, NOBODY), 0);
+    const struct {
+        const char* target;
+        bool refused;
+    } cases[] = {{"system-file", true}, {"users-file", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        unlink("list");
+        ASSERT_EQ(symlink(c.target, "list"), 0);
+        ASSERT_EQ(lchown("list", NOBODY, NOBODY), 0);
+        std::snprintf(lf.name, sizeof lf.name, "%s", "list");
+        ScriptConsole con;
+        type_range(con, "0-9f");
+        con.type("k");
+        dolist();
+        EXPECT_TRUE(con.keys.empty());
+        if (c.refused) {
+            EXPECT_EQ(screen_line(23), "Not writing through a link owned by another user: list");
+            EXPECT_EQ(read_file("system-file"), "root's file\n");
+        } else {
+            EXPECT_EQ(screen_line(23), "");
+            EXPECT_EQ(read_file("users-file"), expected_dump(0, 9));
+        }
+    }
+}
+
 TEST_F(List, FileNameIsShownWithStandIns) {
     std::snprintf(lf.name, sizeof lf.name, "%s", "nodir/a\r\nb\x07");
     ScriptConsole con;

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "store/syncspy.h"
+#include "store/znbackups.h"
+#include "store/znrecover.h"
 #include "store/znsave.h"
+#include "store/znsteps.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
 
@@ -243,6 +247,14 @@ TEST_F(Save, AFileChangedOnDiskIsNotOverwritten) {
              utimensat(AT_FDCWD, "stnmfile", later, 0);
          },
          false},
+        {"rewritten at the same size, its modification time put back",
+         [] {
+             struct stat st = stat_of("stnmfile");
+             write_file("stnmfile", "OLD NAMES");
+             struct timespec back[2] = {st.st_atim, st.st_mtim};
+             utimensat(AT_FDCWD, "stnmfile", back, 0);
+         },
+         false},
         {"grown", [] { write_file("stnmfile", OLD_NAMES + "!"); }, false},
         {"replaced by a rename",
          [] {
@@ -307,6 +319,200 @@ TEST_F(Save, BackupThatCannotBeMadeNeverFailsTheSave) {
     EXPECT_TRUE(S_ISDIR(stat_of("stnmfile~").st_mode));
     EXPECT_EQ(read_file("kepfile~"), OLD_KEPS);
     EXPECT_EQ(read_file("stnmfile"), NEW_NAMES);
+    EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+}
+
+// A test's hook on the save's steps, taken away at the end of the test.
+class StepHook {
+public:
+    explicit StepHook(zn_step_hook hook) { zn_set_step_hook(hook); }
+    ~StepHook() { zn_set_step_hook(nullptr); }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
+};
+
+// NAME~ that cannot take its rename by the time the save comes to it (a
+// directory made there meanwhile) is left out, and its hidden name goes.
+TEST_F(Save, NameTildeThatCannotTakeItsRenameLeavesNoHiddenName) {
+    old_pair();
+    StepHook hook([](int step, int index, int) {
+        if (step == ZN_STEP_BACKUP_READY && index == 0) mkdir("stnmfile~", 0755);
+    });
+    ASSERT_EQ(save("stnmfile", "kepfile"), 0);
+    EXPECT_TRUE(S_ISDIR(stat_of("stnmfile~").st_mode));
+    EXPECT_EQ(read_file("kepfile~"), OLD_KEPS);
+    EXPECT_EQ(read_file("stnmfile"), NEW_NAMES);
+    EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+}
+
+// The old files are tested once more when the new versions are ready: a
+// program that rewrites one meanwhile, at the same size and with its
+// modification time put back, is seen by the change time, and nothing is
+// replaced, whether the save renames or writes in place.
+TEST_F(Save, ARewriteWhileTheNewVersionsAreMadeIsSeen) {
+    static const char* rewritten;
+    const struct {
+        const char* file;
+        bool in_place;
+    } cases[] = {{"stnmfile", false}, {"kepfile", false}, {"kepfile", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.in_place ? " in place" : ""));
+        unlink("kep-link");
+        old_pair();
+        if (c.in_place) {
+            ASSERT_EQ(link("kepfile", "kep-link"), 0);
+        }
+        seen_present(sseen, stat_of("stnmfile"));
+        seen_present(kseen, stat_of("kepfile"));
+        rewritten = c.file;
+        StepHook hook([](int step, int, int) {
+            if (step != ZN_STEP_PREPARED) return;
+            struct stat st = stat_of(rewritten);
+            int fd = open(rewritten, O_WRONLY);
+            if (fd < 0 || pwrite(fd, "OLD", 3, 0) != 3) return;
+            struct timespec back[2] = {st.st_atim, st.st_mtim};
+            futimens(fd, back);
+            close(fd);
+        });
+        EXPECT_EQ(save("stnmfile", "kepfile"), -1);
+        bool names_changed = std::string(c.file) == "stnmfile";
+        EXPECT_EQ(err[0], names_changed ? ZN_CHANGED : ZN_HELD);
+        EXPECT_EQ(err[1], names_changed ? ZN_HELD : ZN_CHANGED);
+        EXPECT_EQ(read_file("stnmfile"), names_changed ? "OLD names" : OLD_NAMES);
+        EXPECT_EQ(read_file("kepfile"), names_changed ? OLD_KEPS : "OLD keps");
+        std::vector<std::string> left = {"kepfile", "stnmfile"};
+        if (c.in_place) left.insert(left.begin(), "kep-link");
+        EXPECT_EQ(entries("."), left) << "a hidden name or a record stayed";
+    }
+}
+
+// Every new file is synced before the commit record names it, and a file
+// written in place after its last block: the calls themselves are seen.
+TEST_F(Save, EveryNewFileIsSyncedBeforeTheCommit) {
+    struct mark {
+        int step, index;
+        size_t syncs;
+    };
+    static std::vector<mark> marks;
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "Kep file in place" : "renamed");
+        unlink("kep-link");
+        old_pair();
+        if (in_place) {
+            ASSERT_EQ(link("kepfile", "kep-link"), 0);
+        }
+        sseen = kseen = {};
+        backups_forget();  // each case a run of its own
+        marks.clear();
+        StepHook hook([](int step, int index, int) { marks.push_back({step, index, syncspy_count()}); });
+        syncspy_start();
+        int r = save("stnmfile", "kepfile");
+        std::vector<synced> syncs = syncspy_stop();
+        ASSERT_EQ(r, 0);
+        auto at = [&](int step, int index) {
+            size_t n = SIZE_MAX;
+            for (const mark& m : marks) {
+                if (m.step == step && (index < 0 || m.index == index)) n = m.syncs;
+            }
+            return n;
+        };
+        size_t commit = at(ZN_STEP_COMMIT_SYNCED, -1);
+        ASSERT_NE(commit, SIZE_MAX);
+        // Where the save renames, NAME~ is the old file itself, which no save
+        // wrote; in place, NAME~ is a copy.
+        std::vector<std::string> written = {"stnmfile", "kepfile"};
+        if (in_place) written.push_back("kepfile~");
+        for (const std::string& name : written) {
+            SCOPED_TRACE(name);
+            struct stat st = stat_of(name);
+            size_t from = in_place && name == "kepfile" ? at(ZN_STEP_IN_PLACE_BLOCK, 1) : 0;
+            bool synced_in_time = false;
+            for (size_t i = from; i < commit && i < syncs.size(); i++) {
+                synced_in_time |= syncs[i].dev == st.st_dev && syncs[i].ino == st.st_ino;
+            }
+            EXPECT_TRUE(synced_in_time);
+        }
+    }
+}
+
+// NAME~ of both files from one generation: where one file cannot have its
+// NAME~ (its directory takes no file) while an older one stands there, the
+// other file's older NAME~ stays too.
+TEST_F(Save, BothNameTildesStayOfOneGeneration) {
+    for (const char* d : {"ro", "rw", "state"}) ASSERT_EQ(mkdir(d, 0755), 0);
+    old_pair("ro");
+    write_file("rw/kepfile", OLD_KEPS);
+    unlink("ro/kepfile");
+    write_file("ro/stnmfile~", "older names");
+    write_file("rw/kepfile~", "older keps");
+    for (const char* p : {"ro/stnmfile", "ro/stnmfile~", "rw/kepfile", "rw/kepfile~", "ro", "rw", "state"}) {
+        ASSERT_EQ(chown(p, NOBODY, NOBODY), 0);
+    }
+    ASSERT_EQ(chmod("ro", 0555), 0);
+    chmod(dir.path().c_str(), 0755);
+    std::string state = dir.file("state");
+    int result = as_nobody([&] {
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        return save("ro/stnmfile", "rw/kepfile") == 0 ? 0 : 1;
+    });
+    chmod("ro", 0755);
+    if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read_file("ro/stnmfile"), NEW_NAMES);
+    EXPECT_EQ(read_file("rw/kepfile"), NEW_KEPS);
+    EXPECT_EQ(read_file("ro/stnmfile~"), "older names");
+    EXPECT_EQ(read_file("rw/kepfile~"), "older keps");
+    EXPECT_EQ(entries("rw"), (std::vector<std::string>{"kepfile", "kepfile~"}));
+}
+
+// Root never writes through a symbolic link that another user owns to a file
+// that user does not own, nor makes a file through one in a directory not
+// the user's: the link planted in a user's directory to a system file.
+TEST_F(Save, RootDoesNotWriteThroughALinkAnotherUserPlanted) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root follows another user's links here";
+    ASSERT_EQ(mkdir("system", 0755), 0);
+    ASSERT_EQ(mkdir("user", 0755), 0);
+    ASSERT_EQ(chown("user", NOBODY, NOBODY), 0);
+    const struct {
+        const char* what;
+        const char* target;
+        uid_t link_owner;
+        const char* hop;  // a second link, owned by NOBODY, between kepfile and the target
+        bool refused;
+    } cases[] = {
+        {"the user's link to root's file", "system/file", NOBODY, nullptr, true},
+        {"the user's link to a file to be made in root's directory", "system/new", NOBODY, nullptr, true},
+        {"root's link to the user's link to root's file", "system/file", 0, "user/hop", true},
+        {"the user's link to the user's file", "user/file", NOBODY, nullptr, false},
+        {"the user's link to a file to be made in the user's directory", "user/new", NOBODY, nullptr, false},
+        {"root's link to root's file", "system/file", 0, nullptr, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("stnmfile", OLD_NAMES);
+        write_file("system/file", "root's file");
+        write_file("user/file", "the user's file");
+        ASSERT_EQ(chown("user/file", NOBODY, NOBODY), 0);
+        for (const char* p : {"system/new", "user/new", "user/hop", "kepfile"}) unlink(p);
+        if (c.hop) {
+            ASSERT_EQ(symlink((std::string("../") + c.target).c_str(), c.hop), 0);
+            ASSERT_EQ(lchown(c.hop, NOBODY, NOBODY), 0);
+        }
+        ASSERT_EQ(symlink(c.hop ? c.hop : c.target, "kepfile"), 0);
+        ASSERT_EQ(lchown("kepfile", c.link_owner, c.link_owner), 0);
+        sseen = kseen = {};
+        EXPECT_EQ(save("stnmfile", "kepfile"), c.refused ? -1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(err[0], ZN_HELD);
+            EXPECT_EQ(err[1], ZN_FOREIGN_LINK);
+            EXPECT_EQ(read_file("stnmfile"), OLD_NAMES);
+            EXPECT_EQ(read_file("system/file"), "root's file");
+            EXPECT_FALSE(file_exists("system/new"));
+        } else {
+            EXPECT_EQ(read_file(c.target), NEW_KEPS);
+        }
+    }
+    EXPECT_STREQ(zn_reason(ZN_FOREIGN_LINK), "Not writing through a link owned by another user");
 }
 
 // A file with a second hard link stays one file: written in place, its
@@ -399,10 +605,14 @@ TEST_F(Save, AFileTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(entries("home"), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
-// A writable file in a directory that takes no new file is written in place;
-// a file that does not exist there cannot be made.
+// A writable file in a directory that takes no new file is written in place,
+// its old bytes kept meanwhile in the user's state directory (the test's
+// home, TMPDIR and XDG_STATE_HOME are not the user's); where no place takes
+// them it is not written. A file that does not exist there cannot be made.
 TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     ASSERT_EQ(mkdir("ro", 0755), 0);
+    ASSERT_EQ(mkdir("state", 0700), 0);
+    ASSERT_EQ(chown("state", NOBODY, NOBODY), 0);
     old_pair("ro");
     ASSERT_EQ(chown("ro/stnmfile", NOBODY, NOBODY), 0);
     ASSERT_EQ(chown("ro/kepfile", NOBODY, NOBODY), 0);
@@ -410,7 +620,11 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     ASSERT_EQ(chmod("ro", 0555), 0);
     chmod(dir.path().c_str(), 0755);
     ino_t inode = stat_of("ro/kepfile").st_ino;
+    std::string state = dir.file("state");
     int result = as_nobody([&] {
+        if (save("ro/stnmfile", "ro/kepfile") != -1 || err[0] != ZN_NO_ROLLBACK || err[1] != ZN_HELD) return 3;
+        if (read_file("ro/stnmfile") != OLD_NAMES || read_file("ro/kepfile") != OLD_KEPS) return 4;
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
         if (save("ro/stnmfile", "ro/kepfile") != 0) return 1;
         if (save_one("ro/new") != -1 || err[0] != EACCES) return 2;
         return 0;
@@ -421,7 +635,27 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     EXPECT_EQ(read_file("ro/kepfile"), NEW_KEPS);
     EXPECT_EQ(stat_of("ro/kepfile").st_ino, inode);
     EXPECT_EQ(entries("ro"), (std::vector<std::string>{"kepfile", "stnmfile"}));
+    EXPECT_EQ(entries("state/orbmend"), std::vector<std::string>{}) << "the rollback record stayed";
+    EXPECT_TRUE(file_exists("state/orbmend"));
     chmod("ro", 0755);
+}
+
+// A directory that its user may search and write but not read still takes
+// the save, locked through a lock file in it.
+TEST_F(Save, DirectoryThatMayNotBeReadTakesTheSave) {
+    ASSERT_EQ(mkdir("wx", 0755), 0);
+    old_pair("wx");
+    for (const char* p : {"wx/stnmfile", "wx/kepfile", "wx"}) ASSERT_EQ(chown(p, NOBODY, NOBODY), 0);
+    ASSERT_EQ(chmod("wx", 0333), 0);
+    chmod(dir.path().c_str(), 0755);
+    int result = as_nobody([&] { return save("wx/stnmfile", "wx/kepfile") == 0 ? 0 : 1; });
+    chmod("wx", 0755);
+    if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read_file("wx/stnmfile"), NEW_NAMES);
+    EXPECT_EQ(read_file("wx/kepfile"), NEW_KEPS);
+    EXPECT_EQ(entries("wx"),
+              (std::vector<std::string>{".orbmend-lock", "kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
 // Hidden names of a run that was killed between link and rename are taken
@@ -440,7 +674,8 @@ TEST_F(Save, StaleHiddenNamesAreCleanedByTheNextSave) {
 }
 
 // A run killed at any moment of its saves leaves whole files, each the old or
-// a new version, and at most a hidden name, which the next save takes away.
+// a new version, and at most a hidden name and its commit record; the next
+// start makes the pair one generation and takes them away.
 TEST_F(Save, KillDuringSavesLeavesWholeFilesAndNoTemporaryFile) {
     old_pair();
     for (int round = 0; round < 5; round++) {
@@ -473,9 +708,17 @@ TEST_F(Save, KillDuringSavesLeavesWholeFilesAndNoTemporaryFile) {
         EXPECT_TRUE(n == OLD_NAMES || (n.size() == 3600 && n == std::string(3600, n[0])));
         EXPECT_TRUE(k.size() == 17800 && k == std::string(17800, k[0]));
         for (const std::string& e : entries(".")) {
-            bool known = e == "stnmfile" || e == "kepfile" || e == "stnmfile~" || e == "kepfile~";
+            bool known =
+                e == "stnmfile" || e == "kepfile" || e == "stnmfile~" || e == "kepfile~" || e == ".orbmend-commit";
             EXPECT_TRUE(known || e.rfind(".orbmend-" + std::to_string(child) + "-", 0) == 0) << e;
         }
+        // The next start finishes or undoes the cut save: one generation, nothing hidden.
+        zn_recovery rec;
+        zn_recover("stnmfile", "kepfile", rec);
+        n = read_file("stnmfile");
+        k = read_file("kepfile");
+        EXPECT_TRUE(n.size() == 3600 && k.size() == 17800 && n[0] - 'a' == k[0] - 'A') << n[0] << " " << k[0];
+        EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
         ASSERT_EQ(save("stnmfile", "kepfile"), 0);
         EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
         sseen = kseen = {};

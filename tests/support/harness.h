@@ -19,6 +19,7 @@
 #include "shell/pending.h"
 #include "store/ifile.h"
 #include "store/tables.h"
+#include "store/znbackups.h"
 
 struct ExitCalled {
     int code;
@@ -27,8 +28,9 @@ struct ExitCalled {
 inline void throwing_exit(int code) { throw ExitCalled{code}; }
 
 // Creates a fresh directory, makes it the working directory, and removes it
-// (with everything in it) at the end of the test. Meanwhile it is $HOME and
-// $TMPDIR too, so that a rescue of the exit routine never lands outside it.
+// (with everything in it) at the end of the test. Meanwhile it is $HOME,
+// $TMPDIR and $XDG_STATE_HOME too, so that a rescue of the exit routine or a
+// save's rollback record never lands outside it.
 class TempDir {
 public:
     TempDir() {
@@ -79,7 +81,7 @@ private:
     };
     std::string path_;
     std::string old_;
-    Env env_[2] = {{"HOME", "", false}, {"TMPDIR", "", false}};
+    Env env_[3] = {{"HOME", "", false}, {"TMPDIR", "", false}, {"XDG_STATE_HOME", "", false}};
 };
 
 inline std::string read_file(const std::string& path) {
@@ -98,7 +100,7 @@ inline bool file_exists(const std::string& path) { return access(path.c_str(), F
 
 // Everything a run of the program starts with: zero tables, the default
 // descriptors, xflag set, empty line buffers, no message waiting for the next
-// screen, the exit trapped, the system clock.
+// screen, the exit trapped, the system clock, no file backed up yet.
 inline void reset_program_state() {
     std::memset(znsn, 0, sizeof znsn);
     std::memset(znkep, 0, sizeof znkep);
@@ -111,4 +113,5 @@ inline void reset_program_state() {
     pending_clear();
     proc_set_exit_hook(throwing_exit);
     clock_use_system();
+    backups_forget();
 }

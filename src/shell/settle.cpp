@@ -1,0 +1,35 @@
+#include "shell/settle.h"
+
+#include "platform/keys.h"
+#include "platform/shown.h"
+#include "shell/msgline.h"
+#include "store/ifile.h"
+#include "store/znrecover.h"
+
+namespace {
+
+void add_lines(std::vector<std::string>& lines, const char* what, const std::vector<std::string>& saves) {
+    for (const std::string& files : saves) {
+        std::string line = what;
+        for (char c : files) line += shown_char(c);
+        lines.push_back(line);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> settle_pair() {
+    zn_recovery rec;
+    zn_recover(sf.name, kf.name, rec);
+    std::vector<std::string> lines;
+    add_lines(lines, "Finished a save that was interrupted: ", rec.finished);
+    add_lines(lines, "Undid a save that was interrupted: ", rec.undone);
+    return lines;
+}
+
+void show_settled(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    int row = MSG_ROW;
+    for (const std::string& line : lines) msgline(row++, "%s", line.c_str());
+    waitkey();
+}

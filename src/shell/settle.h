@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What killed saves left of the pair named by sf and kf, settled before the
+// pair is read (zn_recover): a line for each save that was finished or
+// undone, such as "Finished a save that was interrupted: stnmfile, kepfile"
+// or "Undid a save that was interrupted: stnmfile, kepfile", control bytes
+// of the names as '?'. No line when there was nothing to settle.
+std::vector<std::string> settle_pair();
+
+// The lines on the screen from the message row, then one key; nothing at
+// all without lines.
+void show_settled(const std::vector<std::string>& lines);

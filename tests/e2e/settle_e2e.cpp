@@ -1,0 +1,38 @@
+// The full-screen program started on a pair that a killed save left: the
+// save is finished before anything reads the pair, and the screen says so
+// until a key is pressed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/scenario.h"
+#include "e2e/tmux.h"
+#include "store/znsteps.h"
+#include "support/harness.h"
+#include "support/killed_save.h"
+#include "support/slotdata.h"
+
+namespace {
+
+TEST(SettleE2E, TheScreenSaysASaveWasFinished) {
+    TempDir dir;
+    static sat_name sn[NSLOTS];
+    static kepfile kep[NSLOTS];
+    fill_distinct(sn, kep, "OLD");
+    write_names(dir.file("stnmfile").c_str(), sn);
+    write_keps(dir.file("kepfile").c_str(), kep);
+    fill_distinct(sn, kep, "NEW");
+    ASSERT_TRUE(killed_save("stnmfile", "kepfile", names_bytes(sn), keps_bytes(kep), ZN_STEP_RENAMED));
+
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for_row(9, "Finished a save that was interrupted: stnmfile, kepfile")) << t.dump();
+    EXPECT_EQ(read_file(dir.file("stnmfile")), names_bytes(sn)) << "the save was not finished";
+    EXPECT_FALSE(file_exists(dir.file(".orbmend-commit")));
+    t.type("x");
+    ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
+    EXPECT_EQ(t.row(9).find("Finished"), std::string::npos) << t.dump();
+    e2e::quit(t);
+}
+
+}  // namespace
