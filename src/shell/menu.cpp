@@ -8,7 +8,7 @@
 #include "platform/keys.h"
 
 cmenu mnmenu = {
-    6, 6, {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""}, 0, "Select Action or 0 to exit"};
+    7, 6, {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "PICK", "", ""}, 0, "Select Action or 0 to exit"};
 cmenu dtmenu = {
     2, 17, {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""}, 0, "Select File format or 0 to exit"};
 cmenu stmenu = {2, 4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit"};
