@@ -351,6 +351,7 @@ int dopick(scratch& s) {
     const int r = picklist_read(pl, src, slots, s);
     // Asked to end: nothing has changed, and the main loop's next key read goes to the exit routine.
     if (r == PICK_QUIT) return 0;
+    textattr(ATTR_NORMAL);
     clrscr();
     if (r != PICK_OK) {
         list_failed(r, s.errline);
