@@ -31,16 +31,17 @@ namekey key_of(const char* name, size_t len) {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the whole text (without surrounding white space) is a catalogue
-// number: digits, or an Alpha-5 number.
+// number: digits, or an Alpha-5 number, its letter in either case.
 bool number_line(const char* text, long* id) {
     while (is_white(*text)) text++;
     size_t len = std::strlen(text);
     while (len > 0 && is_white(text[len - 1])) len--;
-    if (len == 0) return false;
-    const bool digits = std::all_of(text, text + len, is_digit);
-    const bool alpha = len == 5 && alpha5(text, id);
-    if (!digits && !alpha) return false;
-    return len <= 9 && catno(text, id);
+    if (len == 5) {
+        const char five[6] = {ascii_upper(text[0]), text[1], text[2], text[3], text[4], '\0'};
+        if (alpha5(five, id)) return true;
+    }
+    if (len == 0 || len > 9 || !std::all_of(text, text + len, is_digit)) return false;
+    return catno(text, id);
 }
 
 bool add_want(selectfile& f, const selectwant& w) {

@@ -2,6 +2,7 @@
 // samples and of an Alpha-5 bulletin, its filter, its picks, and the copy
 // that reads the picked sets again from where they begin.
 #include "engine/picklist.h"
+#include "engine/pickselect.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -341,6 +342,58 @@ TEST_F(PickList, StopsWhenAsked) {
     Open b(sample_path());
     EXPECT_EQ(picklist_read(pl, runsource{b.f, FORMAT_NASA, [] { return true; }}, NSLOTS, rs), PICK_QUIT);
     EXPECT_EQ(pl.nrows, 0u);
+}
+
+// What a select file wants: its lines but for blank ones and comments, each
+// a catalogue number (digits, or Alpha-5 in either case) or else a name.
+TEST_F(PickList, SelectFileLines) {
+    const std::string longer = "LONG NAME " + std::string(300, 'x');
+    write_file("want.txt", "25544\r\n # not a comment\n#comment\n\n \t \n a0001 \nA0001X\n12AB\n1234567890\n" + longer +
+                               "\nNOAA 19   \nlast");
+    Open f("want.txt");
+    selectfile want;
+    ASSERT_EQ(select_read(want, f.f), 0);
+    const struct {
+        const char* text;
+        bool number;
+        long id;
+    } lines[] = {
+        {"25544", true, 25544}, {" # not a comment", false, 0}, {" a0001", true, 100001}, {"A0001X", false, 0},
+        {"12AB", false, 0},     {"1234567890", false, 0},       {"", false, 0},           {"NOAA 19", false, 0},
+        {"last", false, 0}};
+    ASSERT_EQ(want.n, std::size(lines));
+    for (size_t i = 0; i < want.n; i++) {
+        SCOPED_TRACE(i);
+        const std::string text = i == 6 ? longer.substr(0, SELECT_TEXT_MAX) : lines[i].text;
+        EXPECT_EQ(std::string(want.want[i].text), text);
+        EXPECT_EQ(want.want[i].number, lines[i].number);
+        if (lines[i].number) {
+            EXPECT_EQ(want.want[i].id, lines[i].id);
+        }
+    }
+}
+
+// The newest set of each object; a number finds its object whether written
+// in Alpha-5 or in digits (100001 is A0001); a name counts the objects it
+// names; an object that an earlier line wants is taken once.
+TEST_F(PickList, SelectFindsTheNewestSetOfEachObject) {
+    read_list(alpha5_path(), FORMAT_NASA);
+    write_file("want.txt", "starlink-31001\nA0002\n100001\nISS (ZARYA)    \n25544\nNOTHING\n");
+    Open f("want.txt");
+    selectfile want;
+    ASSERT_EQ(select_read(want, f.f), 0);
+    ASSERT_EQ(want.n, 6u);
+    selectfound found[6];
+    select_match(pl, want, found);
+    const struct {
+        int row, objects;
+        bool again;
+    } expect[] = {{5, 1, false}, {6, 0, false}, {5, 0, true}, {2, 1, false}, {2, 0, true}, {-1, 0, false}};
+    for (size_t i = 0; i < 6; i++) {
+        EXPECT_EQ(found[i].row, expect[i].row) << i;
+        EXPECT_EQ(found[i].objects, expect[i].objects) << i;
+        EXPECT_EQ(found[i].again, expect[i].again) << i;
+    }
 }
 
 TEST_F(PickList, SummaryOfACopy) {
