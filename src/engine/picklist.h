@@ -20,6 +20,7 @@ struct pickrow {
     int16_t pick;      // its place among the picks, -1 when not picked
     int8_t slot;       // the first slot of the working set that holds its object, -1 none
     bool dated;        // it gave an epoch
+    bool named;        // it gave a name (a NASA two-line set has none)
     char name[16];     // as a slot receives it, terminated, zero bytes after it
     char catno[8];     // its catalogue number as written (Alpha-5 too), terminated
 };

@@ -50,7 +50,8 @@ pickrow row_of(const scratch& s, int k, int type) {
     pickrow r{};
     const uint16_t mask = s.dataflg[k];
     const bool nasa = type == FORMAT_NASA;
-    row_texts(r, s.tznsn[k], nasa || (mask & DF_NAME), nasa || (mask & DF_SID));
+    r.named = mask & DF_NAME;
+    row_texts(r, s.tznsn[k], nasa || r.named, nasa || (mask & DF_SID));
     r.dated = nasa || (mask & DF_ETIME);
     r.epoch = r.dated ? s.tznkep[k].etime : 0.0;
     r.pick = -1;
@@ -115,7 +116,9 @@ void begin_entry(entry& e, long long at) {
     e.start = at;
 }
 
+// An entry whose lines gave no field is no set: RELOAD would leave a placeholder for it.
 bool end_entry(picklist& pl, const entry& e) {
+    if (e.s->dataflg[0] == 0) return true;
     pickrow row = row_of(*e.s, 0, FORMAT_TEXT);
     row.offset = e.start;
     return add_row(pl, row);
@@ -140,6 +143,8 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
         char* text;
         if (!list_number(count, line, &header, &text) || count.entry < 0) continue;
         if (count.entry != cur) {
+            // As RELOAD's read, a header line cuts the entry before it.
+            if (cur >= 0 && header) list_cut(s.tznsn[0], s.dataflg[0]);
             if (cur >= 0 && !end_entry(pl, e)) {
                 result = PICK_NOMEM;
                 break;
@@ -157,7 +162,10 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
         }
         list_parse(line, text, s.tznsn[0], s.tznkep[0], s.dataflg[0]);
     }
-    if (result == PICK_OK && cur >= 0 && !end_entry(pl, e)) result = PICK_NOMEM;
+    if (result == PICK_OK && cur >= 0) {
+        list_cut(s.tznsn[0], s.dataflg[0]);
+        if (!end_entry(pl, e)) result = PICK_NOMEM;
+    }
     zfree(in);
     return result;
 }
@@ -176,7 +184,7 @@ bool same_set(const pickrow& want, const scratch& s, int type) {
     if (std::strcmp(got.catno, want.catno) != 0 || got.dated != want.dated) return false;
     if (got.dated && std::memcmp(&got.epoch, &want.epoch, sizeof got.epoch) != 0) return false;
     // A NASA set read from its line 1 lacks the name line: the row keeps that name.
-    return type == FORMAT_NASA || std::strcmp(got.name, want.name) == 0;
+    return type == FORMAT_NASA || (got.named == want.named && std::strcmp(got.name, want.name) == 0);
 }
 
 }  // namespace
@@ -205,8 +213,9 @@ int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
 }
 
 int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src, scratch& out) {
-    // One set at a time, read as RELOAD reads its window: its entry 0 starts
-    // as the placeholder that entry k of RELOAD's read would have.
+    // One set at a time, read as RELOAD reads its window into entry 0, over
+    // the bytes of out's entry k: a field that the set names but leaves
+    // empty keeps entry 0's placeholder, as when the list was read.
     static scratch one;
     clrzn(out.tznsn, out.tznkep, 0, NSLOTS - 1);
     std::memset(out.dataflg, 0, sizeof out.dataflg);
@@ -215,9 +224,9 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
     for (int k = 0; k < n; k++) {
         const pickrow& want = pl.rows[rows[k]];
         if (std::fseek(src.chan, static_cast<long>(want.offset), SEEK_SET) != 0) return PICK_UNSEEKABLE;
-        clrzn(one.tznsn, one.tznkep, 0, NSLOTS - 1);
         one.tznsn[0] = out.tznsn[k];
         one.tznkep[0] = out.tznkep[k];
+        clrzn(one.tznsn, one.tznkep, 0, NSLOTS - 1);
         one.igflag = 1;
         one.notes = bnotes{};
         if (rdwindow(src.chan, pl.type, 0, one) < 0 || one.dataflg[0] == 0) return PICK_CHANGED;
@@ -225,7 +234,11 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
         out.tznsn[k] = one.tznsn[0];
         out.tznkep[k] = one.tznkep[0];
         out.dataflg[k] = one.dataflg[0];
-        if (pl.type == FORMAT_NASA) std::memcpy(out.tznsn[k].name, want.name, sizeof want.name);
+        // The name line is not read again; its name as the reader stored it, zero bytes after it.
+        if (pl.type == FORMAT_NASA && want.named) {
+            std::memcpy(out.tznsn[k].name, want.name, sizeof want.name);
+            out.dataflg[k] |= DF_NAME;
+        }
     }
     return PICK_OK;
 }

@@ -265,6 +265,41 @@ TEST_F(PickList, CopiesPicksAsReloadReadsThem) {
     }
 }
 
+// Keyword bulletins of odd shape: an entry that gives no field is no set;
+// every set listed is read again as listed, ids cut at a header as RELOAD
+// cuts them, empty names as the reader leaves them.
+TEST_F(PickList, OddKeywordEntriesAreReadAgainAsListed) {
+    write_file("odd.txt",
+               "Element set:     999\n"
+               "Satellite: FLOCK 2P-1\n"
+               "Catalog number: 41617\n"
+               "Satellite:Inclination: 98.7126 deg\n"
+               "Catalog number:\n"
+               "Element set:     999\n"
+               "Satellite: JPSS-1\n"
+               "Catalog number: 43013\n"
+               "Epoch time:      18020.90595486\n");
+    read_list("odd.txt", FORMAT_TEXT);
+    ASSERT_EQ(pl.nrows, 3u);
+    const char* const catnos[] = {"41617", "", "43013"};
+    for (size_t i = 0; i < pl.nrows; i++) EXPECT_STREQ(pl.rows[i].catno, catnos[i]) << i;
+    EXPECT_STREQ(pl.rows[0].name, "FLOCK 2P-1");
+    // A name keyword followed at once by another leaves the name as it was.
+    EXPECT_TRUE(pl.rows[1].named);
+    EXPECT_STREQ(pl.rows[1].name, "Sat00");
+    EXPECT_STREQ(pl.rows[2].name, "JPSS-1");
+    EXPECT_TRUE(pl.rows[2].dated);
+    const int rows[] = {2, 1, 0};
+    fresh_scratch(rs);
+    ASSERT_EQ(pick_reread(pl, rows, 3, src(), rs), PICK_OK);
+    EXPECT_EQ(sn_name(rs.tznsn[0]), "JPSS-1");
+    EXPECT_EQ(sn_sid(rs.tznsn[0]), "43013");
+    EXPECT_EQ(sn_sid(rs.tznsn[2]), "41617");
+    EXPECT_EQ(sn_name(rs.tznsn[1]), "Sat00");
+    EXPECT_EQ(sn_sid(rs.tznsn[1]), "");
+    EXPECT_EQ(rs.tznkep[1].inc, 98.7126);
+}
+
 // A pick whose object stands in another slot too is counted; so are two
 // picks of one object.
 TEST_F(PickList, CountsPicksThatStandInAnotherSlotToo) {
