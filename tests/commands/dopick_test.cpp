@@ -265,6 +265,19 @@ TEST_F(Pick, EnterUnpicks) {
     EXPECT_TRUE(name_is(znsn[42], "FILE", 42));
 }
 
+// Picks that do not fit their row end it with "...".
+TEST_F(Pick, ManyPicksEndTheirRowWithDots) {
+    open_list("");
+    for (int n = 0; n < 12; n++) con.key(K_ENTER).ext(SC_DOWN);
+    const size_t after = here();
+    con.key(K_ESC);
+    EXPECT_EQ(dopick(rs), 0);
+    const std::string row = snap_line(at(after), 22);
+    ASSERT_EQ(row.size(), 80u) << row;
+    EXPECT_EQ(row.rfind("Picks: 12 of 100 slots: " + sample[0].name + ", " + sample[1].name + ", ", 0), 0u) << row;
+    EXPECT_EQ(row.substr(77), "...");
+}
+
 // Esc leaves at once, before or after picks: nothing changes, no pause.
 TEST_F(Pick, EscLeavesWithoutChanging) {
     open_list("");
