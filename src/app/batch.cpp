@@ -5,14 +5,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/batchreport.h"
 #include "app/pexit.h"
 #include "engine/listzn.h"
+#include "engine/picklist.h"
+#include "engine/pickselect.h"
 #include "engine/rdwindow.h"
 #include "engine/updrun.h"
 #include "platform/regfile.h"
 #include "platform/spool.h"
+#include "platform/shown.h"
 #include "readers/bformat.h"
 #include "shell/getrange.h"
 #include "shell/header.h"
@@ -127,8 +131,8 @@ int batch_load(int kboth, int* seed) {
 
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
-int finish(const batchrun& run, const UpdReport& rep) {
-    batch_report(stdout, rep, run.dry_run);
+int finish(const batchrun& run, const UpdReport& rep, const std::function<void()>& told = {}) {
+    batch_report(stdout, rep, run.dry_run, told);
     int rc = flush_stdout();
     if (run.dry_run) return rc;
     pexit(rc);
@@ -172,6 +176,93 @@ int batch_reload(const batchrun& run, scratch& s) {
     return finish(run, reloadzn(a, b, s));
 }
 
+// What became of each wanted object that is not simply copied, one line
+// each: the bulletin lacks it, an earlier line wants it, the range has no
+// slot left for it, or its name is that of several objects.
+void select_lines(const picklist& pl, const selectfile& want, const selectfound* found, const char* room) {
+    for (size_t i = 0; i < want.n; i++) {
+        char text[SELECT_TEXT_MAX + 1];
+        shown_text(text, want.want[i].text, SELECT_TEXT_MAX);
+        const selectfound& f = found[i];
+        if (f.row < 0) {
+            std::printf("%s  not found\n", text);
+        } else if (f.again) {
+            std::printf("%s  listed before: copied once\n", text);
+        } else if (!room[i]) {
+            std::printf("%s  no slot left in the range\n", text);
+        } else if (f.objects > 1) {
+            char num[sizeof pickrow::catno];
+            shown_text(num, pl.rows[f.row].catno, sizeof num - 1);
+            std::printf("%s  names %d objects: the newest set, %s, copied\n", text, f.objects, num);
+        }
+    }
+}
+
+// RELOAD of the objects that a select file lists: the newest set of each,
+// read again from the bulletin, into the range's slots in the file's order,
+// then placeholders as RELOAD gives them. Nothing is written when no object
+// was found.
+int batch_select(const batchrun& run, scratch& s) {
+    char shown[sizeof df.name];
+    shown_fname(shown, run.select);
+    static selectfile want;
+    FILE* f = std::fopen(run.select, "r");
+    if (!f || select_read(want, f) != 0) {
+        const int err = errno;
+        if (f) std::fclose(f);
+        std::fprintf(stderr, "orbmend: cannot read select file %s: %s\n", shown, std::strerror(err));
+        return BATCH_FAILED;
+    }
+    std::fclose(f);
+    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    int a, b, lo, hi;
+    batch_numbers(run, &a, &b);
+    const int slots = slot_range(a, b, &lo, &hi) ? hi - lo + 1 : 0;
+    const runsource src = bulletin_source(run);
+    static picklist pl;
+    const int r = picklist_read(pl, src, slots, s);
+    if (r < 0) return bulletin_read(r, s.errline);
+    if (r != PICK_OK) {
+        bulletin_failed("cannot read bulletin",
+                        r == PICK_NOMEM ? "not enough memory for the list of its sets" : "it cannot be read again");
+        close_chan(df);
+        return BATCH_FAILED;
+    }
+    std::vector<selectfound> found(want.n);
+    std::vector<char> room(want.n, 1);
+    select_match(pl, want, found.data());
+    int rows[NSLOTS];
+    int n = 0;
+    for (size_t i = 0; i < want.n; i++) {
+        if (found[i].row < 0 || found[i].again) continue;
+        if (n < slots) {
+            rows[n++] = found[i].row;
+        } else {
+            room[i] = 0;
+        }
+    }
+    if (n == 0) {
+        batch_header(stdout, RUN_RELOAD, run.dry_run);
+        select_lines(pl, want, found.data(), room.data());
+        close_chan(df);
+        std::fprintf(stderr, "orbmend: %s: nothing copied\n",
+                     slots == 0 ? "the range holds no slot" : "the bulletin holds no object of the select file");
+        flush_stdout();
+        return BATCH_FAILED;
+    }
+    const int rr = pick_reread(pl, rows, n, src, s);
+    if (rr != PICK_OK) {
+        bulletin_failed("cannot read bulletin",
+                        rr == PICK_CHANGED ? "it changed while it was read" : "it cannot be read again");
+        close_chan(df);
+        return BATCH_FAILED;
+    }
+    if (bulletin_read(0, 0) != BATCH_OK) return BATCH_FAILED;
+    int seed;
+    if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
+    return finish(run, reloadzn(a, b, s), [&] { select_lines(pl, want, found.data(), room.data()); });
+}
+
 // LIST f, to standard output.
 int batch_list(const batchrun& run) {
     int a, b;
@@ -192,7 +283,7 @@ int runbatch(const batchrun& run) {
     static scratch s;
     switch (run.mode) {
     case BATCH_UPDATE: return batch_update(run, s);
-    case BATCH_RELOAD: return batch_reload(run, s);
+    case BATCH_RELOAD: return run.select[0] ? batch_select(run, s) : batch_reload(run, s);
     case BATCH_LIST: return batch_list(run);
     default: return BATCH_FAILED;
     }

@@ -59,8 +59,10 @@ void slot_line(FILE* out, RunCommand command, int i, const SlotReport& st) {
 constexpr char DRY_RUN_MARK[] = " (dry run: nothing written)";
 constexpr char DRY_RUN_LINE[] = "Dry run: nothing was written";
 
+}  // namespace
+
 // "2026-12-20T06:15:02Z update bulletin.txt -> stnmfile kepfile".
-void header_line(FILE* out, RunCommand command, bool dry_run) {
+void batch_header(FILE* out, RunCommand command, bool dry_run) {
     const time_t now = static_cast<time_t>(clock_now());
     char when[32] = "?";
     struct tm t;
@@ -73,10 +75,9 @@ void header_line(FILE* out, RunCommand command, bool dry_run) {
                  dry_run ? DRY_RUN_MARK : "");
 }
 
-}  // namespace
-
-void batch_report(FILE* out, const UpdReport& rep, bool dry_run) {
-    header_line(out, rep.command, dry_run);
+void batch_report(FILE* out, const UpdReport& rep, bool dry_run, const std::function<void()>& lines) {
+    batch_header(out, rep.command, dry_run);
+    if (lines) lines();
     for (int i = rep.lo; i <= rep.hi; i++) {
         if (told(rep.command, rep.slot[i])) slot_line(out, rep.command, i, rep.slot[i]);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 
 #include "engine/updreport.h"
 
@@ -13,5 +14,10 @@
 // (slot, name, catalogue number, the date of its epoch before and after, the
 // age of its set now, what happened), then the summary line of the screen.
 // A dry run says on its first and last lines that nothing was written.
-// Names and texts from the files have their control bytes as '?'.
-void batch_report(FILE* out, const UpdReport& rep, bool dry_run);
+// Names and texts from the files have their control bytes as '?'. `lines`,
+// when given, writes lines of its own right after the first one (what a
+// select file asked for that was not copied).
+void batch_report(FILE* out, const UpdReport& rep, bool dry_run, const std::function<void()>& lines = {});
+
+// The first line alone, for a command that stops before it has a report.
+void batch_header(FILE* out, RunCommand command, bool dry_run);

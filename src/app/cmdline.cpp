@@ -18,13 +18,18 @@
 
 namespace {
 
-enum : int { OPT_UPDATE = 256, OPT_RELOAD, OPT_LIST, OPT_FORMAT, OPT_DRY_RUN, OPT_HELP, OPT_VERSION };
+enum : int { OPT_UPDATE = 256, OPT_RELOAD, OPT_LIST, OPT_FORMAT, OPT_DRY_RUN, OPT_HELP, OPT_VERSION, OPT_SELECT };
 
 const option longopts[] = {
-    {"update", optional_argument, nullptr, OPT_UPDATE}, {"reload", optional_argument, nullptr, OPT_RELOAD},
-    {"list", optional_argument, nullptr, OPT_LIST},     {"format", required_argument, nullptr, OPT_FORMAT},
-    {"dry-run", no_argument, nullptr, OPT_DRY_RUN},     {"help", no_argument, nullptr, OPT_HELP},
-    {"version", no_argument, nullptr, OPT_VERSION},     {nullptr, 0, nullptr, 0},
+    {"update", optional_argument, nullptr, OPT_UPDATE},
+    {"reload", optional_argument, nullptr, OPT_RELOAD},
+    {"list", optional_argument, nullptr, OPT_LIST},
+    {"format", required_argument, nullptr, OPT_FORMAT},
+    {"dry-run", no_argument, nullptr, OPT_DRY_RUN},
+    {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},
+    {"select", required_argument, nullptr, OPT_SELECT},
+    {nullptr, 0, nullptr, 0},
 };
 
 // An argument as a message shows it: control bytes as '?'.
@@ -81,6 +86,18 @@ void take_mode(batchrun& batch, BatchMode mode, const char* range) {
         misuse(what);
     }
     std::strcpy(batch.range, range);
+}
+
+// The select file of --reload, held to the rules of every file name.
+void take_select(batchrun& batch, const char* name) {
+    if (name[0] == '\0') misuse("--select takes the name of a file");
+    if (std::strlen(name) >= sizeof batch.select) {
+        char shown[sizeof batch.select];
+        shown_text(shown, name, sizeof shown - 1);
+        std::fprintf(stderr, "orbmend: file name longer than %zu characters: %s...\n", sizeof batch.select - 1, shown);
+        proc_exit(1);
+    }
+    std::strcpy(batch.select, name);
 }
 
 void take_format(batchrun& batch, const char* name) {
@@ -148,6 +165,7 @@ batchrun cmdline(int argc, char** argv) {
             format_given = true;
             break;
         case OPT_DRY_RUN: batch.dry_run = true; break;
+        case OPT_SELECT: take_select(batch, optarg); break;
         case 'h':
         case OPT_HELP: help();
         case 'V':
@@ -161,6 +179,7 @@ batchrun cmdline(int argc, char** argv) {
         usage("invalid option '-'");
     if ((format_given || batch.dry_run) && batch.mode != BATCH_UPDATE && batch.mode != BATCH_RELOAD)
         misuse("--format and --dry-run go with --update or --reload");
+    if (batch.select[0] && batch.mode != BATCH_RELOAD) misuse("--select goes with --reload");
     names.insert(names.end(), argv + optind, argv + argc);
     if (in_batch) check_batch_names(names);
 

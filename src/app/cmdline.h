@@ -18,6 +18,7 @@ struct batchrun {
     char range[BATCH_RANGE_MAX + 1];  // as typed at the range prompt, "0-99" by default
     int format;                       // FORMAT_AUTO, FORMAT_NASA or FORMAT_TEXT
     bool dry_run;                     // report, but write nothing
+    char select[65] = "";             // --reload: the file of the objects wanted; empty for none
 };
 
 // Takes the command line into the four descriptors and xflag, then copies

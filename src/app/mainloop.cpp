@@ -13,7 +13,7 @@ int xflag = 1;
 
 // The dispatch: the one place that knows every command.
 void mainloop() {
-    // What UPDATE, RELOAD and SORT leave in the scratch tables stays there
+    // What UPDATE, RELOAD, SORT and PICK leave in the scratch tables stays there
     // until the next of them.
     static scratch work;
     setcursortype(CURSOR_HIDDEN);
@@ -38,6 +38,10 @@ void mainloop() {
         case MN_SORT: dosort(work); break;
         case MN_FILE: dofile(); break;
         case MN_CLEAR: doclear(); break;
+        case MN_PICK:
+            dopick(work);
+            close_chan(df);
+            break;
         default: pexit(0);
         }
     } while (xflag);

@@ -6,6 +6,7 @@ namespace {
 
 bool fill(linein& in) {
     if (in.done) return false;
+    if (in.base >= 0) in.base += static_cast<long long>(in.end);
     in.at = 0;
     in.end = std::fread(in.block, 1, sizeof in.block, in.chan);
     // A read error ends the lines as the end of the file does, as with fgets.
@@ -17,6 +18,7 @@ bool fill(linein& in) {
 
 void linein_start(linein& in, FILE* chan) {
     in.chan = chan;
+    in.base = std::ftell(chan);
     in.at = 0;
     in.end = 0;
     in.done = false;
@@ -38,6 +40,8 @@ size_t linein_next(linein& in, char* line) {
     line[n] = '\0';
     return n;
 }
+
+long long linein_tell(const linein& in) { return in.base < 0 ? -1 : in.base + static_cast<long long>(in.at); }
 
 void linein_stop(linein& in) {
     if (in.end > in.at) std::fseek(in.chan, -static_cast<long>(in.end - in.at), SEEK_CUR);

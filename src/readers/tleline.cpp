@@ -42,10 +42,12 @@ bool readtle(FILE* chan, int* lineno, tleline& l) {
     l.len = std::strlen(l.text);
     if (l.len > 0 && l.text[l.len - 1] == '\n') l.text[--l.len] = '\0';
     l.no = ++*lineno;
+    l.off = -1;
     return true;
 }
 
 bool readtle(linein& in, int* lineno, tleline& l) {
+    l.off = linein_tell(in);
     size_t n = linein_next(in, l.text);
     if (n == 0) return false;
     // The rest of a longer line is passed over.

@@ -9,14 +9,17 @@ struct tleline {
     char text[81];  // its first 80 characters, without the line feed
     size_t len;     // up to the first zero byte
     int no;         // its bulletin line number, from 1
+    long long off;  // where it begins in the bulletin; -1 when not known
 };
 
 // Reads the next line of `chan` into `l`, numbering it after `*lineno`. A
 // line longer than 80 characters keeps its first 80: the rest belongs to
-// the same bulletin line. Returns false at end of file.
+// the same bulletin line. Returns false at end of file. Where the line
+// begins is not looked for (-1).
 bool readtle(FILE* chan, int* lineno, tleline& l);
 
-// The same from a block reader, for the readers that go through a whole bulletin.
+// The same from a block reader, for the readers that go through a whole
+// bulletin; this one tells where the line begins.
 bool readtle(linein& in, int* lineno, tleline& l);
 
 // Whether the line begins with `digit` and a blank: '1' for line 1 of an

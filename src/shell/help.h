@@ -37,6 +37,8 @@ extern const helpscreen help_filetype_menu;  // FILE: which file
 extern const helpscreen help_update_range;
 extern const helpscreen help_reload_range;
 extern const helpscreen help_list_range;
+extern const helpscreen help_pick_range;
+extern const helpscreen help_pick_list;
 extern const helpscreen help_sort_range;
 extern const helpscreen help_clear_range;
 extern const helpscreen help_file_name;

@@ -32,14 +32,14 @@ constexpr helpkey RANGE_NUMBERS = {"0-99, 5, 10 20", "one or two slot numbers: t
 
 const helpscreen help_main_menu = {
     .title = "main menu",
-    .about = {"Orbmend keeps Zenora's satellite name file and Kep file up to date from",
-              "bulletins of Keplerian elements. Changed slots are saved when you leave."},
+    .about = {"Orbmend keeps Zenora's satellite name and Kep files up to date from bulletins."},
     .keys = {{"UPDATE", "refresh slots from newer sets of the same satellites"},
              {"RELOAD", "fill a range of slots with a bulletin's sets, in order"},
              {"LIST", "view slots, or dump them to the list file or printer"},
              {"SORT", "put a range of slots in order of name or catalogue id"},
              {"FILE", "open, save, delete, view or abandon the files"},
              {"CLEAR", "reset a range of slots to placeholders"},
+             {"PICK", "choose sets from a bulletin for a range of slots"},
              {"0", "save the changed files and leave Orbmend"}},
     .common = help_menu_keys,
 };
@@ -99,6 +99,30 @@ const helpscreen help_reload_range = {
     .about = {"RELOAD copies the bulletin's sets into the slots of the range, in order,", "whatever the slots held."},
     .keys = {RANGE_NUMBERS, {"i after the range", "ignore the bulletin's \"#\" numbers (TEXT/AMSAT)"}},
     .common = help_edit_keys,
+};
+
+const helpscreen help_pick_range = {
+    .title = "PICK: range of slots",
+    .about = {"PICK copies the sets you choose from the bulletin into the first slots of",
+              "the range, in the order you pick them; its other slots keep theirs."},
+    .keys = {RANGE_NUMBERS},
+    .common = help_edit_keys,
+};
+
+const helpscreen help_pick_list = {
+    .title = "pick list",
+    .about = {"The bulletin's sets in its order: name, catalogue number, epoch, age in",
+              "days, the slot that holds the object now and, for a picked set (bright,",
+              "marked *), the slot it goes to."},
+    .keys = {{"typing", "filter: names holding it, or numbers that begin so"},
+             {"Backspace, Ctrl-U", "take a character away, or empty the filter"},
+             {"Up, Down", "move the highlight one set"},
+             {"PgUp PgDn Home End", "move it a page, or to the first or the last set"},
+             {"Enter", "pick the highlighted set, or unpick it"},
+             {"F10", "copy the picks, whole, into the range's first slots"},
+             {"Esc", "leave without changing anything"},
+             {"F1", "this help; any key returns to the list"}},
+    .common = nullptr,
 };
 
 const helpscreen help_list_range = {

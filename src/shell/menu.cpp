@@ -8,9 +8,9 @@
 #include "platform/keys.h"
 #include "shell/help.h"
 
-cmenu mnmenu = {6,
+cmenu mnmenu = {7,
                 6,
-                {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "", "", ""},
+                {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "PICK", "", ""},
                 0,
                 "Select Action or 0 to exit",
                 &help_main_menu,

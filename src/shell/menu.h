@@ -15,7 +15,7 @@ struct cmenu {
 };
 
 // The items of the main menu (mnmenu), in the order it shows them.
-enum : int { MN_UPDATE = 1, MN_RELOAD = 2, MN_LIST = 3, MN_SORT = 4, MN_FILE = 5, MN_CLEAR = 6 };
+enum : int { MN_UPDATE = 1, MN_RELOAD = 2, MN_LIST = 3, MN_SORT = 4, MN_FILE = 5, MN_CLEAR = 6, MN_PICK = 7 };
 
 extern cmenu mnmenu;  // main menu
 extern cmenu dtmenu;  // bulletin format

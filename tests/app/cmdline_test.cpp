@@ -189,6 +189,36 @@ TEST_F(Cmdline, BatchCommands) {
     }
 }
 
+// --select names the file of the objects that --reload copies.
+TEST_F(Cmdline, SelectFileOfReload) {
+    const struct {
+        std::vector<std::string> args;
+        int exit_code;
+        std::string select;
+        const char* err;
+    } cases[] = {
+        {{"--reload=5-9", "--select=want.txt", "b.tle"}, -1, "want.txt", ""},
+        {{"--sel", "w", "--reload"}, -1, "w", ""},
+        {{"--reload"}, -1, "", ""},
+        {{"--reload", "--select=" + std::string(64, 's')}, -1, std::string(64, 's'), ""},
+        {{"--reload", "--select=" + std::string(65, 's')}, 1, "", "file name longer than 64 characters"},
+        {{"--update", "--select=w"}, 1, "", "--select goes with --reload"},
+        {{"--select=w"}, 1, "", "--select goes with --reload"},
+        {{"--reload", "--select="}, 1, "", "--select takes the name of a file"},
+    };
+    for (auto& c : cases) {
+        reset_program_state();
+        CmdRun r = run(c.args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+        if (c.exit_code < 0) {
+            EXPECT_EQ(std::string(r.batch.select), c.select);
+            EXPECT_EQ(r.batch.mode, BATCH_RELOAD);
+        }
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
     const struct {
         std::vector<std::string> args;
@@ -254,7 +284,7 @@ TEST_F(Cmdline, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help_text.rfind("Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n", 0), 0u) << help_text;
     for (const char* opt :
          {"  -x ", "  --update[=RANGE] ", "  --reload[=RANGE] ", "  --list[=RANGE] ", "  --format=FORMAT ",
-          "  --dry-run ", "  -h, --help ", "  -V, --version ", "Exit status: 0"})
+          "  --dry-run ", "  --select=FILE ", "  -h, --help ", "  -V, --version ", "Exit status: 0"})
         EXPECT_NE(help_text.find(opt), std::string::npos) << opt;
     size_t width = 0;
     for (size_t at = 0, nl; (nl = help_text.find('\n', at)) != std::string::npos; at = nl + 1)

@@ -33,7 +33,7 @@ TEST_F(HelpE2E, F1AndQuestionMarkOnTheMainMenu) {
 
     t.key("F1");
     ASSERT_TRUE(t.wait_for_row(1, "Help: main menu")) << t.dump();
-    EXPECT_NE(t.row(5).find("UPDATE"), std::string::npos) << t.dump();
+    EXPECT_NE(t.row(4).find("UPDATE"), std::string::npos) << t.dump();
     EXPECT_TRUE(t.attr_run(1, 1, 15, 15));
     // The conflict mark in the attribute the grid gives a conflicting slot.
     EXPECT_TRUE(t.attr_run(14, 18, 19, 143)) << t.dump();

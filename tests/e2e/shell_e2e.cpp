@@ -103,9 +103,9 @@ struct Item {
     int col;
     int row;
 };
-const Item MENU[] = {{"UPDATE", 37, 9}, {"RELOAD", 37, 10}, {"LIST", 38, 11},
-                     {"SORT", 38, 12},  {"FILE", 38, 13},   {"CLEAR", 37, 14}};
-constexpr int NITEMS = 6;
+const Item MENU[] = {{"UPDATE", 37, 9}, {"RELOAD", 37, 10}, {"LIST", 38, 11}, {"SORT", 38, 12},
+                     {"FILE", 38, 13},  {"CLEAR", 37, 14},  {"PICK", 38, 15}};
+constexpr int NITEMS = 7;
 using e2e::MAIN_PROMPT;
 
 // True when item `hl` (1-based) is in the highlight and every other item in 7.
@@ -205,7 +205,7 @@ TEST_F(ShellE2E, StartScreen) {
     EXPECT_EQ(t.attr_at(37, 9), 112);
     EXPECT_EQ(t.row(22), MAIN_PROMPT);
     EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(MAIN_PROMPT)), 15));
-    for (int r : {5, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 23, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
+    for (int r : {5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 23, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
     EXPECT_EQ(t.row(24), "F1 Help");
     EXPECT_FALSE(t.cursor_visible());
 }
@@ -235,8 +235,8 @@ TEST_F(ShellE2E, CursorKeysMoveTheHighlight) {
     };
     // Keys that change nothing are followed by one that does, so each step is
     // known to have been read before the next is checked.
-    const Step steps[] = {{"Down", 2}, {"Right", 3}, {"Left", 2}, {"End", 6},  {"Down", 6},
-                          {"Up", 5},   {"Home", 1},  {"Up", 1},   {"Left", 1}, {"Down", 2}};
+    const Step steps[] = {{"Down", 2}, {"Right", 3}, {"Left", 2}, {"End", 7},  {"Down", 7},
+                          {"Up", 6},   {"Home", 1},  {"Up", 1},   {"Left", 1}, {"Down", 2}};
     for (const Step& s : steps) {
         t.key(s.key);
         EXPECT_TRUE(wait_highlight(t, s.hl)) << s.key << " -> " << s.hl << t.dump();
@@ -250,7 +250,7 @@ TEST_F(ShellE2E, KeysWithoutMeaningRingTheBell) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
-    const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F2", "F10", "Escape", "7", "q"};
+    const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F2", "F10", "Escape", "8", "q"};
     int n = 0;
     for (const char* k : keys) {
         t.key(k);

@@ -50,13 +50,13 @@ TEST_F(TerminalE2E, MainMenuAt80x24) {
     EXPECT_EQ(t.row(2), "Using bulletin.txt as Keplerian Data file");
     EXPECT_EQ(t.row(3), "Using stnmfile and kepfile as Zenora files");
     EXPECT_EQ(t.row(4), "Using kepdata.dmp as List file");
-    const char* items[] = {"UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR"};
-    for (int i = 0; i < 6; i++) {
+    const char* items[] = {"UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "PICK"};
+    for (int i = 0; i < 7; i++) {
         size_t len = std::strlen(items[i]);
         EXPECT_EQ(t.row(9 + i), std::string(40 - (len + 1) / 2 - 1, ' ') + items[i]) << t.dump();
     }
     EXPECT_TRUE(t.wait_attr(37, 9, 6, 112)) << t.dump();
-    for (int r : {5, 6, 7, 8, 15, 21, 23}) EXPECT_EQ(t.row(r), "") << r << t.dump();
+    for (int r : {5, 6, 7, 8, 16, 21, 23}) EXPECT_EQ(t.row(r), "") << r << t.dump();
     EXPECT_EQ(t.row(24), "F1 Help") << "a terminal of 24 rows shows that F1 gives help";
     EXPECT_FALSE(t.cursor_visible());
     // Ctrl-C at a screen that fits leaves as well, through the exit routine.

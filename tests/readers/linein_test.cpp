@@ -32,8 +32,8 @@ std::string awkward_text(std::mt19937& rng, size_t size) {
     return text;
 }
 
-// The lines come as fgets gives them, byte for byte, and after a stop the
-// stream goes on right after the last line read.
+// The lines come as fgets gives them, byte for byte, each told where it
+// begins, and after a stop the stream goes on right after the last line read.
 TEST(Linein, GivesWhatFgetsGives) {
     TempDir dir;
     std::mt19937 rng(80);
@@ -53,9 +53,11 @@ TEST(Linein, GivesWhatFgetsGives) {
             for (;;) {
                 std::memset(want, 'w', sizeof want);
                 std::memset(got, 'w', sizeof got);
+                long at = std::ftell(ref);
                 char* r = std::fgets(want, sizeof want, ref);
                 size_t n;
                 if (lines < stop_after) {
+                    ASSERT_EQ(linein_tell(in), at) << "line " << lines;
                     n = linein_next(in, got);
                 } else {
                     if (lines == stop_after) linein_stop(in);
@@ -70,6 +72,35 @@ TEST(Linein, GivesWhatFgetsGives) {
             std::fclose(f);
         }
     }
+}
+
+// A read that starts inside the stream tells where its lines begin in the
+// stream, not in the read; a stream that cannot tell gives -1.
+TEST(Linein, TellsWhereLinesBeginFromAnyStart) {
+    TempDir dir;
+    write_file(dir.file("b"), "first\nsecond\nthird\n");
+    FILE* f = std::fopen(dir.file("b").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[81];
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    static linein in;
+    linein_start(in, f);
+    EXPECT_EQ(linein_tell(in), 6);
+    EXPECT_EQ(linein_next(in, line), 7u);
+    EXPECT_EQ(linein_tell(in), 13);
+    std::fclose(f);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "a\n", 2), 2);
+    close(fds[1]);
+    FILE* p = fdopen(fds[0], "r");
+    ASSERT_NE(p, nullptr);
+    linein_start(in, p);
+    EXPECT_EQ(linein_tell(in), -1);
+    EXPECT_EQ(linein_next(in, line), 2u);
+    EXPECT_EQ(linein_tell(in), -1);
+    std::fclose(p);
 }
 
 TEST(Linein, CountsTheBytesOfEachLine) {

@@ -18,21 +18,28 @@ std::vector<std::string> lines_of(const std::string& text, std::vector<int>* num
     std::vector<std::string> out;
     int lineno = 0;
     tleline l;
-    while (readtle(chan, &lineno, l)) {
+    // Where each line begins, as the stream tells before the line is read.
+    std::vector<long long> starts;
+    for (long at = std::ftell(chan); readtle(chan, &lineno, l); at = std::ftell(chan)) {
         EXPECT_EQ(l.len, std::string(l.text).size());
+        EXPECT_EQ(l.off, -1);
         out.push_back(l.text);
+        starts.push_back(at);
         if (numbers) numbers->push_back(l.no);
     }
     std::rewind(chan);
     static linein in;
     linein_start(in, chan);
     std::vector<std::string> blocked;
+    std::vector<long long> offsets;
     int blocked_no = 0;
     while (readtle(in, &blocked_no, l)) {
         EXPECT_EQ(l.len, std::string(l.text).size());
         blocked.push_back(l.text);
+        offsets.push_back(l.off);
     }
     EXPECT_EQ(blocked, out);
+    EXPECT_EQ(offsets, starts);
     EXPECT_EQ(blocked_no, lineno);
     return out;
 }

@@ -41,6 +41,8 @@ const Named ALL[] = {
     {"LIST range", &help_list_range},
     {"SORT range", &help_sort_range},
     {"CLEAR range", &help_clear_range},
+    {"PICK range", &help_pick_range},
+    {"pick list", &help_pick_list},
     {"file name", &help_file_name},
     {"pause", &help_pause},
     {"viewer", &help_viewer},

@@ -26,8 +26,8 @@ TEST_F(Menu, MainMenuLayoutAndHighlight) {
     const struct {
         const char* text;
         int col, row;
-    } items[] = {{"UPDATE", 37, 9}, {"RELOAD", 37, 10}, {"LIST", 38, 11},
-                 {"SORT", 38, 12},  {"FILE", 38, 13},   {"CLEAR", 37, 14}};
+    } items[] = {{"UPDATE", 37, 9}, {"RELOAD", 37, 10}, {"LIST", 38, 11}, {"SORT", 38, 12},
+                 {"FILE", 38, 13},  {"CLEAR", 37, 14},  {"PICK", 38, 15}};
     for (auto& it : items) {
         EXPECT_EQ(screen_text(it.col, it.row, static_cast<int>(strlen(it.text))), it.text) << it.text;
         EXPECT_EQ(screen_char_at(it.col - 1, it.row), ' ') << it.text;
@@ -44,14 +44,14 @@ TEST_F(Menu, MainMenuItemsByName) {
     const struct {
         int item;
         const char* name;
-    } cases[] = {{MN_UPDATE, "UPDATE"}, {MN_RELOAD, "RELOAD"}, {MN_LIST, "LIST"},
-                 {MN_SORT, "SORT"},     {MN_FILE, "FILE"},     {MN_CLEAR, "CLEAR"}};
+    } cases[] = {{MN_UPDATE, "UPDATE"}, {MN_RELOAD, "RELOAD"}, {MN_LIST, "LIST"}, {MN_SORT, "SORT"},
+                 {MN_FILE, "FILE"},     {MN_CLEAR, "CLEAR"},   {MN_PICK, "PICK"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(mnmenu.name[c.item], c.name);
         con.key(c.name[0]);
         EXPECT_EQ(mselect(&mnmenu), c.item) << c.name;
     }
-    EXPECT_EQ(mnmenu.num_items, MN_CLEAR);
+    EXPECT_EQ(mnmenu.num_items, MN_PICK);
 }
 
 TEST_F(Menu, OtherMenusGeometry) {
@@ -85,12 +85,14 @@ TEST_F(Menu, KeysChooseItems) {
     } cases[] = {
         {&mnmenu, {'l'}, 3, 0},
         {&mnmenu, {'L'}, 3, 0},
-        {&mnmenu, {'7', '8', '9', '0'}, 0, 3},
+        {&mnmenu, {'8', '9', '0'}, 0, 2},
         {&mnmenu, {'6'}, 6, 0},
+        {&mnmenu, {'7'}, 7, 0},
+        {&mnmenu, {'p'}, 7, 0},
         {&mnmenu, {0, SC_DOWN, 0, SC_DOWN, 13}, 3, 0},
         {&mnmenu, {0, SC_RIGHT, 0, SC_RIGHT, 0, SC_LEFT, 13}, 2, 0},
         {&mnmenu, {0, SC_UP, 0, SC_HOME, 13}, 1, 0},
-        {&mnmenu, {0, SC_END, 0, SC_DOWN, 13}, 6, 0},
+        {&mnmenu, {0, SC_END, 0, SC_DOWN, 13}, 7, 0},
         {&mnmenu, {0, SC_END, 0, SC_HOME, 13}, 1, 0},
         {&mnmenu, {0, SC_PGUP, 0, SC_PGDN, 27, 'q', 0xE9, 'c'}, 6, 5},
         {&dtmenu, {'3', 'n'}, 1, 1},

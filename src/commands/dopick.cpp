@@ -1,0 +1,180 @@
+#include <cstdio>
+#include <cstring>
+
+#include "commands/commands.h"
+#include "commands/nasafault.h"
+#include "commands/pickview.h"
+#include "engine/picklist.h"
+#include "files/znfopen.h"
+#include "platform/attrs.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "readers/bformat.h"
+#include "shell/getrange.h"
+#include "shell/help.h"
+#include "shell/grid.h"
+#include "shell/loadzn.h"
+#include "shell/menu.h"
+#include "shell/msgline.h"
+#include "shell/pdone.h"
+#include "store/ifile.h"
+#include "store/slots.h"
+#include "store/tables.h"
+
+namespace {
+
+constexpr int K_CTRL_U = 21;
+
+void bell(pickview& v, const char* why) {
+    putch(BELL);
+    std::snprintf(v.note, sizeof v.note, "%s", why);
+}
+
+void pick(pickview& v) {
+    picklist& pl = v.pl;
+    if (pl.nshown == 0) {
+        bell(v, "No set to pick here");
+        return;
+    }
+    if (pick_toggle(pl, pl.shown[v.at]) != PICK_FULL) return;
+    if (pl.slots == 0) {
+        bell(v, "The range holds no slot: nothing can be picked");
+    } else {
+        char why[SCR_COLS + 1];
+        std::snprintf(why, sizeof why, "All %d %s of the range %s picked: Enter on a picked set unpicks it", pl.slots,
+                      pl.slots == 1 ? "slot" : "slots", pl.slots == 1 ? "is" : "are");
+        bell(v, why);
+    }
+}
+
+// F10: the picks read again and copied; the grid shows what changed.
+int copy_picks(pickview& v, const runsource& src, scratch& s) {
+    const picklist& pl = v.pl;
+    const int r = pick_reread(pl, pl.picks, pl.npicks, src, s);
+    clrscr();
+    if (r != PICK_OK) {
+        gridzn(znsn, 0);
+        textattr(ATTR_NORMAL);
+        msgline(GRID_MSG_ROW, "%s",
+                r == PICK_CHANGED ? "The bulletin changed since it was listed: nothing copied"
+                                  : "The bulletin cannot be read again: nothing copied");
+        pdone();
+        return 0;
+    }
+    const pickdone d = pick_into(v.lo, s, pl.npicks);
+    gridzn(znsn, 0);
+    textcolor(ATTR_BRIGHT);
+    for (int i = d.lo; i < d.lo + d.count; i++) putslot(znsn, i);
+    char text[SCR_COLS + 1];
+    pick_summary(d, text, sizeof text);
+    summaryline(text);
+    pdone();
+    return d.count;
+}
+
+// The keys of the list, until F10 or Esc. Returns the sets copied.
+int pick_keys(pickview& v, const runsource& src, scratch& s) {
+    for (;;) {
+        pickview_draw(v);
+        setcursortype(CURSOR_NORMAL);
+        const int c = readkey();
+        v.note[0] = '\0';
+        const size_t len = std::strlen(v.pl.filter);
+        if (is_ext(c)) {
+            switch (scan_of(c)) {
+            case SC_UP:
+            case SC_DOWN:
+            case SC_PGUP:
+            case SC_PGDN:
+            case SC_HOME:
+            case SC_END: pickview_move(v, scan_of(c)); break;
+            case SC_F1: showhelp(help_pick_list); break;
+            case SC_F10:
+                if (v.pl.npicks == 0) {
+                    bell(v, "Nothing picked yet: Enter picks the highlighted set");
+                    break;
+                }
+                setcursortype(CURSOR_HIDDEN);
+                return copy_picks(v, src, s);
+            default: putch(BELL); break;
+            }
+        } else if (c == K_ESC) {
+            setcursortype(CURSOR_HIDDEN);
+            return 0;
+        } else if (c == K_ENTER) {
+            pick(v);
+        } else if (c == K_BS || c == K_DEL127) {
+            if (len == 0) {
+                putch(BELL);
+                continue;
+            }
+            char text[PICK_FILTER_MAX + 1];
+            std::memcpy(text, v.pl.filter, len - 1);
+            text[len - 1] = '\0';
+            pickview_filter(v, text);
+        } else if (c == K_CTRL_U) {
+            pickview_filter(v, "");
+        } else if (c >= ' ' && c < K_DEL127) {
+            if (len >= static_cast<size_t>(PICK_FILTER_MAX)) {
+                char why[SCR_COLS + 1];
+                std::snprintf(why, sizeof why, "The filter takes at most %d characters", PICK_FILTER_MAX);
+                bell(v, why);
+                continue;
+            }
+            char text[PICK_FILTER_MAX + 1];
+            std::memcpy(text, v.pl.filter, len);
+            text[len] = static_cast<char>(c);
+            text[len + 1] = '\0';
+            pickview_filter(v, text);
+        } else {
+            putch(BELL);
+        }
+    }
+}
+
+// Why the list could not be made, under a cleared screen, then the pause.
+void list_failed(int r, int errline) {
+    textattr(ATTR_NORMAL);
+    if (r < 0) {
+        nasafault(r, errline);
+    } else if (r == PICK_NOMEM) {
+        msgline(GRID_MSG_ROW, "%s", "Not enough memory for the list of this bulletin's sets");
+    } else {
+        msgline(GRID_MSG_ROW, "%s", "The bulletin cannot be read again from a set's place: nothing to pick from");
+    }
+    pdone();
+}
+
+}  // namespace
+
+// PICK: the range prompt, the bulletin and its format, then the list of its
+// sets to pick from; F10 copies the picks into the range's first slots.
+int dopick(scratch& s) {
+    int a, b;
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    if (getrange("pick into", "", buf, RANGE_LEN, &a, &b, help_pick_range)) return 0;
+    int lo, hi;
+    const int slots = slot_range(a, b, &lo, &hi) ? hi - lo + 1 : 0;
+    if (znfopen(&df, "rt", "Keplerian Data") < 0) return 0;
+    clrscr();
+    const int type = mselectat(&dtmenu, bulletin_format(df.chan));
+    if (type == 0) return 0;
+    // The slot column needs the working set; the status word stands while the bulletin is read.
+    if (loadzn(1) < 0) return 0;
+    statusword("Reading...");
+    present();
+    picklist pl;
+    const runsource src{df.chan, type, quitrequested};
+    const int r = picklist_read(pl, src, slots, s);
+    // Asked to end: nothing has changed, and the main loop's next key read goes to the exit routine.
+    if (r == PICK_QUIT) return 0;
+    textattr(ATTR_NORMAL);
+    clrscr();
+    if (r != PICK_OK) {
+        list_failed(r, s.errline);
+        return 0;
+    }
+    picklist_slots(pl, znsn);
+    pickview v{pl, lo, 0, 0, ""};
+    return pick_keys(v, src, s);
+}

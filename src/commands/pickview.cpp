@@ -1,0 +1,190 @@
+#include "commands/pickview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/listfmt.h"
+#include "platform/attrs.h"
+#include "platform/cutname.h"
+#include "platform/keys.h"
+#include "platform/shown.h"
+#include "readers/daynum.h"
+#include "store/ifile.h"
+
+namespace {
+
+// The pick screen, within the rows that a 24-row terminal shows.
+constexpr int TITLE_ROW = 1;
+constexpr int FILTER_ROW = 2;
+constexpr int HEAD_ROW = 3;
+constexpr int LIST_TOP = 4;
+constexpr int LIST_ROWS = PICK_PAGE;  // rows 4 to 21
+constexpr int PICKS_ROW = 22;
+constexpr int NOTE_ROW = 23;
+constexpr int KEYS_ROW = 24;
+constexpr const char* FILTER_LABEL = "Filter: ";
+
+// The day part of a date text ("01Jan1988" of "01Jan1988 000000").
+constexpr size_t DAY_PART = 9;
+
+constexpr const char* KEY_LINE = "Type to filter  Ctrl-U clears  Enter picks  F10 copies  Esc leaves  F1 help";
+
+// One set's line: picked mark, name, number, epoch date, age, the slot that
+// holds its object, the slot it goes to.
+void row_line(char (&out)[SCR_COLS + 1], const pickrow& r, int lo) {
+    char name[sizeof r.name], num[sizeof r.catno];
+    shown_text(name, r.name, sizeof r.name - 1);
+    shown_text(num, r.catno, sizeof r.catno - 1);
+    char date[DATELEN + 1] = "", age[24] = "", in[8] = "", to[8] = "";
+    if (r.dated) {
+        strdate(date, r.epoch);
+        if (std::strcmp(date, BADDATE) == 0) {
+            std::snprintf(date, sizeof date, "%s", "bad date");
+        } else {
+            date[DAY_PART] = '\0';
+            double days = kep_age(r.epoch);
+            if (std::isfinite(days)) std::snprintf(age, sizeof age, "%.0f", days);
+        }
+    }
+    if (r.slot >= 0) std::snprintf(in, sizeof in, "%d", r.slot);
+    if (r.pick >= 0) std::snprintf(to, sizeof to, "%d", lo + r.pick);
+    std::snprintf(out, sizeof out, "%c %-15.15s  %-7.7s  %-9.9s  %10.10s  %7.7s  %9.9s", r.pick >= 0 ? '*' : ' ', name,
+                  num, date, age, in, to);
+}
+
+void put_row(int row, int attr, const char* text) {
+    gotoxy(1, row);
+    textattr(attr);
+    cprintf_cut("%-*s", SCR_COLS, text);
+    textattr(ATTR_NORMAL);
+}
+
+void draw_title(const pickview& v) {
+    char before[SCR_COLS + 1];
+    const picklist& pl = v.pl;
+    if (pl.slots > 0) {
+        std::snprintf(before, sizeof before, "PICK into slots %d-%d from ", v.lo, v.lo + pl.slots - 1);
+    } else {
+        std::snprintf(before, sizeof before, "%s", "PICK (the range holds no slot) from ");
+    }
+    char after[40];
+    std::snprintf(after, sizeof after, ": %zu %s", pl.nrows, pl.nrows == 1 ? "set" : "sets");
+    size_t fixed = std::strlen(before) + std::strlen(after);
+    char name[SCR_COLS + 1];
+    cut_name(name, sizeof name, df.name, fixed < SCR_COLS ? SCR_COLS - fixed : 0);
+    char text[3 * SCR_COLS];
+    std::snprintf(text, sizeof text, "%s%s%s", before, name, after);
+    put_row(TITLE_ROW, ATTR_BRIGHT, text);
+}
+
+void draw_filter(const pickview& v) {
+    char filter[PICK_FILTER_MAX + 1];
+    shown_text(filter, v.pl.filter, PICK_FILTER_MAX);
+    char count[40];
+    std::snprintf(count, sizeof count, "%zu of %zu shown", v.pl.nshown, v.pl.nrows);
+    char text[SCR_COLS + 1];
+    std::snprintf(text, sizeof text, "%s%-*s  %s", FILTER_LABEL, PICK_FILTER_MAX, filter, count);
+    put_row(FILTER_ROW, ATTR_NORMAL, text);
+}
+
+void draw_list(const pickview& v) {
+    char text[SCR_COLS + 1];
+    std::snprintf(text, sizeof text, "  %-15s  %-7s  %-9s  %10s  %7s  %9s", "Name", "Number", "Epoch", "Age (days)",
+                  "In slot", "Picked to");
+    put_row(HEAD_ROW, ATTR_BRIGHT, text);
+    const picklist& pl = v.pl;
+    for (int i = 0; i < LIST_ROWS; i++) {
+        size_t k = v.top + static_cast<size_t>(i);
+        if (k >= pl.nshown) {
+            const char* empty = "";
+            if (i == 0) empty = pl.nrows == 0 ? "The bulletin holds no set." : "No set matches the filter.";
+            put_row(LIST_TOP + i, ATTR_NORMAL, empty);
+            continue;
+        }
+        const pickrow& r = pl.rows[pl.shown[k]];
+        row_line(text, r, v.lo);
+        int attr = k == v.at ? ATTR_INVERSE : r.pick >= 0 ? ATTR_BRIGHT : ATTR_NORMAL;
+        put_row(LIST_TOP + i, attr, text);
+    }
+}
+
+// "Picks: 3 of 10 slots: ISS (ZARYA), NOAA 19, AO-07", "..." where the row ends.
+void draw_picks(const pickview& v) {
+    const picklist& pl = v.pl;
+    char text[4 * SCR_COLS];
+    int n =
+        std::snprintf(text, sizeof text, "Picks: %d of %d %s", pl.npicks, pl.slots, pl.slots == 1 ? "slot" : "slots");
+    size_t len = static_cast<size_t>(n);
+    int k = 0;
+    for (; k < pl.npicks && len < SCR_COLS; k++) {
+        char name[sizeof pickrow::name];
+        shown_text(name, pl.rows[pl.picks[k]].name, sizeof name - 1);
+        n = std::snprintf(text + len, sizeof text - len, "%s%s", k == 0 ? ": " : ", ", name);
+        if (n > 0) len = std::min(len + static_cast<size_t>(n), sizeof text - 1);
+    }
+    if (len > SCR_COLS || k < pl.npicks) std::memcpy(text + SCR_COLS - 3, "...", 4);
+    put_row(PICKS_ROW, ATTR_BRIGHT, text);
+}
+
+}  // namespace
+
+void pickview_draw(const pickview& v) {
+    draw_title(v);
+    draw_filter(v);
+    draw_list(v);
+    draw_picks(v);
+    put_row(NOTE_ROW, ATTR_NORMAL, v.note);
+    put_row(KEYS_ROW, ATTR_NORMAL, KEY_LINE);
+    // The cursor stands where the next character of the filter goes.
+    gotoxy(static_cast<int>(std::strlen(FILTER_LABEL) + std::strlen(v.pl.filter)) + 1, FILTER_ROW);
+}
+
+namespace {
+
+// Keeps the highlight on the screen's page.
+void follow(pickview& v) {
+    const size_t n = v.pl.nshown;
+    if (v.at >= n) v.at = n > 0 ? n - 1 : 0;
+    if (v.at < v.top) v.top = v.at;
+    if (v.at >= v.top + LIST_ROWS) v.top = v.at - LIST_ROWS + 1;
+}
+
+}  // namespace
+
+void pickview_filter(pickview& v, const char* text) {
+    const picklist& pl = v.pl;
+    const int row = v.at < pl.nshown ? pl.shown[v.at] : -1;
+    pick_setfilter(v.pl, text);
+    v.at = 0;
+    v.top = 0;
+    for (size_t k = 0; row >= 0 && k < pl.nshown; k++) {
+        if (pl.shown[k] == row) v.at = k;
+    }
+    follow(v);
+}
+
+void pickview_move(pickview& v, int scan) {
+    const size_t n = v.pl.nshown;
+    if (n == 0) return;
+    switch (scan) {
+    case SC_UP:
+        if (v.at > 0) v.at--;
+        break;
+    case SC_DOWN:
+        if (v.at + 1 < n) v.at++;
+        break;
+    case SC_PGUP:
+        v.at = v.at > LIST_ROWS ? v.at - LIST_ROWS : 0;
+        v.top = v.top > LIST_ROWS ? v.top - LIST_ROWS : 0;
+        break;
+    case SC_PGDN:
+        v.at = std::min(v.at + LIST_ROWS, n - 1);
+        v.top = std::min(v.top + LIST_ROWS, n > LIST_ROWS ? n - LIST_ROWS : 0);
+        break;
+    case SC_HOME: v.at = 0; break;
+    case SC_END: v.at = n - 1; break;
+    }
+    follow(v);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+
+#include "engine/picklist.h"
+#include "platform/console.h"
+
+// The pick list as the pick screen shows it: rows 1 to 24, the title, the
+// filter on row 2, the column heads, a page of the list, the picks so far, a
+// note about the last key and the key line.
+
+// The rows of the list a page holds.
+constexpr int PICK_PAGE = 18;
+
+struct pickview {
+    picklist& pl;
+    int lo;      // the range's first slot
+    size_t top;  // the shown row drawn first, an index into pl.shown
+    size_t at;   // the highlighted one
+    char note[SCR_COLS + 1];
+};
+
+// Draws the whole screen; the cursor is left where the filter's next
+// character goes.
+void pickview_draw(const pickview& v);
+
+// Moves the highlight for Up, Down, PgUp, PgDn, Home or End (scan), keeping
+// it on the page.
+void pickview_move(pickview& v, int scan);
+
+// Sets the filter; the highlight stays on its set if the set still shows,
+// else goes to the first.
+void pickview_filter(pickview& v, const char* text);

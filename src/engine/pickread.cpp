@@ -1,0 +1,244 @@
+// The reads of the pick list: every set of the bulletin once, as the list
+// keeps it, and the picked sets again, whole, from where each begins.
+#include <cstring>
+
+#include "engine/picklist.h"
+#include "engine/rdwindow.h"
+#include "platform/heap.h"
+#include "readers/bformat.h"
+#include "readers/blkstp.h"
+#include "readers/catno.h"
+#include "readers/daynum.h"
+#include "readers/linein.h"
+#include "readers/listline.h"
+#include "readers/nasapass.h"
+#include "store/fieldbits.h"
+#include "store/slots.h"
+
+namespace {
+
+// The epoch of line 1: its columns 19 to 32.
+constexpr size_t EPOCH_COL = 18;
+constexpr size_t EPOCH_LEN = 14;
+
+// A stop is asked about once for this many TEXT/AMSAT entries.
+constexpr int STOP_EVERY = 128;
+
+// The texts of a row from a set as the reader gave it: its name when it
+// gave one, and the first word of its id when it gave that.
+void row_texts(pickrow& r, const sat_name& sn, bool named, bool numbered) {
+    std::memset(r.name, 0, sizeof r.name);
+    if (named) std::memcpy(r.name, sn.name, strnlen(sn.name, sizeof r.name - 1));
+    std::memset(r.catno, 0, sizeof r.catno);
+    r.id = -1;
+    if (!numbered) return;
+    char sid[sizeof sn.sid + 1];
+    std::memcpy(sid, sn.sid, sizeof sn.sid);
+    sid[sizeof sn.sid] = '\0';
+    const char* p = sid;
+    while (is_white(*p)) p++;
+    size_t n = 0;
+    while (p[n] && !is_white(p[n]) && n + 1 < sizeof r.catno) n++;
+    std::memcpy(r.catno, p, n);
+    long id;
+    if (catno(sid, &id)) r.id = id;
+}
+
+// The row of entry k of a window as a reader filled it; NASA sets always
+// carry a name (a two-line set's "?????") and an id.
+pickrow row_of(const scratch& s, int k, int type) {
+    pickrow r{};
+    const uint16_t mask = s.dataflg[k];
+    const bool nasa = type == FORMAT_NASA;
+    r.named = mask & DF_NAME;
+    row_texts(r, s.tznsn[k], nasa || r.named, nasa || (mask & DF_SID));
+    r.dated = nasa || (mask & DF_ETIME);
+    r.epoch = r.dated ? s.tznkep[k].etime : 0.0;
+    r.pick = -1;
+    r.slot = -1;
+    return r;
+}
+
+bool add_row(picklist& pl, const pickrow& r) {
+    if (pl.nrows == pl.cap) {
+        size_t ncap = pl.cap ? 2 * pl.cap : 1024;
+        auto* nb = static_cast<pickrow*>(zalloc(ncap * sizeof(pickrow)));
+        if (!nb) return false;
+        if (pl.rows) std::memcpy(static_cast<void*>(nb), pl.rows, pl.nrows * sizeof(pickrow));
+        zfree(pl.rows);
+        pl.rows = nb;
+        pl.cap = ncap;
+    }
+    pl.rows[pl.nrows++] = r;
+    return true;
+}
+
+// A NASA bulletin through the reader of UPDATE's one pass, window after
+// window; only the epoch of each set's numbers is read.
+int read_nasa(picklist& pl, const runsource& src, scratch& s) {
+    auto* p = static_cast<nasapass*>(zalloc(sizeof(nasapass)));
+    if (!p) return PICK_NOMEM;
+    nasapass_start(*p, src.chan);
+    int result = PICK_OK;
+    for (;;) {
+        int r = nasapass_next(*p, s);
+        if (r < 0) {
+            result = r;
+            break;
+        }
+        for (int k = 0; k < NSLOTS && s.dataflg[k] != 0 && result == PICK_OK; k++) {
+            const tleline& l1 = p->lines[k][0];
+            epochdate_n(l1.len > EPOCH_COL ? l1.text + EPOCH_COL : "", EPOCH_LEN, &s.tznkep[k].etime);
+            pickrow row = row_of(s, k, FORMAT_NASA);
+            row.offset = l1.off;
+            if (row.offset < 0) result = PICK_UNSEEKABLE;
+            if (result == PICK_OK && !add_row(pl, row)) result = PICK_NOMEM;
+        }
+        if (result != PICK_OK || r == 0) break;
+        if (src.stop && src.stop()) {
+            result = PICK_QUIT;
+            break;
+        }
+    }
+    zfree(p);
+    return result;
+}
+
+// One TEXT/AMSAT entry being read, in entry 0 of the scratch tables.
+struct entry {
+    scratch* s;
+    long long start;
+};
+
+void begin_entry(entry& e, long long at) {
+    clrzn(e.s->tznsn, e.s->tznkep, 0, 0);
+    e.s->dataflg[0] = 0;
+    e.start = at;
+}
+
+// An entry whose lines gave no field is no set: RELOAD would leave a placeholder for it.
+bool end_entry(picklist& pl, const entry& e) {
+    if (e.s->dataflg[0] == 0) return true;
+    pickrow row = row_of(*e.s, 0, FORMAT_TEXT);
+    row.offset = e.start;
+    return add_row(pl, row);
+}
+
+// A TEXT/AMSAT bulletin line by line, its entries in file order as RELOAD i
+// numbers them, each parsed as the reader parses it.
+int read_text(picklist& pl, const runsource& src, scratch& s) {
+    auto* in = static_cast<linein*>(zalloc(sizeof(linein)));
+    if (!in) return PICK_NOMEM;
+    linein_start(*in, src.chan);
+    listcount count;
+    listcount_start(count, 1);
+    entry e{&s, -1};
+    int cur = -1;
+    int result = PICK_OK;
+    char line[LINEIN_MAX + 1];
+    for (;;) {
+        long long at = linein_tell(*in);
+        if (linein_next(*in, line) == 0) break;
+        bool header;
+        char* text;
+        if (!list_number(count, line, &header, &text) || count.entry < 0) continue;
+        if (count.entry != cur) {
+            // As RELOAD's read, a header line cuts the entry before it.
+            if (cur >= 0 && header) list_cut(s.tznsn[0], s.dataflg[0]);
+            if (cur >= 0 && !end_entry(pl, e)) {
+                result = PICK_NOMEM;
+                break;
+            }
+            if (at < 0) {
+                result = PICK_UNSEEKABLE;
+                break;
+            }
+            if (src.stop && count.entry % STOP_EVERY == 0 && src.stop()) {
+                result = PICK_QUIT;
+                break;
+            }
+            cur = count.entry;
+            begin_entry(e, at);
+        }
+        list_parse(line, text, s.tznsn[0], s.tznkep[0], s.dataflg[0]);
+    }
+    if (result == PICK_OK && cur >= 0) {
+        list_cut(s.tznsn[0], s.dataflg[0]);
+        if (!end_entry(pl, e)) result = PICK_NOMEM;
+    }
+    zfree(in);
+    return result;
+}
+
+void release(picklist& pl) {
+    zfree(pl.rows);
+    zfree(pl.shown);
+    pl.rows = nullptr;
+    pl.shown = nullptr;
+    pl.nrows = pl.cap = pl.nshown = 0;
+}
+
+// Whether the set read again into entry 0 of s is the one the row lists.
+bool same_set(const pickrow& want, const scratch& s, int type) {
+    const pickrow got = row_of(s, 0, type);
+    if (std::strcmp(got.catno, want.catno) != 0 || got.dated != want.dated) return false;
+    if (got.dated && std::memcmp(&got.epoch, &want.epoch, sizeof got.epoch) != 0) return false;
+    // A NASA set read from its line 1 lacks the name line: the row keeps that name.
+    return type == FORMAT_NASA || (got.named == want.named && std::strcmp(got.name, want.name) == 0);
+}
+
+}  // namespace
+
+picklist::~picklist() { release(*this); }
+
+int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
+    release(pl);
+    pl.type = src.type;
+    pl.slots = slots < 0 ? 0 : slots > NSLOTS ? NSLOTS : slots;
+    pl.npicks = 0;
+    pl.filter[0] = '\0';
+    s.notes = bnotes{};
+    int r = src.type == FORMAT_NASA ? read_nasa(pl, src, s) : read_text(pl, src, s);
+    if (r == PICK_OK && pl.nrows > 0) {
+        pl.shown = static_cast<int*>(zalloc(pl.nrows * sizeof(int)));
+        if (!pl.shown) r = PICK_NOMEM;
+    }
+    if (r != PICK_OK) {
+        release(pl);
+        return r;
+    }
+    for (size_t i = 0; i < pl.nrows; i++) pl.shown[i] = static_cast<int>(i);
+    pl.nshown = pl.nrows;
+    return PICK_OK;
+}
+
+int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src, scratch& out) {
+    // One set at a time, read as RELOAD reads its window into entry 0, over
+    // the bytes of out's entry k: a field that the set names but leaves
+    // empty keeps entry 0's placeholder, as when the list was read.
+    static scratch one;
+    clrzn(out.tznsn, out.tznkep, 0, NSLOTS - 1);
+    std::memset(out.dataflg, 0, sizeof out.dataflg);
+    out.notes = bnotes{};
+    if (n > NSLOTS) n = NSLOTS;
+    for (int k = 0; k < n; k++) {
+        const pickrow& want = pl.rows[rows[k]];
+        if (std::fseek(src.chan, static_cast<long>(want.offset), SEEK_SET) != 0) return PICK_UNSEEKABLE;
+        one.tznsn[0] = out.tznsn[k];
+        one.tznkep[0] = out.tznkep[k];
+        clrzn(one.tznsn, one.tznkep, 0, NSLOTS - 1);
+        one.igflag = 1;
+        one.notes = bnotes{};
+        if (rdwindow(src.chan, pl.type, 0, one) < 0 || one.dataflg[0] == 0) return PICK_CHANGED;
+        if (!same_set(want, one, pl.type)) return PICK_CHANGED;
+        out.tznsn[k] = one.tznsn[0];
+        out.tznkep[k] = one.tznkep[0];
+        out.dataflg[k] = one.dataflg[0];
+        // The name line is not read again; its name as the reader stored it, zero bytes after it.
+        if (pl.type == FORMAT_NASA && want.named) {
+            std::memcpy(out.tznsn[k].name, want.name, sizeof want.name);
+            out.dataflg[k] |= DF_NAME;
+        }
+    }
+    return PICK_OK;
+}
