@@ -12,6 +12,8 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     UpdReport rep;
     report_start(rep, RUN_UPDATE, lo, hi, znkep);
+    // A block that gives a mode or a frequency alone is an entry for UPDATE to copy from.
+    s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
     report_update(rep);
     rep.notes = s.notes;
@@ -19,8 +21,11 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
 }
 
 int reloadread(const runsource& src, scratch& s) {
-    // Only the first window: entries from the 101st on are not used.
+    // Only the first window: entries from the 101st on are not used. A
+    // block without an epoch or an element would fill a slot with
+    // placeholder elements.
     s.notes = bnotes{};
+    s.elflag = 1;
     return rdwindow(src.chan, src.type, 0, s);
 }
 

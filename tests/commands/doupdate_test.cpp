@@ -338,8 +338,8 @@ TEST_F(Update, NasaBulletinReadAsTextMarksNothing) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(kf.chflag, 0);
-    // Every line reads as an entry with a name and nothing else.
-    EXPECT_EQ(screen_line(24), "450 sets read: 100 not found");
+    // Every line gives a name and nothing else: no entry, a line passed over.
+    EXPECT_EQ(screen_line(24), "0 sets read: 100 not found; 450 lines skipped (first at bulletin line 1)");
 }
 
 TEST_F(Update, SeedingKeepsEachObjectOfOneNameInItsOwnSlot) {

@@ -592,12 +592,14 @@ TEST_F(Znupd, NasaBulletinReadAsTextChangesNothing) {
     clrzn(rs.tznsn, rs.tznkep, 0, 99);  // as every window begins
     rd_list(f, rs, 0);
     std::fclose(f);
-    // The name lines come back as entries with a name and nothing else.
-    int named = 0;
+    // Every line gives a name and nothing else: none is an entry, whatever
+    // slot a name would meet.
+    for (int j = 0; j < NSLOTS; j++) ASSERT_EQ(rs.dataflg[j], 0) << j;
+    // A name alone, with its bit, would meet slots of the same name and still copy nothing.
     for (int j = 0; j < NSLOTS; j++) {
-        for (int i = 0; i < NSLOTS; i++) named += std::strncmp(znsn[i].name, rs.tznsn[j].name, 16) == 0;
+        std::memcpy(rs.tznsn[j].name, znsn[j].name, sizeof rs.tznsn[j].name);
+        rs.dataflg[j] = 0x0001;
     }
-    ASSERT_GT(named, 30);
     for (int i = 0; i < NSLOTS; i++) update[i] = 7;
     EXPECT_EQ(merge(0, 99), 0);
     EXPECT_EQ(all_pairings(), 0);
