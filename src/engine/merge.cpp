@@ -74,8 +74,11 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     const kepfile kep_before = tk;
     copy_fields(tsn, tk, fsn, fk, m);
     st.pairings++;
+    // The slot's file form after the pairing before is its form now: a
+    // second copy of a set leaves it so, and is no conflict.
     if (same_slot(sn_before, kep_before, tsn, tk)) return PAIR_SAME;
     st.changed = true;
+    if (st.pairings > 1) st.conflict = true;
     return PAIR_CHANGED;
 }
 

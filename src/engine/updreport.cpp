@@ -130,7 +130,7 @@ void report_start(UpdReport& rep, RunCommand command, int lo, int hi, const kepf
 }
 
 int slot_mark(const SlotReport& st) {
-    if (st.pairings >= 2) return ATTR_CONFLICT;
+    if (st.conflict) return ATTR_CONFLICT;
     if (st.changed || st.seeded) return ATTR_BRIGHT;
     return ATTR_NORMAL;
 }
@@ -139,7 +139,7 @@ void report_update(UpdReport& rep) {
     rep.updated = rep.unchanged = rep.older_kept = rep.conflicting = rep.not_found = rep.skipped = 0;
     for (int i = rep.lo; i <= rep.hi; i++) {
         SlotReport& st = rep.slot[i];
-        if (st.pairings >= 2) {
+        if (st.conflict) {
             st.outcome = SLOT_CONFLICTING;
             rep.conflicting++;
         } else if (st.changed || st.seeded) {
@@ -148,7 +148,7 @@ void report_update(UpdReport& rep) {
         } else if (st.skipped) {
             st.outcome = SLOT_SKIPPED;
             rep.skipped++;
-        } else if (st.pairings == 1) {
+        } else if (st.pairings > 0) {
             st.outcome = SLOT_UNCHANGED;
             rep.unchanged++;
         } else if (st.older) {

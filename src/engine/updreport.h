@@ -15,7 +15,7 @@ enum SlotOutcome : unsigned char {
     SLOT_OLDER_KEPT,   // only entries older than its epoch: it kept its elements
     SLOT_UNCHANGED,    // paired once; it already held what the entry gave
     SLOT_UPDATED,      // changed by one pairing, filled by seeding or by RELOAD
-    SLOT_CONFLICTING,  // two or more entries paired with it
+    SLOT_CONFLICTING,  // two pairings with it gave different bytes
     SLOT_PLACEHOLDER,  // RELOAD: the bulletin ran out; it now holds a placeholder
 };
 
@@ -23,12 +23,13 @@ struct SlotReport {
     SlotOutcome outcome;
     double old_epoch;  // its epoch before the command
     // The merge's tally over every window of an UPDATE.
-    bool id_read;  // id holds the slot's catalogue number for this command
-    long id;       // as the merge reads it, -1 for none
-    int pairings;  // entries that paired with it
-    bool changed;  // a pairing changed a byte of it
-    bool older;    // an entry older than the slot was refused
-    bool seeded;   // filled from a bulletin entry because there was no name file
+    bool id_read;   // id holds the slot's catalogue number for this command
+    long id;        // as the merge reads it, -1 for none
+    int pairings;   // entries that paired with it
+    bool changed;   // a pairing changed a byte of it
+    bool conflict;  // a pairing after the first changed a byte of it: the pairings disagreed
+    bool older;     // an entry older than the slot was refused
+    bool seeded;    // filled from a bulletin entry because there was no name file
     bool skipped;
 };
 
@@ -57,9 +58,9 @@ void report_update(UpdReport& rep);
 // (a mask not 0 in masks[k]) count as sets read, the others are placeholders.
 void report_reload(UpdReport& rep, const uint16_t* masks);
 
-// The colour mark a slot's tally gives: ATTR_CONFLICT when two or more
-// entries paired with it, else ATTR_BRIGHT when it changed (or was seeded),
-// else ATTR_NORMAL.
+// The colour mark a slot's tally gives: ATTR_CONFLICT when two pairings gave
+// it different bytes, else ATTR_BRIGHT when it changed (or was seeded), else
+// ATTR_NORMAL. A set listed twice is no conflict.
 int slot_mark(const SlotReport& st);
 
 // The summary line of the report, terminated, in `out`, followed by the

@@ -129,8 +129,25 @@ TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
     EXPECT_TRUE(slot_holds(znsn[1], znkep[1], sample[100]));
     EXPECT_EQ(update[2], 15);
     EXPECT_TRUE(slot_holds(znsn[2], znkep[2], sample[149]));
-    EXPECT_EQ(update[3], 143);  // set 20 lies in the first and the second window
+    // Set 20 lies in the first and the second window: the same bytes twice, no conflict.
+    EXPECT_EQ(update[3], 15);
     for (int i = 4; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
+}
+
+// Two forwarded copies of one bulletin, and a catalogue listed twice: each
+// slot is paired with two copies of one set, which agree.
+TEST_F(Update, ASetListedTwiceIsNoConflict) {
+    files_from(tle_all_later(sample, -1));
+    run("", read_file(fixture_path("nasa-forwarded-twice.tle")));
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i < 5 ? 15 : 7) << i;
+    for (int i = 0; i < 5; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
+    EXPECT_EQ(screen_line(24), "10 read: 5 updated, 95 not found; 8 lines skipped (first at bulletin line 1)");
+
+    sf.chflag = kf.chflag = 0;
+    files_from(tle_all_later(sample, -1));
+    run("", read_file(sample_path()) + read_file(sample_path()));
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 15) << i;
+    EXPECT_EQ(screen_line(24), "300 sets read: 100 updated");
 }
 
 TEST_F(Update, TextBulletinCopiesOnlyTheFieldsItGives) {

@@ -340,6 +340,57 @@ TEST_F(Znupd, PairedAgainInALaterCallConflicts) {
     EXPECT_EQ(pairings(33), 2);
 }
 
+// A conflict is two pairings in one command that gave the slot different
+// bytes: a set listed twice, in one window or in two, is none.
+TEST_F(Znupd, ASetListedTwiceIsNoConflict) {
+    const struct {
+        const char* what;
+        int second;    // the source entry of the second copy
+        bool later;    // ... read in the next window
+        bool differs;  // ... carries another mode than the first
+        bool held;     // the slot held the set already
+        int mark;
+        SlotOutcome outcome;
+    } cases[] = {
+        {"twice in one window", 6, false, false, false, 15, SLOT_UPDATED},
+        {"in two windows", 2, true, false, false, 15, SLOT_UPDATED},
+        {"twice, and held already", 6, false, false, true, 7, SLOT_UNCHANGED},
+        {"a second copy that differs", 6, false, true, false, 143, SLOT_CONFLICTING},
+        {"a copy in the next window that differs", 2, true, true, false, 143, SLOT_CONFLICTING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        name_slot(znsn, 8, "NOAA 15", "25338");
+        name_slot(rs.tznsn, 2, "NOAA 15", "25338 Ele Set 1");
+        rs.dataflg[2] = 0x07FF | 0x1000;
+        if (c.held) {
+            // An earlier command brought it.
+            merge(8, 8);
+            update[8] = 7;
+        }
+        // The second copy: the same bytes as the first, or another mode;
+        // in the same window, or where the first stood in the next.
+        auto second_copy = [&] {
+            rs.tznsn[c.second] = rs.tznsn[2];
+            rs.tznkep[c.second] = rs.tznkep[2];
+            rs.dataflg[c.second] = rs.dataflg[2];
+            if (c.differs) std::snprintf(rs.tznkep[c.second].mode, sizeof rs.tznkep[c.second].mode, "%s", "other");
+        };
+        if (!c.later) second_copy();
+        int changed = merge(8, 8);
+        if (c.later) {
+            second_copy();
+            changed += merge(8, 8, 0, 100, true);
+        }
+        EXPECT_EQ(pairings(8), 2);
+        EXPECT_EQ(update[8], c.mark);
+        report_update(rep);
+        EXPECT_EQ(rep.slot[8].outcome, c.outcome);
+        EXPECT_EQ(changed, (c.held ? 0 : 1) + (c.differs ? 1 : 0));
+    }
+}
+
 TEST_F(Znupd, RangesAreClamped) {
     name_slot(znsn, 0, "FIRST", "0");
     name_slot(znsn, 99, "LAST", "0");

@@ -352,6 +352,7 @@ TEST_F(OnePass, FaultFixtures) {
     } cases[] = {
         {"nasa-comments.tle", FORMAT_NASA},       {"nasa-comments-2line.tle", FORMAT_NASA},
         {"nasa-collapsed.tle", FORMAT_NASA},      {"nasa-name-missing.tle", FORMAT_NASA},
+        {"nasa-forwarded-twice.tle", FORMAT_NASA},
         {"amsat-mail.txt", FORMAT_TEXT},          {"amsat-ans-collapsed.txt", FORMAT_TEXT},
         {"amsat-ans-collapsed.txt", FORMAT_NASA},
     };

@@ -26,7 +26,7 @@ UpdReport update_report(long sets, int lo, int hi, const std::string& outcomes) 
         case 'u': st.pairings = 1, st.changed = true; break;
         case 's': st.pairings = 1; break;
         case 'o': st.older = true; break;
-        case 'c': st.pairings = 2; break;
+        case 'c': st.pairings = 2, st.changed = st.conflict = true; break;
         case 'k': st.skipped = true; break;
         default: break;
         }
@@ -103,20 +103,22 @@ TEST(UpdReport, OutcomesAndMarksFollowTheTally) {
     const struct {
         const char* what;
         int pairings;
-        bool changed, older, seeded, skipped;
+        bool changed, conflict, older, seeded, skipped;
         SlotOutcome outcome;
         int mark;
     } cases[] = {
-        {"nothing paired", 0, false, false, false, false, SLOT_NOT_FOUND, 7},
-        {"only older entries", 0, false, true, false, false, SLOT_OLDER_KEPT, 7},
-        {"paired, nothing new", 1, false, false, false, false, SLOT_UNCHANGED, 7},
-        {"paired and changed", 1, true, true, false, false, SLOT_UPDATED, 15},
-        {"two pairings, nothing new", 2, false, false, false, false, SLOT_CONFLICTING, 143},
-        {"seeded", 0, false, false, true, false, SLOT_UPDATED, 15},
-        {"seeded, then paired with its own entry", 1, false, false, true, false, SLOT_UPDATED, 15},
-        {"seeded, then a second pairing", 2, true, false, true, false, SLOT_CONFLICTING, 143},
-        {"seeded though its name is skipped", 0, false, false, true, true, SLOT_UPDATED, 15},
-        {"skipped", 0, false, false, false, true, SLOT_SKIPPED, 7},
+        {"nothing paired", 0, false, false, false, false, false, SLOT_NOT_FOUND, 7},
+        {"only older entries", 0, false, false, true, false, false, SLOT_OLDER_KEPT, 7},
+        {"paired, nothing new", 1, false, false, false, false, false, SLOT_UNCHANGED, 7},
+        {"paired and changed", 1, true, false, true, false, false, SLOT_UPDATED, 15},
+        {"two pairings, nothing new", 2, false, false, false, false, false, SLOT_UNCHANGED, 7},
+        {"changed, then the same set again", 2, true, false, false, false, false, SLOT_UPDATED, 15},
+        {"two pairings that gave different bytes", 2, true, true, false, false, false, SLOT_CONFLICTING, 143},
+        {"seeded", 0, false, false, false, true, false, SLOT_UPDATED, 15},
+        {"seeded, then paired with its own entry", 1, false, false, false, true, false, SLOT_UPDATED, 15},
+        {"seeded, then a second pairing changed it", 2, true, true, false, true, false, SLOT_CONFLICTING, 143},
+        {"seeded though its name is skipped", 0, false, false, false, true, true, SLOT_UPDATED, 15},
+        {"skipped", 0, false, false, false, false, true, SLOT_SKIPPED, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +129,7 @@ TEST(UpdReport, OutcomesAndMarksFollowTheTally) {
         SlotReport& st = rep.slot[4];
         st.pairings = c.pairings;
         st.changed = c.changed;
+        st.conflict = c.conflict;
         st.older = c.older;
         st.seeded = c.seeded;
         st.skipped = c.skipped;
