@@ -67,6 +67,7 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
         (m & DF_NAME) && !other_object && same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
     if (!by_id && !by_name) return PAIR_NONE;
     if (brings_elements(m) && fk.etime < tk.etime) {
+        if (!st.older || fk.etime > st.refused_epoch) st.refused_epoch = fk.etime;
         st.older = true;
         return PAIR_OLDER;
     }

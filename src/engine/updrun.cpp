@@ -20,13 +20,34 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     return rep;
 }
 
+namespace {
+
+// The read of the windows after the first, which RELOAD only counts.
+scratch counted;
+
+}  // namespace
+
 int reloadread(const runsource& src, scratch& s) {
-    // Only the first window: entries from the 101st on are not used. A
-    // block without an epoch or an element would fill a slot with
-    // placeholder elements.
+    // Only the first window goes into slots: entries from the 101st on are
+    // not used. A block without an epoch or an element would fill a slot
+    // with placeholder elements.
     s.notes = bnotes{};
     s.elflag = 1;
-    return rdwindow(src.chan, src.type, 0, s);
+    int r = rdwindow(src.chan, src.type, 0, s);
+    s.bsets = window_sets(s);
+    if (r != 1) return r;
+    // The whole bulletin is counted, and what its reader passed over, as
+    // UPDATE reads it: the windows of an UPDATE of no slot.
+    counted.igflag = s.igflag;
+    counted.elflag = s.elflag;
+    UpdReport rep;
+    report_start(rep, RUN_UPDATE, 1, 0, znkep);
+    std::rewind(src.chan);
+    if (updwindows(src, 1, 0, 0, counted, rep) == WINDOWS_DONE) {
+        s.bsets = rep.sets;
+        s.notes = counted.notes;
+    }
+    return r;
 }
 
 UpdReport reloadzn(int a, int b, const scratch& s) {
@@ -41,7 +62,7 @@ UpdReport reloadzn(int a, int b, const scratch& s) {
     std::copy(znsn, znsn + NSLOTS, sn);
     std::copy(znkep, znkep + NSLOTS, kep);
     if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, s.tznsn, s.tznkep, 0) > 0) mark_pair_changed();
-    report_reload(rep, s.dataflg);
+    report_reload(rep, s.dataflg, s.bsets);
     rep.notes = s.notes;
     for (int i = first; i <= last; i++) rep.slot[i].changed = !same_slot(sn[i], kep[i], znsn[i], znkep[i]);
     return rep;

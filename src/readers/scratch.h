@@ -24,4 +24,5 @@ struct scratch {
     // RELOAD: a TEXT/AMSAT block that gives no epoch and no element takes no
     // slot (in every read, one that gives nothing but a name takes none).
     int elflag;
+    long bsets;  // RELOAD: the sets of the whole bulletin, counted as UPDATE counts them
 };

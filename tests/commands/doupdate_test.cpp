@@ -275,8 +275,8 @@ TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     files_from_sample();
     run("", read_file(fixture_path("nasa-no-set.tle")));
     EXPECT_EQ(screen_line(23), "Bulletin line 2: line 1 of a set expected");
-    // Every line of it passed over, as the summary says.
-    EXPECT_EQ(screen_line(24), "0 sets read: 100 not found; 4 lines skipped (first at bulletin line 1)");
+    // Every line of it passed over, as the summary says; no slot was looked for.
+    EXPECT_EQ(screen_line(24), "0 sets read; 4 lines skipped (first at bulletin line 1)");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);

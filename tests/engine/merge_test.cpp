@@ -391,6 +391,23 @@ TEST_F(Znupd, ASetListedTwiceIsNoConflict) {
     }
 }
 
+// The slot's report tells the newest of the older entries it kept out.
+TEST_F(Znupd, TheNewestOlderEntryIsTheOneTold) {
+    name_slot(znsn, 4, "AO-7", "7530");
+    znkep[4].etime = 9000.0;
+    const double epochs[] = {8005.0, 8050.0, 8020.0};
+    for (int j = 0; j < 3; j++) {
+        name_slot(rs.tznsn, 10 + j, "AO-7", "7530");
+        rs.tznkep[10 + j].etime = epochs[j];
+    }
+    EXPECT_EQ(merge(4, 4), 0);
+    EXPECT_EQ(pairings(4), 0);
+    EXPECT_EQ(znkep[4].etime, 9000.0);
+    EXPECT_DOUBLE_EQ(rep.slot[4].refused_epoch, 8050.0);
+    report_update(rep);
+    EXPECT_EQ(rep.slot[4].outcome, SLOT_OLDER_KEPT);
+}
+
 TEST_F(Znupd, RangesAreClamped) {
     name_slot(znsn, 0, "FIRST", "0");
     name_slot(znsn, 99, "LAST", "0");
