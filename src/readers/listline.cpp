@@ -176,7 +176,8 @@ void close_block(listcount& c, listend* end) {
         return;
     }
     end->what = BLOCK_SKIPPED;
-    end->skipped = c.lines;
+    end->skipped.skipped = c.lines;
+    end->skipped.firstskip = c.firstline;
     c.entry = c.last;
 }
 
@@ -185,7 +186,8 @@ char* open_block(listcount& c, char* line, bool header) {
     c.open = true;
     c.headed = header;
     c.gave = 0;
-    c.lines = bnotes{};
+    c.lines = 0;
+    c.firstline = 0;
     c.entry = c.last + 1;
     if (!header) return line;
     c.header_seen = true;
@@ -223,7 +225,12 @@ bool list_number(listcount& c, char* line, bool* header, char** text, listend* e
         p = open_block(c, line, *header);
     }
     *text = skip_white(p);
-    if (first_part) note_skipped(c.open ? c.lines : end->skipped, c.lineno);
+    if (!first_part) return true;
+    if (!c.open) {
+        note_skipped(end->skipped, c.lineno);
+    } else if (c.lines++ == 0) {
+        c.firstline = c.lineno;
+    }
     return true;
 }
 

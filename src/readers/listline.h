@@ -49,7 +49,8 @@ struct listcount {
     bool open;         // a block is open
     bool headed;       // ... and it began with a header line
     uint16_t gave;     // the fields its lines gave
-    bnotes lines;      // its lines
+    int lines;         // its lines
+    int firstline;     // the first of them
 };
 
 void listcount_start(listcount& c, int igflag, int elflag);

@@ -89,7 +89,8 @@ int listpass_next(listpass& p, scratch& s) {
             if (linein_next(p.in, p.line) == 0) break;
             if (!list_number(p.count, p.line, &p.header, &p.text, &end)) continue;
             p.begins = end.begins;
-            if (settle(p, s, end)) {
+            // Most lines end nothing.
+            if ((end.what != BLOCK_NONE || end.skipped.skipped > 0) && settle(p, s, end)) {
                 p.held = true;
                 p.win++;
                 return LISTPASS_MORE;
