@@ -43,7 +43,7 @@ long read_nasa(FILE* f) {
 
 long read_amsat(FILE* f) {
     std::rewind(f);
-    listpass_start(lpass, f, rs.igflag);
+    listpass_start(lpass, f, rs.igflag, rs.elflag);
     long entries = 0;
     for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);

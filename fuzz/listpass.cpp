@@ -1,9 +1,11 @@
 // TEXT/AMSAT bulletins of any content read in one pass (filed by window when
 // they jump back) against rd_list's windows read one by one from the start:
-// the same windows, byte for byte, with the same masks.
+// the same windows, byte for byte, with the same masks, and the same lines
+// passed over by the end of each window.
 #include <vector>
 
 #include "fuzz_common.h"
+#include "readers/bnotes.h"
 #include "readers/listfile.h"
 #include "readers/listpass.h"
 #include "readers/rd_list.h"
@@ -17,10 +19,18 @@ scratch rs;
 
 using Window = ScratchWindow;
 
-void take(std::vector<Window>& wins) {
+void take(std::vector<Window>& wins, std::vector<bnotes>& notes) {
     wins.emplace_back();
     take_scratch(rs, wins.back());
+    notes.push_back(rs.notes);
 }
+
+void fresh_read() {
+    fresh_scratch(rs);
+    rs.notes = bnotes{};
+}
+
+bool same(const bnotes& a, const bnotes& b) { return a.skipped == b.skipped && a.firstskip == b.firstskip; }
 
 listpass pass;
 
@@ -43,41 +53,48 @@ bool reaches_far(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reaches_far(data, size)) return 0;
     rs.igflag = size > 0 && (data[0] & 1);
+    rs.elflag = size > 0 && (data[0] & 2);
     FuzzStream s(data, size);
     if (!s.f) return 0;
     std::vector<Window> want, got;
-    fresh_scratch(rs);
+    std::vector<bnotes> want_notes, got_notes;
+    fresh_read();
     for (int more = 1, off = 0; more; off += NSLOTS) {
         std::rewind(s.f);
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
         more = rd_list(s.f, rs, off);
-        take(want);
+        take(want, want_notes);
     }
-    fresh_scratch(rs);
+    fresh_read();
     std::rewind(s.f);
-    listpass_start(pass, s.f, rs.igflag);
+    listpass_start(pass, s.f, rs.igflag, rs.elflag);
     int r = LISTPASS_MORE;
     while (r == LISTPASS_MORE) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
         r = listpass_next(pass, rs);
-        if (r != LISTPASS_BACK) take(got);
+        if (r != LISTPASS_BACK) take(got, got_notes);
     }
     if (r == LISTPASS_BACK) {
         got.clear();
-        fresh_scratch(rs);
+        got_notes.clear();
+        fresh_read();
         std::rewind(s.f);
         listfile lf;
-        if (listfile_read(lf, s.f, rs.igflag) != 0) std::abort();
+        if (listfile_read(lf, s.f, rs.igflag, rs.elflag) != 0) std::abort();
         for (size_t w = 0; w < lf.nwins; w++) {
             clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
             listfile_window(lf, static_cast<int>(w), rs);
-            take(got);
+            take(got, got_notes);
         }
     }
     if (got.size() != want.size()) std::abort();
     if (!want.empty() && std::memcmp(want.data(), got.data(), want.size() * sizeof(Window)) != 0) std::abort();
+    for (size_t w = 0; w < want.size(); w++) {
+        if (!same(want_notes[w], got_notes[w])) std::abort();
+    }
     fuzz_check_tables(rs);
     std::memset(rs.dataflg, 0, sizeof rs.dataflg);
     rs.igflag = 0;
+    rs.elflag = 0;
     return 0;
 }

@@ -9,6 +9,7 @@ static scratch rs;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rs.igflag = size > 0 && (data[0] & 1);
+    rs.elflag = size > 0 && (data[0] & 2);
     int off = fuzz_offset(data, size);
     FuzzStream s(data, size);
     if (!s.f) return 0;
@@ -18,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_check_tables(rs);
     std::memset(rs.dataflg, 0, sizeof rs.dataflg);
     rs.igflag = 0;
+    rs.elflag = 0;
     return 0;
 }

@@ -52,8 +52,15 @@ void slot_line(FILE* out, RunCommand command, int i, const SlotReport& st) {
     char before[DATELEN + 1], after[DATELEN + 1];
     day_text(before, st.old_epoch);
     day_text(after, znkep[i].etime);
-    std::fprintf(out, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", i, t.name, id, before, after,
-                 kep_age(znkep[i].etime), outcome_word(command, st));
+    std::fprintf(out, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s", i, t.name, id, before, after, kep_age(znkep[i].etime),
+                 outcome_word(command, st));
+    // What was refused, beside the epoch that was kept.
+    if (st.outcome == SLOT_OLDER_KEPT) {
+        char refused[DATELEN + 1];
+        day_text(refused, st.refused_epoch);
+        std::fprintf(out, " (%s refused)", refused);
+    }
+    std::fputc('\n', out);
 }
 
 constexpr char DRY_RUN_MARK[] = " (dry run: nothing written)";

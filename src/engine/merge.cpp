@@ -67,6 +67,7 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
         (m & DF_NAME) && !other_object && same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
     if (!by_id && !by_name) return PAIR_NONE;
     if (brings_elements(m) && fk.etime < tk.etime) {
+        if (!st.older || fk.etime > st.refused_epoch) st.refused_epoch = fk.etime;
         st.older = true;
         return PAIR_OLDER;
     }
@@ -74,8 +75,11 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     const kepfile kep_before = tk;
     copy_fields(tsn, tk, fsn, fk, m);
     st.pairings++;
+    // The slot's file form after the pairing before is its form now: a
+    // second copy of a set leaves it so, and is no conflict.
     if (same_slot(sn_before, kep_before, tsn, tk)) return PAIR_SAME;
     st.changed = true;
+    if (st.pairings > 1) st.conflict = true;
     return PAIR_CHANGED;
 }
 

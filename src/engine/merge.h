@@ -23,7 +23,7 @@ enum PairResult : int {
 //   does one that would bring elements (the whole record or the leading
 //   block) and whose epoch is earlier than the slot's.
 // - A pairing copies the fields that the mask names (the name never).
-// The pair is tallied in st (pairings, changed, older).
+// The pair is tallied in st (pairings, changed, conflict, older).
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
                       SlotReport& st);
 

@@ -104,36 +104,55 @@ int read_nasa(picklist& pl, const runsource& src, scratch& s) {
     return result;
 }
 
-// One TEXT/AMSAT entry being read, in entry 0 of the scratch tables.
-struct entry {
-    scratch* s;
-    long long start;
+// The TEXT/AMSAT entries being read: the open block in slot OPEN of the
+// scratch tables, and the last entry in slot LAST. A header line cuts the
+// last entry, as the reader cuts it (list_cut), so that entry's row waits
+// until a later entry makes another the last.
+constexpr int OPEN = 0;
+constexpr int LAST = 1;
+
+struct textread {
+    picklist& pl;
+    scratch& s;
+    long long open_at = -1;
+    long long last_at = -1;
+    bool have_last = false;
 };
 
-void begin_entry(entry& e, long long at) {
-    clrzn(e.s->tznsn, e.s->tznkep, 0, 0);
-    e.s->dataflg[0] = 0;
-    e.start = at;
+// An entry whose lines gave no field is no set: RELOAD would leave a placeholder for it.
+bool add_last(textread& t) {
+    if (!t.have_last || t.s.dataflg[LAST] == 0) return true;
+    pickrow row = row_of(t.s, LAST, FORMAT_TEXT);
+    row.offset = t.last_at;
+    return add_row(t.pl, row);
 }
 
-// An entry whose lines gave no field is no set: RELOAD would leave a placeholder for it.
-bool end_entry(picklist& pl, const entry& e) {
-    if (e.s->dataflg[0] == 0) return true;
-    pickrow row = row_of(*e.s, 0, FORMAT_TEXT);
-    row.offset = e.start;
-    return add_row(pl, row);
+// The open block proved an entry: it becomes the last one.
+bool take_open(textread& t) {
+    if (!add_last(t)) return false;
+    t.s.tznsn[LAST] = t.s.tznsn[OPEN];
+    t.s.tznkep[LAST] = t.s.tznkep[OPEN];
+    t.s.dataflg[LAST] = t.s.dataflg[OPEN];
+    t.last_at = t.open_at;
+    t.have_last = true;
+    return true;
+}
+
+void cut_last(textread& t) {
+    if (t.have_last) list_cut(t.s.tznsn[LAST], t.s.dataflg[LAST]);
 }
 
 // A TEXT/AMSAT bulletin line by line, its entries in file order as RELOAD i
-// numbers them, each parsed as the reader parses it.
+// numbers them, each parsed as the reader parses it; a block that proves no
+// entry (a mail header, a note) is dropped as the reader drops it.
 int read_text(picklist& pl, const runsource& src, scratch& s) {
     auto* in = static_cast<linein*>(zalloc(sizeof(linein)));
     if (!in) return PICK_NOMEM;
     linein_start(*in, src.chan);
     listcount count;
-    listcount_start(count, 1);
-    entry e{&s, -1};
-    int cur = -1;
+    listcount_start(count, 1, 1);
+    listend end;
+    textread t{pl, s};
     int result = PICK_OK;
     char line[LINEIN_MAX + 1];
     for (;;) {
@@ -141,14 +160,14 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
         if (linein_next(*in, line) == 0) break;
         bool header;
         char* text;
-        if (!list_number(count, line, &header, &text) || count.entry < 0) continue;
-        if (count.entry != cur) {
-            // As RELOAD's read, a header line cuts the entry before it.
-            if (cur >= 0 && header) list_cut(s.tznsn[0], s.dataflg[0]);
-            if (cur >= 0 && !end_entry(pl, e)) {
-                result = PICK_NOMEM;
-                break;
-            }
+        if (!list_number(count, line, &header, &text, &end)) continue;
+        if (end.what == BLOCK_ENTRY && !take_open(t)) {
+            result = PICK_NOMEM;
+            break;
+        }
+        if (header) cut_last(t);
+        if (count.entry < 0) continue;
+        if (end.begins) {
             if (at < 0) {
                 result = PICK_UNSEEKABLE;
                 break;
@@ -157,14 +176,22 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
                 result = PICK_QUIT;
                 break;
             }
-            cur = count.entry;
-            begin_entry(e, at);
+            clrzn(s.tznsn, s.tznkep, OPEN, OPEN);
+            s.dataflg[OPEN] = 0;
+            t.open_at = at;
         }
-        list_parse(line, text, s.tznsn[0], s.tznkep[0], s.dataflg[0]);
+        const uint16_t bits = list_parse(line, text, s.tznsn[OPEN], s.tznkep[OPEN]);
+        s.dataflg[OPEN] |= bits;
+        list_gave(count, bits);
     }
-    if (result == PICK_OK && cur >= 0) {
-        list_cut(s.tznsn[0], s.dataflg[0]);
-        if (!end_entry(pl, e)) result = PICK_NOMEM;
+    if (result == PICK_OK) {
+        list_finish(count, &end);
+        // The last entry is cut as if another header followed it.
+        if (end.what == BLOCK_ENTRY && !take_open(t)) result = PICK_NOMEM;
+    }
+    if (result == PICK_OK) {
+        cut_last(t);
+        if (!add_last(t)) result = PICK_NOMEM;
     }
     zfree(in);
     return result;
@@ -220,6 +247,8 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
     clrzn(out.tznsn, out.tznkep, 0, NSLOTS - 1);
     std::memset(out.dataflg, 0, sizeof out.dataflg);
     out.notes = bnotes{};
+    // RELOAD's report counts the sets of the whole bulletin.
+    out.bsets = static_cast<long>(pl.nrows);
     if (n > NSLOTS) n = NSLOTS;
     for (int k = 0; k < n; k++) {
         const pickrow& want = pl.rows[rows[k]];
@@ -228,6 +257,7 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
         one.tznkep[0] = out.tznkep[k];
         clrzn(one.tznsn, one.tznkep, 0, NSLOTS - 1);
         one.igflag = 1;
+        one.elflag = 1;
         one.notes = bnotes{};
         if (rdwindow(src.chan, pl.type, 0, one) < 0 || one.dataflg[0] == 0) return PICK_CHANGED;
         if (!same_set(want, one, pl.type)) return PICK_CHANGED;

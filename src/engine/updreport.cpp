@@ -24,15 +24,6 @@ struct Line {
     }
 };
 
-// "slot 5" or "slots 5-9".
-void add_slots(Line& t, int a, int b) {
-    if (a == b) {
-        t.add("slot %d", a);
-    } else {
-        t.add("slots %d-%d", a, b);
-    }
-}
-
 const char* sets_word(long n) { return n == 1 ? "set" : "sets"; }
 
 void update_line(const UpdReport& rep, Line& t, bool zeros, bool long_form) {
@@ -41,6 +32,8 @@ void update_line(const UpdReport& rep, Line& t, bool zeros, bool long_form) {
     } else {
         t.add("%ld read", rep.sets);
     }
+    // A format error: no slot was looked for.
+    if (rep.end < 0) return;
     const struct {
         int n;
         const char* what;
@@ -57,25 +50,69 @@ void update_line(const UpdReport& rep, Line& t, bool zeros, bool long_form) {
     }
 }
 
-void reload_line(const UpdReport& rep, Line& t) {
-    if (rep.lo > rep.hi) {
-        t.add("0 sets read: the range holds no slot");
+// The runs of slots of the range whose outcome is `o`.
+struct Runs {
+    int n = 0;      // runs
+    int slots = 0;  // slots in them
+    int first[NSLOTS], last[NSLOTS];
+};
+
+Runs runs_of(const UpdReport& rep, SlotOutcome o) {
+    Runs r;
+    for (int i = rep.lo; i <= rep.hi; i++) {
+        if (rep.slot[i].outcome != o) continue;
+        if (r.n > 0 && r.last[r.n - 1] == i - 1) {
+            r.last[r.n - 1] = i;
+        } else {
+            r.first[r.n] = r.last[r.n] = i;
+            r.n++;
+        }
+        r.slots++;
+    }
+    return r;
+}
+
+// "slot 5", "slots 5-9", "slots 0-9, 20-99"; more than two runs as "12
+// slots from 3 to 80", or as "the other 88 slots" for those that are `rest`.
+void add_runs(Line& t, const Runs& r, bool rest) {
+    if (r.n > 2) {
+        if (rest) {
+            t.add("the other %d slots", r.slots);
+        } else {
+            t.add("%d slots from %d to %d", r.slots, r.first[0], r.last[r.n - 1]);
+        }
         return;
     }
-    int last = -1;  // the last slot that received a bulletin entry
-    for (int i = rep.lo; i <= rep.hi; i++) {
-        if (rep.slot[i].outcome == SLOT_UPDATED) last = i;
+    t.add("%s", r.slots == 1 ? "slot " : "slots ");
+    for (int k = 0; k < r.n; k++) {
+        if (k > 0) t.add(", ");
+        if (r.first[k] == r.last[k]) {
+            t.add("%d", r.first[k]);
+        } else {
+            t.add("%d-%d", r.first[k], r.last[k]);
+        }
     }
+}
+
+// "5 sets read; 2 into slots 98-99", or "20 sets read into slots 0-19" when
+// all of them went in; then the slots left with placeholders.
+void reload_line(const UpdReport& rep, Line& t) {
     t.add("%ld %s read", rep.sets, sets_word(rep.sets));
-    if (last >= 0) {
-        t.add(" into ");
-        add_slots(t, rep.lo, last);
+    if (rep.lo > rep.hi) {
+        t.add("; the range holds no slot");
+        return;
     }
-    if (last < rep.hi) {
-        int from = last >= 0 ? last + 1 : rep.lo;
+    const Runs given = runs_of(rep, SLOT_UPDATED);
+    if (given.slots > 0) {
+        if (given.slots != rep.sets) t.add("; %d", given.slots);
+        t.add(" into ");
+        add_runs(t, given, false);
+    }
+    const Runs left = runs_of(rep, SLOT_PLACEHOLDER);
+    if (left.slots > 0) {
         t.add("; ");
-        add_slots(t, from, rep.hi);
-        t.add(from == rep.hi ? " now holds a placeholder" : " now hold placeholders");
+        add_runs(t, left, given.slots > 0);
+        t.add(left.slots == 1 ? " now holds a placeholder" : " now hold placeholders");
     }
 }
 
@@ -130,16 +167,17 @@ void report_start(UpdReport& rep, RunCommand command, int lo, int hi, const kepf
 }
 
 int slot_mark(const SlotReport& st) {
-    if (st.pairings >= 2) return ATTR_CONFLICT;
+    if (st.conflict) return ATTR_CONFLICT;
     if (st.changed || st.seeded) return ATTR_BRIGHT;
     return ATTR_NORMAL;
 }
 
 void report_update(UpdReport& rep) {
     rep.updated = rep.unchanged = rep.older_kept = rep.conflicting = rep.not_found = rep.skipped = 0;
+    if (rep.end < 0) return;
     for (int i = rep.lo; i <= rep.hi; i++) {
         SlotReport& st = rep.slot[i];
-        if (st.pairings >= 2) {
+        if (st.conflict) {
             st.outcome = SLOT_CONFLICTING;
             rep.conflicting++;
         } else if (st.changed || st.seeded) {
@@ -148,7 +186,7 @@ void report_update(UpdReport& rep) {
         } else if (st.skipped) {
             st.outcome = SLOT_SKIPPED;
             rep.skipped++;
-        } else if (st.pairings == 1) {
+        } else if (st.pairings > 0) {
             st.outcome = SLOT_UNCHANGED;
             rep.unchanged++;
         } else if (st.older) {
@@ -161,12 +199,13 @@ void report_update(UpdReport& rep) {
     }
 }
 
-void report_reload(UpdReport& rep, const uint16_t* masks) {
-    rep.sets = 0;
+void report_reload(UpdReport& rep, const uint16_t* masks, long sets) {
+    rep.sets = sets;
+    rep.updated = 0;
     for (int i = rep.lo; i <= rep.hi; i++) {
         bool given = masks[i - rep.lo] != 0;
         rep.slot[i].outcome = given ? SLOT_UPDATED : SLOT_PLACEHOLDER;
-        if (given) rep.sets++;
+        if (given) rep.updated++;
     }
 }
 

@@ -15,7 +15,7 @@ enum SlotOutcome : unsigned char {
     SLOT_OLDER_KEPT,   // only entries older than its epoch: it kept its elements
     SLOT_UNCHANGED,    // paired once; it already held what the entry gave
     SLOT_UPDATED,      // changed by one pairing, filled by seeding or by RELOAD
-    SLOT_CONFLICTING,  // two or more entries paired with it
+    SLOT_CONFLICTING,  // two pairings with it gave different bytes
     SLOT_PLACEHOLDER,  // RELOAD: the bulletin ran out; it now holds a placeholder
 };
 
@@ -23,12 +23,14 @@ struct SlotReport {
     SlotOutcome outcome;
     double old_epoch;  // its epoch before the command
     // The merge's tally over every window of an UPDATE.
-    bool id_read;  // id holds the slot's catalogue number for this command
-    long id;       // as the merge reads it, -1 for none
-    int pairings;  // entries that paired with it
-    bool changed;  // a pairing changed a byte of it
-    bool older;    // an entry older than the slot was refused
-    bool seeded;   // filled from a bulletin entry because there was no name file
+    bool id_read;          // id holds the slot's catalogue number for this command
+    long id;               // as the merge reads it, -1 for none
+    int pairings;          // entries that paired with it
+    bool changed;          // a pairing changed a byte of it
+    bool conflict;         // a pairing after the first changed a byte of it: the pairings disagreed
+    bool older;            // an entry older than the slot was refused
+    double refused_epoch;  // ... the newest such entry's epoch
+    bool seeded;           // filled from a bulletin entry because there was no name file
     bool skipped;
 };
 
@@ -38,9 +40,9 @@ struct UpdReport {
     RunCommand command;
     int end;     // UPDATE: how its windows ended, a WINDOWS_ value or the NASA reader's negative error
     int lo, hi;  // the slots of the range; lo > hi when it holds none
-    long sets;   // UPDATE: bulletin entries read; RELOAD: entries placed in the range
+    long sets;   // the bulletin's entries
     long given;  // UPDATE: entries read that gave more than a name; none: no element set
-    // Slots of the range by outcome (UPDATE).
+    // Slots of the range by outcome (UPDATE; RELOAD: `updated`, those that received an entry).
     int updated, unchanged, older_kept, conflicting, not_found, skipped;
     bnotes notes;  // what the reader passed over or doubted
     SlotReport slot[NSLOTS];
@@ -51,16 +53,18 @@ struct UpdReport {
 void report_start(UpdReport& rep, RunCommand command, int lo, int hi, const kepfile* k);
 
 // UPDATE: gives every slot of the range its outcome from the merge's tally,
-// and counts them.
+// and counts them. After a format error, when nothing was read, no slot has
+// one: none was looked for.
 void report_update(UpdReport& rep);
 
-// RELOAD: slot lo + k received scratch entry k; entries that the reader gave
-// (a mask not 0 in masks[k]) count as sets read, the others are placeholders.
-void report_reload(UpdReport& rep, const uint16_t* masks);
+// RELOAD from a bulletin of `sets` entries: slot lo + k received scratch
+// entry k, one that the reader gave (a mask not 0 in masks[k]), or else
+// holds a placeholder.
+void report_reload(UpdReport& rep, const uint16_t* masks, long sets);
 
-// The colour mark a slot's tally gives: ATTR_CONFLICT when two or more
-// entries paired with it, else ATTR_BRIGHT when it changed (or was seeded),
-// else ATTR_NORMAL.
+// The colour mark a slot's tally gives: ATTR_CONFLICT when two pairings gave
+// it different bytes, else ATTR_BRIGHT when it changed (or was seeded), else
+// ATTR_NORMAL. A set listed twice is no conflict.
 int slot_mark(const SlotReport& st);
 
 // The summary line of the report, terminated, in `out`, followed by the

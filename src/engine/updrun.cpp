@@ -43,6 +43,8 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     report_start(rep, RUN_UPDATE, lo, hi, znkep);
     // Seeding changes the range before it is known that no window gives a set.
     keep_found();
+    // A block that gives a mode or a frequency alone is an entry for UPDATE to copy from.
+    s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
     if (rep.end == WINDOWS_DONE && rep.given == 0) {
         back_to_found();
@@ -54,11 +56,35 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     return rep;
 }
 
+namespace {
+
+// The read of the windows after the first, which RELOAD only counts.
+scratch counted;
+
+}  // namespace
+
 int reloadread(const runsource& src, scratch& s) {
-    // Only the first window: entries from the 101st on are not used.
+    // Only the first window goes into slots: entries from the 101st on are
+    // not used. A block without an epoch or an element would fill a slot
+    // with placeholder elements.
     s.notes = bnotes{};
+    s.elflag = 1;
     int r = rdwindow(src.chan, src.type, 0, s);
-    return r == 0 && window_given(s) == 0 ? WINDOWS_EMPTY : r;
+    s.bsets = window_sets(s);
+    if (r == 0 && window_given(s) == 0) return WINDOWS_EMPTY;
+    if (r != 1) return r;
+    // The whole bulletin is counted, and what its reader passed over, as
+    // UPDATE reads it: the windows of an UPDATE of no slot.
+    counted.igflag = s.igflag;
+    counted.elflag = s.elflag;
+    UpdReport rep;
+    report_start(rep, RUN_UPDATE, 1, 0, znkep);
+    std::rewind(src.chan);
+    if (updwindows(src, 1, 0, 0, counted, rep) == WINDOWS_DONE) {
+        s.bsets = rep.sets;
+        s.notes = counted.notes;
+    }
+    return r;
 }
 
 UpdReport reloadzn(int a, int b, const scratch& s) {
@@ -73,7 +99,7 @@ UpdReport reloadzn(int a, int b, const scratch& s) {
     std::copy(znsn, znsn + NSLOTS, sn);
     std::copy(znkep, znkep + NSLOTS, kep);
     if (clrzn(znsn, znkep, lo, hi) > 0 && zncpy(znsn, znkep, lo, hi, s.tznsn, s.tznkep, 0) > 0) mark_pair_changed();
-    report_reload(rep, s.dataflg);
+    report_reload(rep, s.dataflg, s.bsets);
     rep.notes = s.notes;
     for (int i = first; i <= last; i++) rep.slot[i].changed = !same_slot(sn[i], kep[i], znsn[i], znkep[i]);
     return rep;

@@ -15,9 +15,11 @@
 // they were: an empty download never wipes the slots.
 UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s);
 
-// The read of RELOAD: the first window of the bulletin of src into s, with
-// the reader's notes. Returns what rdwindow returns, or WINDOWS_EMPTY when
-// the bulletin holds no set at all.
+// The read of RELOAD: the first window of the bulletin of src into s. The
+// sets of the whole bulletin go into s.bsets and what its reader passed over
+// into s.notes, as UPDATE counts them (the bulletin is read again when it
+// holds more than a window). Returns what rdwindow returns, or WINDOWS_EMPTY
+// when the bulletin holds no set at all.
 int reloadread(const runsource& src, scratch& s);
 
 // RELOAD of the range a..b (the numbers as typed, in either order) of the

@@ -25,6 +25,7 @@ struct Start {
     uint16_t marks[NSLOTS];
     int16_t sflag, kflag;
     UpdReport rep;
+    bnotes notes;
 };
 
 // Too large for the stack, and one run at a time.
@@ -44,6 +45,7 @@ void keep_start(const scratch& s, const UpdReport& rep) {
     start.sflag = sf.chflag;
     start.kflag = kf.chflag;
     start.rep = rep;
+    start.notes = s.notes;
 }
 
 void back_to_start(scratch& s, UpdReport& rep) {
@@ -55,6 +57,7 @@ void back_to_start(scratch& s, UpdReport& rep) {
     sf.chflag = start.sflag;
     kf.chflag = start.kflag;
     rep = start.rep;
+    s.notes = start.notes;
 }
 
 bool stop_asked(const runsource& src) { return src.stop && src.stop(); }
@@ -109,7 +112,7 @@ int text_filed(const runsource& src, int lo, int hi, int seed, scratch& s, UpdRe
     back_to_start(s, rep);
     std::rewind(src.chan);
     listfile filed;
-    if (listfile_read(filed, src.chan, s.igflag) < 0) return WINDOWS_NOMEM;
+    if (listfile_read(filed, src.chan, s.igflag, s.elflag) < 0) return WINDOWS_NOMEM;
     for (size_t w = 0; w < filed.nwins; w++) {
         clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
         listfile_window(filed, static_cast<int>(w), s);
@@ -121,7 +124,7 @@ int text_filed(const runsource& src, int lo, int hi, int seed, scratch& s, UpdRe
 
 int text_windows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
     keep_start(s, rep);
-    listpass_start(pass, src.chan, s.igflag);
+    listpass_start(pass, src.chan, s.igflag, s.elflag);
     for (int w = 0;; w++) {
         clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
         int r = listpass_next(pass, s);

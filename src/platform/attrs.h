@@ -16,7 +16,7 @@ enum : int {
 enum : int {
     ATTR_NORMAL = 7,                              // grey on black
     ATTR_BRIGHT = ATTR_NORMAL | ATTR_HIGH,        // 15: a slot paired once, status texts
-    ATTR_CONFLICT = ATTR_BRIGHT | ATTR_BLINK,     // 143: a slot paired more than once
+    ATTR_CONFLICT = ATTR_BRIGHT | ATTR_BLINK,     // 143: a slot whose pairings disagreed
     ATTR_INVERSE = ATTR_NORMAL << ATTR_BG_SHIFT,  // 112, black on grey: the menu highlight
 };
 

@@ -42,7 +42,8 @@ int bulletin_format(FILE* chan) {
     int lineno = 0;
     while (readtle(chan, &lineno, l)) {
         if (tle_blank(l)) continue;
-        if (hasl1 && tle_is(l, '2') && tle_pair(l1, l)) break;
+        // A set that does not keep the column layout is no set: only its lines look like one.
+        if (hasl1 && tle_is(l, '2') && tle_pair(l1, l) && tle_layout(l1, '1') && tle_layout(l, '2')) break;
         hasl1 = tle_is(l, '1');
         if (hasl1) {
             l1 = l;

@@ -30,9 +30,9 @@ bool room(T*& block, size_t len, size_t& cap, size_t need) {
 
 // Window w exists, with the windows before it (empty ones too).
 bool reach(listfile& f, int w) {
-    if (static_cast<size_t>(w) < f.nwins) return true;
-    if (!room(f.wins, f.nwins, f.cap, static_cast<size_t>(w + 1) - f.nwins)) return false;
-    f.nwins = static_cast<size_t>(w) + 1;
+    if (static_cast<size_t>(w) < f.have) return true;
+    if (!room(f.wins, f.have, f.cap, static_cast<size_t>(w + 1) - f.have)) return false;
+    f.have = static_cast<size_t>(w) + 1;
     return true;
 }
 
@@ -55,34 +55,77 @@ bool file_line(listfile& f, const char* line, const char* text, int entry, long 
 
 // Gives the memory back; f then holds nothing.
 void release(listfile& f) {
-    for (size_t w = 0; w < f.nwins; w++) zfree(f.wins[w].bytes);
+    for (size_t w = 0; w < f.have; w++) zfree(f.wins[w].bytes);
     zfree(f.wins);
     f.wins = nullptr;
     f.nwins = 0;
+    f.have = 0;
     f.cap = 0;
+}
+
+// Where the open block's lines began in its window, to take them out again
+// should the block prove no entry.
+struct blockstart {
+    int win;
+    size_t len;
+    long headers;
+};
+
+// Acts on what ended before a line or with the bulletin.
+void settle(listfile& f, const listcount& c, const listend& end, const blockstart& b) {
+    if (end.what == BLOCK_ENTRY) {
+        size_t w = static_cast<size_t>(end.entry / NSLOTS);
+        if (w + 1 > f.nwins) f.nwins = w + 1;
+    }
+    if (end.what == BLOCK_SKIPPED) {
+        f.wins[b.win].len = b.len;
+        f.wins[b.win].headers = b.headers;
+    }
+    // The window of the entry before them counts them; it has been made.
+    note_add(f.wins[list_owner(c) / NSLOTS].notes, end.skipped);
 }
 
 }  // namespace
 
 listfile::~listfile() { release(*this); }
 
-int listfile_read(listfile& f, FILE* chan, int igflag) {
+int listfile_read(listfile& f, FILE* chan, int igflag, int elflag) {
     release(f);
     static linein in;
     linein_start(in, chan);
     listcount count;
-    listcount_start(count, igflag);
+    listcount_start(count, igflag, elflag);
     char line[LINEIN_MAX + 1];
+    // Where the lines are read for the fields they give, which tell whether their block is an entry.
+    static sat_name sn;
+    static kepfile kep;
     long headers = 0;
+    blockstart block{0, 0, 0};
     bool ok = reach(f, 0);
+    f.nwins = 1;
+    listend end;
     while (ok && linein_next(in, line) > 0) {
         bool header;
         char* text;
-        if (!list_number(count, line, &header, &text)) continue;
+        if (!list_number(count, line, &header, &text, &end)) continue;
+        settle(f, count, end, block);
         headers += header;
-        if (count.entry >= 0) ok = file_line(f, line, text, count.entry, headers);
+        if (count.entry < 0) continue;
+        if (end.begins) {
+            block.win = count.entry / NSLOTS;
+            ok = reach(f, block.win);
+            if (!ok) break;
+            block.len = f.wins[block.win].len;
+            block.headers = f.wins[block.win].headers;
+        }
+        ok = file_line(f, line, text, count.entry, headers);
+        list_gave(count, list_parse(line, text, sn, kep));
     }
-    if (ok) return 0;
+    if (ok) {
+        list_finish(count, &end);
+        settle(f, count, end, block);
+        return 0;
+    }
     release(f);
     return -1;
 }
@@ -91,6 +134,7 @@ void listfile_window(const listfile& f, int w, scratch& s) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
     if (w < 0 || static_cast<size_t>(w) >= f.nwins) return;
     const listwin& win = f.wins[w];
+    note_add(s.notes, win.notes);
     int last = -1;
     char line[LINEIN_MAX + 1];
     for (size_t at = 0; at < win.len;) {
@@ -101,7 +145,7 @@ void listfile_window(const listfile& f, int w, scratch& s) {
         std::memcpy(line, r + HEAD, len);
         line[len] = '\0';
         last = r[2];
-        list_parse(line, line + r[1], s.tznsn[last], s.tznkep[last], s.dataflg[last]);
+        s.dataflg[last] |= list_parse(line, line + r[1], s.tznsn[last], s.tznkep[last]);
         at += HEAD + len;
     }
     if (last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);

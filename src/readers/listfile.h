@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "readers/bnotes.h"
 #include "readers/scratch.h"
 #include "store/records.h"
 
@@ -19,12 +20,14 @@ struct listwin {
     size_t len;
     size_t cap;
     long headers;  // the header lines of the bulletin up to the window's latest line
+    bnotes notes;  // the lines passed over that the window counts
 };
 
 // It owns its memory, which goes with it.
 struct listfile {
     listwin* wins = nullptr;
     size_t nwins = 0;  // the bulletin's windows: the last one holds its highest entry
+    size_t have = 0;   // the windows made so far (those past nwins hold nothing)
     size_t cap = 0;
 
     listfile() = default;
@@ -34,11 +37,12 @@ struct listfile {
 };
 
 // Reads the bulletin from the stream's position to its end into f, which
-// holds nothing before, numbering its entries as rd_list does with igflag.
-// Returns 0, or -1 when memory runs out (then f holds nothing again).
-int listfile_read(listfile& f, FILE* chan, int igflag);
+// holds nothing before, numbering its entries as rd_list does with igflag
+// and elflag. Returns 0, or -1 when memory runs out (then f holds nothing
+// again).
+int listfile_read(listfile& f, FILE* chan, int igflag, int elflag);
 
 // Fills the scratch tables and masks of s (the masks cleared first) with
-// window w, as rd_list does for the offset 100 * w; the caller has reset the
-// tables to placeholders.
+// window w, and adds its notes to s.notes, as rd_list does for the offset
+// 100 * w; the caller has reset the tables to placeholders.
 void listfile_window(const listfile& f, int w, scratch& s);

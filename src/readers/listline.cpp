@@ -19,6 +19,12 @@ bool is_header(const char* line) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// "/EX", which ends a message on a packet bulletin board: what follows it
+// (another message's header, say) is no part of the entry before it.
+bool is_end_of_message(const char* line) {
+    return line[0] == '/' && ascii_lower(line[1]) == 'e' && ascii_lower(line[2]) == 'x' && line[3] == '\0';
+}
+
 // The number after a "#", clamped to 0..MAXENTRY so that no window offset
 // derived from it can overflow and the caller's window loop ends.
 int hashnum(const char* s) {
@@ -32,6 +38,9 @@ int hashnum(const char* s) {
     if (neg) return 0;
     return v > MAXENTRY ? MAXENTRY : v;
 }
+
+// The epoch and the elements.
+constexpr uint16_t ELEMENT_BITS = DF_ETIME | DF_INC | DF_RAAN | DF_ECC | DF_AP | DF_MA | DF_MM | DF_DECAY | DF_EREV;
 
 // Where the text of the value being read goes, and how much of it fits.
 struct Pending {
@@ -143,46 +152,104 @@ void beacon(char* val, kepfile& kp, uint16_t& mask) {
 
 }  // namespace
 
-void listcount_start(listcount& c, int igflag) {
+void listcount_start(listcount& c, int igflag, int elflag) {
+    c.elflag = elflag;
     c.entry = -1;
+    c.last = -1;
     c.header_seen = false;
     c.igflag = igflag;
+    c.lineno = 0;
+    c.midline = false;
+    c.open = false;
 }
 
-bool list_number(listcount& c, char* line, bool* header, char** text) {
+namespace {
+
+void close_block(listcount& c, listend* end) {
+    if (!c.open) return;
+    c.open = false;
+    end->entry = c.entry;
+    const bool fields = c.headed && !c.elflag && (c.gave & ~DF_NAME);
+    if ((c.gave & ELEMENT_BITS) || fields) {
+        end->what = BLOCK_ENTRY;
+        c.last = c.entry;
+        return;
+    }
+    end->what = BLOCK_SKIPPED;
+    end->skipped.skipped = c.lines;
+    end->skipped.firstskip = c.firstline;
+    c.entry = c.last;
+}
+
+// Opens the block that `line` begins; returns where its text begins.
+char* open_block(listcount& c, char* line, bool header) {
+    c.open = true;
+    c.headed = header;
+    c.gave = 0;
+    c.lines = 0;
+    c.firstline = 0;
+    c.entry = c.last + 1;
+    if (!header) return line;
+    c.header_seen = true;
+    char* hash = std::strchr(line, '#');
+    if (!hash) {
+        char* p = line + 3;
+        while (*p && !is_white(*p)) p++;
+        return p;
+    }
+    if (c.igflag) return hash;
+    c.entry = hashnum(hash + 1);
+    char* p = hash + 1;
+    while (is_white(*p)) p++;
+    while (is_digit(*p)) p++;
+    return p;
+}
+
+}  // namespace
+
+bool list_number(listcount& c, char* line, bool* header, char** text, listend* end) {
+    *end = listend{BLOCK_NONE, -1, false, bnotes{}};
+    size_t len = std::strlen(line);
+    // The rest of a longer line is read as the next line, but is the same bulletin line.
+    const bool first_part = !c.midline;
+    if (first_part) c.lineno++;
+    c.midline = len > 0 && line[len - 1] != '\n';
     // A line read holds at most one line feed, at its end, which the strip
     // removes with the other trailing white space.
-    if (!blkstpn(line, std::strlen(line))) return false;
+    if (!blkstpn(line, len)) return false;
     char* p = line;
     *header = is_header(line);
-    if (*header) {
-        c.header_seen = true;
-        c.entry++;
-        if (char* hash = std::strchr(line, '#')) {
-            p = hash;
-            if (!c.igflag) {
-                c.entry = hashnum(hash + 1);
-                p = hash + 1;
-                while (is_white(*p)) p++;
-                while (is_digit(*p)) p++;
-            }
-        } else {
-            p = line + 3;
-            while (*p && !is_white(*p)) p++;
-        }
-    } else if (!c.header_seen && !is_white(line[0])) {
-        c.entry++;
+    if (*header || is_end_of_message(line) || (!c.header_seen && !is_white(line[0]))) {
+        close_block(c, end);
+        end->begins = true;
+        p = open_block(c, line, *header);
     }
     *text = skip_white(p);
+    if (!first_part) return true;
+    if (!c.open) {
+        note_skipped(end->skipped, c.lineno);
+    } else if (c.lines++ == 0) {
+        c.firstline = c.lineno;
+    }
     return true;
 }
+
+void list_finish(listcount& c, listend* end) {
+    *end = listend{BLOCK_NONE, -1, false, bnotes{}};
+    close_block(c, end);
+}
+
+void list_gave(listcount& c, uint16_t bits) { c.gave |= bits; }
+
+int list_owner(const listcount& c) { return c.last < 0 ? 0 : c.last; }
 
 void list_cut(sat_name& sn, uint16_t mask) {
     if ((mask & DF_ELEMENTS) == DF_ELEMENTS) return;
     if (char* b = static_cast<char*>(std::memchr(sn.sid, ' ', strnlen(sn.sid, sizeof sn.sid)))) *b = '\0';
 }
 
-void list_parse(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) {
+uint16_t list_parse(char* line, char* p, sat_name& sn, kepfile& kp) {
+    uint16_t mask = 0;
     int type;
     char* val;
     char* kw = getkw(line, &type, &val);
@@ -192,7 +259,7 @@ void list_parse(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
             blkstp(sn.name);
             mask |= DF_NAME;
         }
-        return;
+        return mask;
     }
     Pending pd{sn.name, sizeof sn.name - 1};
     int latlon = 0;
@@ -217,7 +284,7 @@ void list_parse(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
                 // A bare epoch text takes the rest of the line.
                 epochdate(val, &kp.etime);
                 if (latlon == LATLON_BOTH) mask |= DF_BLATLON;
-                return;
+                return mask;
             case INTO_BEACON:
                 beacon(val, kp, mask);
                 pd = freq_of(sn, kp);
@@ -229,4 +296,5 @@ void list_parse(char* line, char* p, sat_name& sn, kepfile& kp, uint16_t& mask) 
         if (!kw) store_rest(pd, p);
     }
     if (latlon == LATLON_BOTH) mask |= DF_BLATLON;
+    return mask;
 }

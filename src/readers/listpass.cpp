@@ -2,48 +2,127 @@
 
 #include <cstring>
 
+#include "store/slots.h"
+
 namespace {
 
 // The window of an entry; lines of no entry yet (-1) lie in none.
 int window_of(int entry) { return entry < 0 ? -1 : entry / NSLOTS; }
 
+int slot_of(int entry) { return entry % NSLOTS; }
+
+// A block of a later window opens: no later line comes back to this window
+// but through a header, which cuts it anyway, so its last entry is cut now,
+// as rd_list cuts it at the next header or the end of the file. The block is
+// read over the slot as the caller's reset will leave it for the next window.
+void open_ahead(listpass& p, scratch& s, int entry) {
+    if (p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
+    int k = slot_of(entry);
+    p.asn = s.tznsn[k];
+    p.akep = s.tznkep[k];
+    clrslot(p.asn, p.akep, k);
+    p.amask = 0;
+    p.ahead = true;
+}
+
+// Acts on what ended before a line or with the bulletin. Returns true when
+// it was a block of a later window that proved an entry: the window ends.
+bool settle(listpass& p, scratch& s, const listend& end) {
+    // The entry before them is in this window, or there is none and this is window 0.
+    note_add(s.notes, end.skipped);
+    const bool ahead = p.ahead;
+    if (end.what != BLOCK_NONE) p.ahead = false;
+    if (end.what == BLOCK_SKIPPED && !ahead) {
+        int k = slot_of(end.entry);
+        s.tznsn[k] = p.saved_sn;
+        s.tznkep[k] = p.saved_kep;
+        s.dataflg[k] = p.saved_mask;
+        p.last = p.saved_last;
+    }
+    if (end.what == BLOCK_ENTRY && ahead) {
+        p.waiting = true;
+        p.aentry = end.entry;
+        return true;
+    }
+    return false;
+}
+
+// The entry that waited, into its slot of the window now read.
+void place_waiting(listpass& p, scratch& s) {
+    int k = slot_of(p.aentry);
+    s.tznsn[k] = p.asn;
+    s.tznkep[k] = p.akep;
+    s.dataflg[k] = p.amask;
+    p.last = k;
+    p.waiting = false;
+}
+
 }  // namespace
 
-void listpass_start(listpass& p, FILE* chan, int igflag) {
+void listpass_start(listpass& p, FILE* chan, int igflag, int elflag) {
     linein_start(p.in, chan);
-    listcount_start(p.count, igflag);
+    listcount_start(p.count, igflag, elflag);
     p.win = 0;
     p.last = -1;
+    p.ahead = false;
+    p.waiting = false;
     p.held = false;
 }
 
 int listpass_next(listpass& p, scratch& s) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
     p.last = -1;
-    bool header;
-    for (;;) {
-        if (p.held) {
-            // Numbered, and its header has cut the windows before; it may belong to a later window still.
-            header = false;
-        } else {
-            if (linein_next(p.in, p.line) == 0) break;
-            if (!list_number(p.count, p.line, &header, &p.text)) continue;
-        }
-        if (header && p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
-        int w = window_of(p.count.entry);
-        if (w < 0) continue;
-        if (w < p.win) return LISTPASS_BACK;
-        if (w > p.win) {
-            // No later line comes back to this window, so its last entry
-            // is cut now as at the next header or the end of the file.
-            if (p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
-            p.held = true;
+    if (p.waiting) {
+        // The windows before the entry's own are empty.
+        if (window_of(p.aentry) > p.win) {
             p.win++;
             return LISTPASS_MORE;
         }
-        p.held = false;
-        p.last = p.count.entry - p.win * NSLOTS;
-        list_parse(p.line, p.text, s.tznsn[p.last], s.tznkep[p.last], s.dataflg[p.last]);
+        place_waiting(p, s);
+    }
+    listend end;
+    for (;;) {
+        if (p.held) {
+            // What ended before it has been acted on.
+            p.held = false;
+        } else {
+            if (linein_next(p.in, p.line) == 0) break;
+            if (!list_number(p.count, p.line, &p.header, &p.text, &end)) continue;
+            p.begins = end.begins;
+            // Most lines end nothing.
+            if ((end.what != BLOCK_NONE || end.skipped.skipped > 0) && settle(p, s, end)) {
+                p.held = true;
+                p.win++;
+                return LISTPASS_MORE;
+            }
+        }
+        if (p.header && p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
+        int w = window_of(p.count.entry);
+        if (w < 0) continue;
+        if (w < p.win) return LISTPASS_BACK;
+        if (p.begins && w > p.win) open_ahead(p, s, p.count.entry);
+        if (p.ahead) {
+            uint16_t bits = list_parse(p.line, p.text, p.asn, p.akep);
+            p.amask |= bits;
+            list_gave(p.count, bits);
+            continue;
+        }
+        int k = slot_of(p.count.entry);
+        if (p.begins) {
+            p.saved_sn = s.tznsn[k];
+            p.saved_kep = s.tznkep[k];
+            p.saved_mask = s.dataflg[k];
+            p.saved_last = p.last;
+        }
+        p.last = k;
+        uint16_t bits = list_parse(p.line, p.text, s.tznsn[k], s.tznkep[k]);
+        s.dataflg[k] |= bits;
+        list_gave(p.count, bits);
+    }
+    list_finish(p.count, &end);
+    if (settle(p, s, end)) {
+        p.win++;
+        return LISTPASS_MORE;
     }
     if (p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
     return LISTPASS_LAST;

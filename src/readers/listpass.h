@@ -16,11 +16,27 @@
 struct listpass {
     linein in;
     listcount count;
-    int win;    // the window being read: entries 100 * win to 100 * win + 99
-    int last;   // its slot that received the latest line, -1 none
-    bool held;  // `line` is read and numbered, and belongs to a later window
+    int win;   // the window being read: entries 100 * win to 100 * win + 99
+    int last;  // its slot that received the latest line, -1 none
+    // What the open block's slot held before it, should it prove no entry.
+    int saved_last;
+    sat_name saved_sn;
+    kepfile saved_kep;
+    uint16_t saved_mask;
+    // A block of a later window is read into a record of its own, over the
+    // slot as the next window will find it; the window ends once the block
+    // proves an entry, which then waits for its window.
+    bool ahead;    // the open block is such a block
+    bool waiting;  // the entry `aentry` waits
+    int aentry;
+    sat_name asn;
+    kepfile akep;
+    uint16_t amask;
+    bool held;  // `line` is read and numbered: the line after the entry that waits
     char line[LINEIN_MAX + 1];
     char* text;
+    bool header;
+    bool begins;
 };
 
 // What listpass_next read.
@@ -30,9 +46,9 @@ enum : int {
     LISTPASS_BACK = 2,  // a line belongs to a window already read
 };
 
-// Starts at the stream's current position with window 0; with igflag set
-// the "#" numbers are ignored, as rd_list ignores them.
-void listpass_start(listpass& p, FILE* chan, int igflag);
+// Starts at the stream's current position with window 0; igflag and elflag
+// are those of the scratch that rd_list would read with.
+void listpass_start(listpass& p, FILE* chan, int igflag, int elflag);
 
 // Reads the window p.win into the scratch tables and masks of s (the masks
 // cleared first; the caller has reset the tables to placeholders), and moves

@@ -13,8 +13,6 @@
 
 namespace {
 
-enum Kind { UNDECIDED, TWOLINE, THREELINE };
-
 // The text from column offset `at` on; columns past the end of a short line
 // are blank.
 const char* col(const tleline& l, size_t at) { return at < l.len ? l.text + at : ""; }
@@ -70,25 +68,38 @@ void set_numbers(const tleline& l1, const tleline& l2, kepfile& kp) {
     prslong(col(l, 63), 5, &kp.erev);
 }
 
-// Stores set k of the window but for its numbers, which wait in p until
-// nasapass_finish asks for them.
-void store(nasapass& p, int k, const tleset& set, bool named, scratch& s) {
-    sat_name& sn = s.tznsn[k];
-    uint16_t& mask = s.dataflg[k];
-    if (set.named && !named) note_skipped(s.notes, set.name.no);
+// Stores set k of the window but for its name and its numbers, which wait
+// in p until the window is read whole (the name) and until nasapass_finish
+// asks for them (the numbers).
+void store(nasapass& p, int k, const tleset& set, scratch& s) {
     bool ok1 = tle_sumok(set.l1);
     if (!ok1 || !tle_sumok(set.l2)) note_badsum(s.notes, ok1 ? set.l2.no : set.l1.no);
-    if (named) {
-        nameline(set.name, sn, mask);
-    } else {
-        std::memcpy(sn.name, "?????", 6);
-    }
-    line1_sid(set.l1, sn);
+    line1_sid(set.l1, s.tznsn[k]);
     // A bit says the field was given, whether or not its columns held a number.
-    mask |= LINE1_BITS | LINE2_BITS;
+    s.dataflg[k] |= LINE1_BITS | LINE2_BITS;
     p.lines[k][0] = set.l1;
     p.lines[k][1] = set.l2;
     p.due[k] = true;
+    p.names[k].no = 0;
+    if (set.named) p.names[k] = set.name;
+}
+
+// Names the sets of the window just read, now that the sets up to its end
+// tell whether the bulletin's sets carry name lines. Where they do, a set
+// without one gets the unnamed form; where they do not, a line before a line
+// 1 is no name but a line passed over.
+void name_window(const nasapass& p, scratch& s) {
+    const bool named = p.named > p.unnamed;
+    for (int k = 0; k < NSLOTS; k++) {
+        if (s.dataflg[k] == 0) continue;
+        const tleline& name = p.names[k];
+        if (named && name.no > 0) {
+            nameline(name, s.tznsn[k], s.dataflg[k]);
+        } else {
+            std::memcpy(s.tznsn[k].name, "?????", 6);
+            if (name.no > 0) note_skipped(s.notes, name.no);
+        }
+    }
 }
 
 // Numbers the next set and, when it falls in the window, stores it and adds
@@ -103,9 +114,10 @@ bool place(nasapass& p, scratch& s, const tleset& set, const bnotes& notes) {
         p.next_notes = notes;
         return true;
     }
+    (set.named ? p.named : p.unnamed)++;
     if (k < 0) return false;
     note_add(s.notes, notes);
-    store(p, static_cast<int>(k), set, set.named && p.kind == THREELINE, s);
+    store(p, static_cast<int>(k), set, s);
     return false;
 }
 
@@ -116,41 +128,31 @@ bnotes take_skipped(tlescan& s) {
     return n;
 }
 
-// One window of p, from the set it kept on.
-int read_window(nasapass& p, scratch& s) {
-    std::memset(s.dataflg, 0, sizeof s.dataflg);
-    std::memset(p.due, 0, sizeof p.due);
+// The sets of one window of p, from the set it kept on; true when a set
+// follows the window.
+bool read_sets(nasapass& p, scratch& s) {
     if (p.ahead) {
         p.ahead = false;
         p.entry--;
-        if (place(p, s, p.next, p.next_notes)) return 1;
+        if (place(p, s, p.next, p.next_notes)) return true;
     }
-    // The first set waits until the second shows whether sets carry names.
     tleset set;
     while (tlescan_next(p.s, set)) {
-        bnotes notes = take_skipped(p.s);
-        p.found++;
-        if (p.kind == UNDECIDED) {
-            if (!p.held) {
-                p.first = set;
-                p.first_notes = notes;
-                p.held = true;
-                continue;
-            }
-            p.kind = set.named ? THREELINE : TWOLINE;
-            p.held = false;
-            if (place(p, s, p.first, p.first_notes)) return 1;
-        }
-        if (place(p, s, set, notes)) return 1;
+        if (place(p, s, set, take_skipped(p.s))) return true;
     }
     // The lines after the last set: this call has read them all.
     note_add(s.notes, p.s.pending);
     p.s.pending = bnotes{};
-    if (p.held) {
-        p.held = false;
-        p.kind = p.first.named ? THREELINE : TWOLINE;
-        if (place(p, s, p.first, p.first_notes)) return 1;
-    }
+    return false;
+}
+
+// One window of p.
+int read_window(nasapass& p, scratch& s) {
+    std::memset(s.dataflg, 0, sizeof s.dataflg);
+    std::memset(p.due, 0, sizeof p.due);
+    bool more = read_sets(p, s);
+    name_window(p, s);
+    if (more) return 1;
     if (p.entry < 0 && p.s.fault) {
         s.errline = p.s.faultline;
         return p.s.fault;
@@ -163,10 +165,9 @@ int read_window(nasapass& p, scratch& s) {
 void nasapass_start(nasapass& p, FILE* chan) {
     tlescan_start(p.s, chan);
     p.off = 0;
-    p.found = 0;
     p.entry = -1;
-    p.kind = UNDECIDED;
-    p.held = false;
+    p.named = 0;
+    p.unnamed = 0;
     p.ahead = false;
 }
 

@@ -13,18 +13,19 @@
 struct nasapass {
     tlescan s;
     int off;    // the first set of the window being read
-    int found;  // the sets found so far
     int entry;  // the last set numbered, -1 none
-    int kind;   // whether the sets carry names: undecided until the second set
-    bool held;  // `first` waits for the second set to decide that
-    tleset first;
-    bnotes first_notes;  // the lines skipped before it
-    bool ahead;          // `next` is the first set past the window before, numbered already
+    // The sets numbered so far with a name line and without: a window's sets
+    // carry names when, up to its end, more sets had a name line than not.
+    long named, unnamed;
+    bool ahead;  // `next` is the first set past the window before, numbered already
     tleset next;
     bnotes next_notes;  // the lines skipped before it
     // The lines of the window's sets whose numbers are still to be read.
     tleline lines[NSLOTS][2];
     bool due[NSLOTS];
+    // The name lines of the window's sets (line 0: none), until the window
+    // is read whole and shows whether they are names.
+    tleline names[NSLOTS];
 };
 
 // Starts at the stream's current position with window 0.

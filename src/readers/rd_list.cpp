@@ -4,31 +4,84 @@
 
 #include "readers/listline.h"
 
+namespace {
+
+// One window's read: what the open block's slot held before the block, to
+// be put back should the block prove no entry, and where a block outside the
+// window is read, for the fields it gives.
+struct windowread {
+    scratch& s;
+    int off;
+    int result = 0;
+    int last = -1;  // the slot that received the latest line, -1 none
+    int saved_last = -1;
+    sat_name saved_sn{};
+    kepfile saved_kep{};
+    uint16_t saved_mask = 0;
+    sat_name other_sn{};
+    kepfile other_kep{};
+
+    bool in_window(int entry) const { return entry >= off && entry - off < NSLOTS; }
+};
+
+// Acts on what ended before a line or with the bulletin. Returns true when
+// no later line can belong to the window.
+bool settle(windowread& r, const listcount& c, const listend& end) {
+    if (end.skipped.skipped > 0 && r.in_window(list_owner(c))) note_add(r.s.notes, end.skipped);
+    if (end.what == BLOCK_SKIPPED && r.in_window(end.entry)) {
+        int k = end.entry - r.off;
+        r.s.tznsn[k] = r.saved_sn;
+        r.s.tznkep[k] = r.saved_kep;
+        r.s.dataflg[k] = r.saved_mask;
+        r.last = r.saved_last;
+    }
+    if (end.what == BLOCK_ENTRY && static_cast<long long>(end.entry) - r.off >= NSLOTS) {
+        r.result = 1;
+        // Numbered in file order, no later line can come back into the window.
+        return r.s.igflag != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
 int rd_list(FILE* chan, scratch& s, int off) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
+    windowread r{s, off};
     char line[81];
     listcount count;
-    listcount_start(count, s.igflag);
-    int result = 0;
-    int last = -1;
-    while (std::fgets(line, sizeof line, chan)) {
+    listcount_start(count, s.igflag, s.elflag);
+    listend end;
+    bool stopped = false;
+    while (!stopped && std::fgets(line, sizeof line, chan)) {
         bool header;
         char* p;
-        if (!list_number(count, line, &header, &p)) continue;
-        if (header && last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);
-        long long k = static_cast<long long>(count.entry) - off;
-        if (k < 0) continue;
-        if (k >= NSLOTS) {
-            result = 1;
-            // Numbered in file order, no later line can come back into the
-            // window.
-            if (s.igflag) break;
+        if (!list_number(count, line, &header, &p, &end)) continue;
+        stopped = settle(r, count, end);
+        if (stopped) break;
+        if (header && r.last >= 0) list_cut(s.tznsn[r.last], s.dataflg[r.last]);
+        if (count.entry < 0) continue;
+        if (!r.in_window(count.entry)) {
+            list_gave(count, list_parse(line, p, r.other_sn, r.other_kep));
             continue;
         }
-        last = static_cast<int>(k);
-        list_parse(line, p, s.tznsn[k], s.tznkep[k], s.dataflg[k]);
+        int k = count.entry - off;
+        if (end.begins) {
+            r.saved_sn = s.tznsn[k];
+            r.saved_kep = s.tznkep[k];
+            r.saved_mask = s.dataflg[k];
+            r.saved_last = r.last;
+        }
+        r.last = k;
+        uint16_t bits = list_parse(line, p, s.tznsn[k], s.tznkep[k]);
+        s.dataflg[k] |= bits;
+        list_gave(count, bits);
+    }
+    if (!stopped) {
+        list_finish(count, &end);
+        settle(r, count, end);
     }
     // The last entry is treated as if another header followed it.
-    if (last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);
-    return result;
+    if (r.last >= 0) list_cut(s.tznsn[r.last], s.dataflg[r.last]);
+    return r.result;
 }

@@ -12,14 +12,15 @@ enum nasa_error {
 
 // Reads one window of a NASA two- or three-line bulletin: element sets
 // off .. off+99 go into the scratch tables of s and their field-presence
-// masks (all cleared first; a complete set leaves DF_NASA3,
-// or DF_NASA2 in a bulletin of two-line sets). `chan` is positioned at the
-// start of the bulletin. Sets are found by their lines: blank lines, headers
-// and the lines of broken sets are passed over; those before the sets of the
-// window, and the sets of the window whose checksums are wrong (read all the
-// same), are added to s.notes (see there). Whether
-// the sets carry name lines is decided from the sets. Returns 1 when sets
-// follow the window, 0 when none do, or, when the bulletin holds lines but
-// not one element set, the nasa_error of the first line refused, with that
-// line in s.errline.
+// masks (all cleared first; a complete set leaves DF_NASA3, or DF_NASA2 for
+// a set without a name). `chan` is positioned at the start of the bulletin.
+// Sets are found by their lines (tlescan): blank lines, comments, headers
+// and the lines of broken sets are passed over; those before the sets of
+// the window, and the sets of the window whose checksums are wrong (read
+// all the same), are added to s.notes (see there). A set's name is the line
+// right before its line 1, when the bulletin names its sets: when more of
+// the sets up to the window's end have such a line than not. Returns 1 when
+// sets follow the window, 0 when none do, or, when the bulletin holds lines
+// but not one element set, the nasa_error of the first line refused, with
+// that line in s.errline.
 int rd_nasa(FILE* chan, scratch& s, int off);

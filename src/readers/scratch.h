@@ -21,4 +21,8 @@ struct scratch {
     bnotes notes;
     int errline;  // after a NASA format error: the bulletin line (from 1) where it showed
     int igflag;   // RELOAD i: the "#" numbers are ignored and entries numbered in file order
+    // RELOAD: a TEXT/AMSAT block that gives no epoch and no element takes no
+    // slot (in every read, one that gives nothing but a name takes none).
+    int elflag;
+    long bsets;  // RELOAD: the sets of the whole bulletin, counted as UPDATE counts them
 };

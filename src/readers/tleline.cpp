@@ -13,6 +13,27 @@ constexpr size_t CATLEN = 5;
 constexpr size_t SUMCOL = 68;  // offset of the checksum
 constexpr int LINEBUF = sizeof(tleline::text);
 
+// The columns (from 1) that hold a blank and those that hold a decimal
+// point, in line 1 and in line 2 of an element set.
+constexpr int LINE1_BLANKS[] = {2, 9, 18, 33, 44, 53, 62, 64};
+constexpr int LINE1_POINTS[] = {24};
+constexpr int LINE2_BLANKS[] = {2, 8, 17, 26, 34, 43, 52};
+constexpr int LINE2_POINTS[] = {12, 21, 38, 47, 55};
+
+// The character of column `c` (from 1); a blank past the end of the line.
+char column(const tleline& l, int c) { return static_cast<size_t>(c) <= l.len ? l.text[c - 1] : ' '; }
+
+template <size_t NB, size_t NP>
+bool keeps(const tleline& l, const int (&blanks)[NB], const int (&points)[NP]) {
+    for (int c : blanks) {
+        if (column(l, c) != ' ') return false;
+    }
+    for (int c : points) {
+        if (column(l, c) != '.') return false;
+    }
+    return true;
+}
+
 // One fgets into `buf` (81 bytes); whether it read up to and with a line
 // feed. A line may hold zero bytes, so without a feed at the end of its text
 // the feed is looked for as the '\n' that fgets' terminator follows, in a
@@ -69,6 +90,12 @@ bool tle_blank(const tleline& l) {
         if (!is_white(l.text[i])) return false;
     }
     return true;
+}
+
+bool tle_comment(const tleline& l) { return l.text[0] == '#'; }
+
+bool tle_layout(const tleline& l, char digit) {
+    return digit == '1' ? keeps(l, LINE1_BLANKS, LINE1_POINTS) : keeps(l, LINE2_BLANKS, LINE2_POINTS);
 }
 
 bool tle_catno(const tleline& l, long* id) {

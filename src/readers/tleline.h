@@ -29,6 +29,16 @@ bool tle_is(const tleline& l, char digit);
 // Whether the line holds nothing but white space.
 bool tle_blank(const tleline& l);
 
+// Whether the line is a comment: it begins with '#'.
+bool tle_comment(const tleline& l);
+
+// Whether a line 1 (`digit` '1') or a line 2 ('2') keeps the layout of its
+// kind: the blanks between its fields and the decimal points of its numbers
+// stand in their columns. Columns past the end of a short line are blank, so
+// a line that ends before its last decimal point does not keep it. A line
+// whose blanks were collapsed would put every later field in the wrong place.
+bool tle_layout(const tleline& l, char digit);
+
 // The catalogue number of columns 3 to 7, Alpha-5 decoded; false when they
 // hold none.
 bool tle_catno(const tleline& l, long* id);

@@ -17,7 +17,8 @@ void skip_cand(tlescan& s) {
     s.hascand = false;
 }
 
-// A line 1 whose line 2 did not follow: it and its name are passed over.
+// A line 1 whose line 2 did not follow, or a set that does not keep the
+// column layout: the line 1 and its name are passed over.
 void drop_l1(tlescan& s, int err, int line) {
     refuse(s, err, line);
     note_skipped(s.pending, s.l1.no);
@@ -45,8 +46,23 @@ bool tlescan_next(tlescan& s, tleset& out) {
     tleline l;
     while (readtle(s.in, &s.lineno, l)) {
         if (tle_blank(l)) continue;
+        // Passed over wherever it stands, as a blank line is, but counted.
+        if (tle_comment(l)) {
+            note_skipped(s.pending, l.no);
+            continue;
+        }
         if (s.hasl1) {
             if (tle_is(l, '2') && tle_pair(s.l1, l)) {
+                if (!tle_layout(s.l1, '1')) {
+                    drop_l1(s, NASA_NO_LINE1, s.l1.no);
+                    note_skipped(s.pending, l.no);
+                    continue;
+                }
+                if (!tle_layout(l, '2')) {
+                    drop_l1(s, NASA_NO_LINE2, l.no);
+                    note_skipped(s.pending, l.no);
+                    continue;
+                }
                 out.named = s.l1named;
                 if (out.named) out.name = s.cand;
                 out.l1 = s.l1;
@@ -77,8 +93,9 @@ bool tlescan_next(tlescan& s, tleset& out) {
             s.hascand = true;
         }
     }
-    if (s.hasl1) drop_l1(s, NASA_NO_LINE2, s.lineno + 1);
-    if (s.hascand) refuse(s, NASA_NO_LINE1, s.lineno + 1);
+    // The lines refused at the end are the ones the file ends with.
+    if (s.hasl1) drop_l1(s, NASA_NO_LINE2, s.l1.no);
+    if (s.hascand) refuse(s, NASA_NO_LINE1, s.cand.no);
     skip_cand(s);
     return false;
 }

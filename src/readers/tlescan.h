@@ -6,11 +6,13 @@
 
 // Finds the element sets of a NASA bulletin by their lines, not by counting
 // lines: a set is a line 1 followed by a line 2 of the same catalogue
-// number, with blank lines anywhere between. The text line right before a
-// line 1 (blank lines aside) comes with the set as its possible name; the
-// reader decides whether the bulletin names its sets. Every other line that
-// is not blank (a header, the lines of a broken set, a stray line) is
-// skipped and counted in `pending`, which the reader takes over as it sees fit.
+// number, both keeping the column layout of their kind, with blank lines and
+// comments ('#' first) anywhere between. The text line right before a line 1
+// (blank lines and comments aside) comes with the set as its possible name;
+// the reader decides whether the bulletin names its sets. Every other line
+// that is not blank (a comment, a header, the lines of a broken set, a stray
+// line) is skipped and counted in `pending`, which the reader takes over as
+// it sees fit.
 struct tleset {
     bool named;  // `name` holds the text line before line 1
     tleline name;
@@ -27,7 +29,7 @@ struct tlescan {
     bool l1named;  // ... and the text line before it
     tleline l1;
     int fault;       // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
-    int faultline;   // the line where that showed
+    int faultline;   // that line: where a line 1 or line 2 was expected, or a line 1 left without its line 2
     bnotes pending;  // lines skipped since the reader last took them
 };
 

@@ -25,7 +25,37 @@ constexpr std::array<Placeholder, NSLOTS> make_placeholders() {
 
 constexpr std::array<Placeholder, NSLOTS> placeholders = make_placeholders();
 
+void clrsn(sat_name& sn, int i) {
+    // Only the text and its terminator: the bytes after it stay as they were.
+    std::memcpy(sn.name, placeholders[i].name, sizeof placeholders[i].name);
+    std::memcpy(sn.sid, placeholders[i].sid, sizeof placeholders[i].sid);
+}
+
+void clrkep(kepfile& k) {
+    k.mode[0] = '\0';
+    k.freq[0] = '\0';
+    k.etime = 11323.0;
+    k.inc = 102.0;
+    k.raan = 180.0;
+    k.ecc = 0.00033;
+    k.ap = 270.0;
+    k.ma = 0.0;
+    k.mm = 12.0;
+    k.decay = 0.000001;
+    k.blat = 0.0;
+    k.blon = 180.0;
+    k.erev = 33000;
+    k.stype = 1;
+    k.mtype = 1;
+}
+
 }  // namespace
+
+void clrslot(sat_name& sn, kepfile& kp, int i) {
+    if (i < 0 || i >= NSLOTS) return;
+    clrsn(sn, i);
+    clrkep(kp);
+}
 
 int clrzn(sat_name* snptr, kepfile* kptr, int st, int end) {
     if (end >= NSLOTS) end = NSLOTS - 1;
@@ -33,30 +63,13 @@ int clrzn(sat_name* snptr, kepfile* kptr, int st, int end) {
     int count = 0;
     if (snptr) {
         for (int i = st; i <= end; i++) {
-            // Only the text and its terminator: the bytes after it stay as they were.
-            std::memcpy(snptr[i].name, placeholders[i].name, sizeof placeholders[i].name);
-            std::memcpy(snptr[i].sid, placeholders[i].sid, sizeof placeholders[i].sid);
+            clrsn(snptr[i], i);
             count++;
         }
     }
     if (kptr) {
         for (int i = st; i <= end; i++) {
-            kepfile& k = kptr[i];
-            k.mode[0] = '\0';
-            k.freq[0] = '\0';
-            k.etime = 11323.0;
-            k.inc = 102.0;
-            k.raan = 180.0;
-            k.ecc = 0.00033;
-            k.ap = 270.0;
-            k.ma = 0.0;
-            k.mm = 12.0;
-            k.decay = 0.000001;
-            k.blat = 0.0;
-            k.blon = 180.0;
-            k.erev = 33000;
-            k.stype = 1;
-            k.mtype = 1;
+            clrkep(kptr[i]);
             count++;
         }
     }

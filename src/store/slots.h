@@ -6,6 +6,9 @@
 // records reset, names and Kep records counted separately.
 int clrzn(sat_name* snptr, kepfile* kptr, int st, int end);
 
+// Resets one record pair, as clrzn resets slot i (0..99) of its tables.
+void clrslot(sat_name& sn, kepfile& kp, int i);
+
 // Copy whole records fsn/fk[fst...] into tsn/tk[tst..tend], one source entry
 // a target slot, stopping at target slot 99 or after source entry 99.
 // Returns the number of slots copied.

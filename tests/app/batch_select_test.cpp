@@ -67,7 +67,7 @@ TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
     ASSERT_GE(out.size(), 3u) << r.out;
     EXPECT_EQ(out[0], "99999  not found");
     EXPECT_EQ(out[1], "33591  listed before: copied once");
-    EXPECT_EQ(out.back(), "4 sets read into slots 10-13; slots 14-19 now hold placeholders");
+    EXPECT_EQ(out.back(), "150 sets read; 4 into slots 10-13; slots 14-19 now hold placeholders");
     const int want[] = {25, 89, 8, 7};  // NOAA 19, OSCAR 7 (AO-7), NOAA 16 [-], GSAT0104 (PRN E20)
     for (int n = 0; n < 4; n++) {
         char head[8];
@@ -102,7 +102,7 @@ TEST_F(BatchSelect, AlphaFiveNumbersAndTheNewestSet) {
     const std::vector<std::string> out = lines_of(body_of(r.out));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0], "Z9999  listed before: copied once");
-    EXPECT_EQ(out.back(), "4 sets read into slots 0-3; slot 4 now holds a placeholder");
+    EXPECT_EQ(out.back(), "7 sets read; 4 into slots 0-3; slot 4 now holds a placeholder");
     read_files();
     // The bulletin's names lose their "0 ".
     const int from[] = {5, 1, 3, 4};
@@ -133,7 +133,7 @@ TEST_F(BatchSelect, ANameOfSeveralObjectsAndARangeTooShort) {
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(out[0], "SL-8 R/B  names 5 objects: the newest set, " + sample[newest].sid.substr(0, 5) + ", copied");
     EXPECT_EQ(out[1], "TERRA  no slot left in the range");
-    EXPECT_EQ(out.back(), "2 sets read into slots 98-99");
+    EXPECT_EQ(out.back(), "150 sets read; 2 into slots 98-99");
     read_files();
     EXPECT_TRUE(slot_holds(sn[98], k[98], sample[newest]));
     EXPECT_EQ(sn_name(sn[99]), "NOAA 18");
@@ -145,7 +145,7 @@ TEST_F(BatchSelect, AmsatBulletin) {
     write_file("want.txt", "41617\njpss-1\n");
     Ran r = run_orbmend({"--reload=50-51", "--select=want.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines_of(body_of(r.out)).back(), "2 sets read into slots 50-51");
+    EXPECT_EQ(lines_of(body_of(r.out)).back(), "30 sets read; 2 into slots 50-51");
     read_files();
     for (int i : {0, 1}) {
         EXPECT_EQ(sn_name(sn[50 + i]), sample[i].name);
@@ -211,7 +211,7 @@ TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
     EXPECT_EQ(dry.status, 0);
     const std::vector<std::string> dry_lines = lines_of(body_of(dry.out));
     ASSERT_GE(dry_lines.size(), 2u) << dry.out;
-    EXPECT_EQ(dry_lines[dry_lines.size() - 2], "1 set read into slot 0");
+    EXPECT_EQ(dry_lines[dry_lines.size() - 2], "150 sets read; 1 into slot 0");
     EXPECT_EQ(dry_lines.back(), "Dry run: nothing was written");
     EXPECT_TRUE(files_untouched());
 }

@@ -24,12 +24,14 @@
 namespace {
 
 // One line of the report as it must read: the slot, its name and catalogue
-// number, the dates of its epoch before and after, its age now, what happened.
+// number, the dates of its epoch before and after, its age now, what happened
+// (and the epoch refused, when it kept an older set out).
 struct Told {
     int slot;
     std::string name, id;
     double before, after;
     const char* what;
+    double refused = 0;
 };
 
 std::string day(double d) {
@@ -40,9 +42,11 @@ std::string day(double d) {
 
 std::string line_of(const Told& t) {
     char text[160];
-    std::snprintf(text, sizeof text, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s\n", t.slot, t.name.c_str(), t.id.c_str(),
+    std::snprintf(text, sizeof text, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s", t.slot, t.name.c_str(), t.id.c_str(),
                   day(t.before).c_str(), day(t.after).c_str(), std::floor(curtime() - t.after), t.what);
-    return text;
+    std::string line = text;
+    if (t.refused != 0) line += " (" + day(t.refused) + " refused)";
+    return line + "\n";
 }
 
 // The time of a report's first line: "2026-12-20T06:15:02Z".
@@ -112,7 +116,7 @@ TEST_F(BatchUpdate, ReportsEachSlotThatChangedKeptConflictedOrWasNotFound) {
             const TleSet& s = sample[i];
             Told t{i, s.name, s.sid.substr(0, 5), s.etime, s.etime, "not found"};
             if (i == 3) t.after = bulletin[0].etime, t.what = "updated";
-            if (i == 5) t.what = "older kept";
+            if (i == 5) t.what = "older kept", t.refused = bulletin[1].etime;
             if (i == 10) t.after = bulletin[3].etime, t.what = "updated";
             if (i == 42) t.after = bulletin[5].etime, t.what = "conflicting";
             if (i != 7) out += line_of(t);
@@ -177,7 +181,7 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
         EXPECT_EQ(st_after.st_mtim.tv_nsec, st_before.st_mtim.tv_nsec);
         EXPECT_EQ(dir_names(), files);
         EXPECT_NE(dry.out.find(std::string(command) == "--update" ? "150 sets read: 100 updated"
-                                                                  : "100 sets read into slots 0-99"),
+                                                                  : "150 sets read; 100 into slots 0-99"),
                   std::string::npos)
             << dry.out;
     }
@@ -281,7 +285,7 @@ TEST_F(BatchUpdate, FormatIsToldFromTheBulletin) {
         EXPECT_EQ(body_of(told.out), body_of(given.out));
         EXPECT_EQ(read_file("told-n"), read_file("given-n"));
         EXPECT_EQ(read_file("told-k"), read_file("given-k"));
-        EXPECT_NE(told.out.find(" sets read into slots 0-"), std::string::npos) << told.out;
+        EXPECT_NE(told.out.find(" into slots 0-"), std::string::npos) << told.out;
     }
     // The other reader on the TEXT/AMSAT sample finds no set.
     Ran wrong = run_orbmend({"--reload", "--format=nasa", std::string(ORBMEND_DATA_DIR) + "/sample-amsat-30.txt"});
@@ -387,7 +391,7 @@ TEST_F(BatchUpdate, UnwritableFilesGiveStatus2) {
         unsetenv("HOME");
     }
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("100 sets read into slots 0-99\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("150 sets read; 100 into slots 0-99\n"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("cannot write nodir/stnmfile"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("cannot write nodir/kepfile"), std::string::npos) << r.err;
     // The reload is kept in the rescue pair, and the message says where.

@@ -6,6 +6,7 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
+#include "engine/listzn.h"
 #include "readers/bnotes.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
@@ -156,6 +157,51 @@ TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
     }
 }
 
+// A mailed TEXT/AMSAT bulletin: its header lines take no slot, and the
+// entries fill the range from its first slot.
+TEST_F(Reload, MailHeadersTakeNoSlot) {
+    for (const char* range : {"", "0-99i"}) {
+        SCOPED_TRACE(range);
+        tracking_files();
+        sf.chflag = kf.chflag = 0;
+        write_file("bulletin.txt", read_file(fixture_path("amsat-mail.txt")));
+        run_command([] { last_report = doreload(rs); }, range, '2');
+        EXPECT_EQ(screen_line(SUMMARY_ROW), "3 sets read into slots 0-2; slots 3-99 now hold placeholders");
+        EXPECT_EQ(screen_line(GRID_MSG_ROW), "7 lines skipped (first at bulletin line 1)");
+        // The last entry keeps its own name: "/EX" after it is no part of it.
+        EXPECT_EQ(sn_name(znsn[0]), "FLOCK 2P-1");
+        EXPECT_EQ(sn_name(znsn[2]), "FLOCK 2E'-6");
+        EXPECT_TRUE(name_is_placeholder(znsn[3], 3));
+    }
+    // Fifty forwarded copies: the whole bulletin is counted, as UPDATE counts it.
+    std::string copies;
+    for (int n = 0; n < 50; n++) copies += read_file(fixture_path("amsat-mail.txt"));
+    write_file("bulletin.txt", copies);
+    run_command([] { last_report = doreload(rs); }, "", '2');
+    EXPECT_EQ(screen_line(SUMMARY_ROW),
+              "150 sets read; 100 into slots 0-99; 350 lines skipped (first at bulletin line 1)");
+}
+
+// A listing of slots 10-19 read back by its numbers fills those slots, and
+// the summary names them.
+TEST_F(Reload, AListingReadBackNamesTheSlotsThatReceivedASet) {
+    tracking_files();
+    std::FILE* f = std::fopen("dump.txt", "w");
+    ASSERT_NE(f, nullptr);
+    listzn(file_sn, file_kep, 10, 19, f);
+    std::fclose(f);
+    write_file("bulletin.txt", read_file("dump.txt"));
+    run_command([] { last_report = doreload(rs); }, "", '2');
+    EXPECT_EQ(screen_line(SUMMARY_ROW), "10 sets read into slots 10-19; slots 0-9, 20-99 now hold placeholders");
+    for (int i = 0; i < NSLOTS; i++) {
+        if (i >= 10 && i < 20) {
+            EXPECT_TRUE(name_is(znsn[i], "FILE", i)) << i;
+        } else {
+            EXPECT_TRUE(name_is_placeholder(znsn[i], i)) << i;
+        }
+    }
+}
+
 TEST_F(Reload, RefusedOrCancelledChangesNothing) {
     tracking_files();
     write_file("bulletin.txt", tle_text(sample, 0, 3));
@@ -177,11 +223,13 @@ TEST_F(Reload, SummaryTellsWhereTheSetsWent) {
         size_t sets;
         const char* line;
     } cases[] = {
-        {"", 150, "100 sets read into slots 0-99"},
+        // The whole bulletin is counted, and the slots named are those that received a set.
+        {"", 150, "150 sets read; 100 into slots 0-99"},
         {"", 20, "20 sets read into slots 0-19; slots 20-99 now hold placeholders"},
         {"10-20", 5, "5 sets read into slots 10-14; slots 15-20 now hold placeholders"},
-        {"7", 3, "1 set read into slot 7"},
-        {"150", 3, "0 sets read: the range holds no slot"},
+        {"7", 3, "3 sets read; 1 into slot 7"},
+        {"98-99", 5, "5 sets read; 2 into slots 98-99"},
+        {"150", 3, "3 sets read; the range holds no slot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.range) + " " + std::to_string(c.sets));
@@ -253,7 +301,8 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
     } cases[] = {
         {tail("nasa-no-line1.tle"), "Bulletin line 2: line 1 of a set expected"},
         {tail("nasa-id-differs.tle"), "Bulletin line 3: catalogue numbers of line 1 and line 2 differ"},
-        {"\nAO-10\n" + sample[0].line[1] + "\n", "Bulletin line 4: line 2 of a set expected"},
+        // The line 1 that the bulletin ends after.
+        {"\nAO-10\n" + sample[0].line[1] + "\n", "Bulletin line 3: line 2 of a set expected"},
         {read_file(fixture_path("nasa-no-set.tle")), "Bulletin line 2: line 1 of a set expected"},
     };
     for (const auto& c : cases) {

@@ -131,8 +131,25 @@ TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
     EXPECT_TRUE(slot_holds(znsn[1], znkep[1], sample[100]));
     EXPECT_EQ(update[2], 15);
     EXPECT_TRUE(slot_holds(znsn[2], znkep[2], sample[149]));
-    EXPECT_EQ(update[3], 143);  // set 20 lies in the first and the second window
+    // Set 20 lies in the first and the second window: the same bytes twice, no conflict.
+    EXPECT_EQ(update[3], 15);
     for (int i = 4; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
+}
+
+// Two forwarded copies of one bulletin, and a catalogue listed twice: each
+// slot is paired with two copies of one set, which agree.
+TEST_F(Update, ASetListedTwiceIsNoConflict) {
+    files_from(tle_all_later(sample, -1));
+    run("", read_file(fixture_path("nasa-forwarded-twice.tle")));
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i < 5 ? 15 : 7) << i;
+    for (int i = 0; i < 5; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
+    EXPECT_EQ(screen_line(24), "10 read: 5 updated, 95 not found; 8 lines skipped (first at bulletin line 1)");
+
+    sf.chflag = kf.chflag = 0;
+    files_from(tle_all_later(sample, -1));
+    run("", read_file(sample_path()) + read_file(sample_path()));
+    for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 15) << i;
+    EXPECT_EQ(screen_line(24), "300 sets read: 100 updated");
 }
 
 TEST_F(Update, TextBulletinCopiesOnlyTheFieldsItGives) {
@@ -259,8 +276,8 @@ TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     files_from_sample();
     run("", read_file(fixture_path("nasa-no-set.tle")));
     EXPECT_EQ(screen_line(23), "Bulletin line 2: line 1 of a set expected");
-    // Every line of it passed over, as the summary says.
-    EXPECT_EQ(screen_line(24), "0 sets read: 100 not found; 4 lines skipped (first at bulletin line 1)");
+    // Every line of it passed over, as the summary says; no slot was looked for.
+    EXPECT_EQ(screen_line(24), "0 sets read; 4 lines skipped (first at bulletin line 1)");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);
@@ -390,7 +407,7 @@ TEST_F(Update, NasaBulletinReadAsTextMarksNothing) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7) << i;
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(kf.chflag, 0);
-    // Every line reads as an entry with a name and nothing else: no element set.
+    // Every line gives a name and nothing else: no element set.
     EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
     EXPECT_EQ(screen_line(24), "");
 }

@@ -387,8 +387,11 @@ TEST_F(UpdateE2E, LongUpdateShowsItsWorkAndItsResultWaitsForAKey) {
     EXPECT_EQ(t.row(24), "");
     t.type("x");  // typed while it works: the pause must not take it
     ASSERT_TRUE(t.wait_for_row(22, "Done...   Any key to continue", LONG_WAIT_MS)) << t.dump();
-    // Every set stands many times over: each slot pairs with all its copies.
-    EXPECT_EQ(t.row(24), std::to_string(150 * LONG_REPEATS) + " sets read: 100 conflicting") << t.dump();
+    // Every set stands many times over: each slot pairs with all its copies,
+    // which agree, so none conflicts. The first copy brings the bytes after
+    // the id's text that the bulletin's reader leaves, which the test's
+    // files do not hold: updated.
+    EXPECT_EQ(t.row(24), std::to_string(150 * LONG_REPEATS) + " sets read: 100 updated") << t.dump();
     // The pause takes a key typed now; had it taken the x, this 6 would open
     // CLEAR from the main menu and the 0 below would not end the program.
     t.type("6");

@@ -363,6 +363,74 @@ TEST_F(Znupd, PairedAgainInALaterCallConflicts) {
     EXPECT_EQ(pairings(33), 2);
 }
 
+// A conflict is two pairings in one command that gave the slot different
+// bytes: a set listed twice, in one window or in two, is none.
+TEST_F(Znupd, ASetListedTwiceIsNoConflict) {
+    const struct {
+        const char* what;
+        int second;    // the source entry of the second copy
+        bool later;    // ... read in the next window
+        bool differs;  // ... carries another mode than the first
+        bool held;     // the slot held the set already
+        int mark;
+        SlotOutcome outcome;
+    } cases[] = {
+        {"twice in one window", 6, false, false, false, 15, SLOT_UPDATED},
+        {"in two windows", 2, true, false, false, 15, SLOT_UPDATED},
+        {"twice, and held already", 6, false, false, true, 7, SLOT_UNCHANGED},
+        {"a second copy that differs", 6, false, true, false, 143, SLOT_CONFLICTING},
+        {"a copy in the next window that differs", 2, true, true, false, 143, SLOT_CONFLICTING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        name_slot(znsn, 8, "NOAA 15", "25338");
+        name_slot(rs.tznsn, 2, "NOAA 15", "25338 Ele Set 1");
+        rs.dataflg[2] = 0x07FF | 0x1000;
+        if (c.held) {
+            // An earlier command brought it.
+            merge(8, 8);
+            update[8] = 7;
+        }
+        // The second copy: the same bytes as the first, or another mode;
+        // in the same window, or where the first stood in the next.
+        auto second_copy = [&] {
+            rs.tznsn[c.second] = rs.tznsn[2];
+            rs.tznkep[c.second] = rs.tznkep[2];
+            rs.dataflg[c.second] = rs.dataflg[2];
+            if (c.differs) std::snprintf(rs.tznkep[c.second].mode, sizeof rs.tznkep[c.second].mode, "%s", "other");
+        };
+        if (!c.later) second_copy();
+        int changed = merge(8, 8);
+        if (c.later) {
+            second_copy();
+            changed += merge(8, 8, 0, 100, true);
+        }
+        EXPECT_EQ(pairings(8), 2);
+        EXPECT_EQ(update[8], c.mark);
+        report_update(rep);
+        EXPECT_EQ(rep.slot[8].outcome, c.outcome);
+        EXPECT_EQ(changed, (c.held ? 0 : 1) + (c.differs ? 1 : 0));
+    }
+}
+
+// The slot's report tells the newest of the older entries it kept out.
+TEST_F(Znupd, TheNewestOlderEntryIsTheOneTold) {
+    name_slot(znsn, 4, "AO-7", "7530");
+    znkep[4].etime = 9000.0;
+    const double epochs[] = {8005.0, 8050.0, 8020.0};
+    for (int j = 0; j < 3; j++) {
+        name_slot(rs.tznsn, 10 + j, "AO-7", "7530");
+        rs.tznkep[10 + j].etime = epochs[j];
+    }
+    EXPECT_EQ(merge(4, 4), 0);
+    EXPECT_EQ(pairings(4), 0);
+    EXPECT_EQ(znkep[4].etime, 9000.0);
+    EXPECT_DOUBLE_EQ(rep.slot[4].refused_epoch, 8050.0);
+    report_update(rep);
+    EXPECT_EQ(rep.slot[4].outcome, SLOT_OLDER_KEPT);
+}
+
 TEST_F(Znupd, RangesAreClamped) {
     name_slot(znsn, 0, "FIRST", "0");
     name_slot(znsn, 99, "LAST", "0");
@@ -615,12 +683,14 @@ TEST_F(Znupd, NasaBulletinReadAsTextChangesNothing) {
     clrzn(rs.tznsn, rs.tznkep, 0, 99);  // as every window begins
     rd_list(f, rs, 0);
     std::fclose(f);
-    // The name lines come back as entries with a name and nothing else.
-    int named = 0;
+    // Every line gives a name and nothing else: none is an entry, whatever
+    // slot a name would meet.
+    for (int j = 0; j < NSLOTS; j++) ASSERT_EQ(rs.dataflg[j], 0) << j;
+    // A name alone, with its bit, would meet slots of the same name and still copy nothing.
     for (int j = 0; j < NSLOTS; j++) {
-        for (int i = 0; i < NSLOTS; i++) named += std::strncmp(znsn[i].name, rs.tznsn[j].name, 16) == 0;
+        std::memcpy(rs.tznsn[j].name, znsn[j].name, sizeof rs.tznsn[j].name);
+        rs.dataflg[j] = 0x0001;
     }
-    ASSERT_GT(named, 30);
     for (int i = 0; i < NSLOTS; i++) update[i] = 7;
     EXPECT_EQ(merge(0, 99), 0);
     EXPECT_EQ(all_pairings(), 0);

@@ -111,7 +111,7 @@ Outcome outcome(int result) {
 struct Start {
     sat_name sn[NSLOTS];
     kepfile kp[NSLOTS];
-    int lo, hi, seed, igflag;
+    int lo, hi, seed, igflag, elflag;
 };
 
 void restore(const Start& s) {
@@ -125,6 +125,7 @@ void restore(const Start& s) {
     sf.chflag = 0;
     kf.chflag = 0;
     rs.igflag = s.igflag;
+    rs.elflag = s.elflag;
     rs.errline = 0;
     report_start(run_report, RUN_UPDATE, s.lo, s.hi, znkep);
 }
@@ -245,7 +246,9 @@ protected:
         ASSERT_NE(f, nullptr);
         static Start s;
         s.igflag = rng() % 4 == 0;
+        s.elflag = rng() % 2;
         rs.igflag = s.igflag;
+        rs.elflag = s.elflag;
         Entries e = some_entries(f, type, rng);
         std::fclose(f);
         fill_working_set(s, e, rng);
@@ -335,6 +338,31 @@ TEST_F(OnePass, AmsatNumbersJumpingAcrossWindows) {
         int maxnum = 50 + static_cast<int>(rng() % 600);
         SCOPED_TRACE("case " + std::to_string(n));
         compare_random(jumping_amsat(rng, entries, maxnum), FORMAT_TEXT, rng);
+    }
+}
+
+// The bulletins of the real faults around the sets, each repeated into
+// several windows: comments, collapsed sets, missing names, mail headers,
+// sign-offs, sets listed twice.
+TEST_F(OnePass, FaultFixtures) {
+    std::mt19937 rng(23);
+    const struct {
+        const char* file;
+        int type;
+    } cases[] = {
+        {"nasa-comments.tle", FORMAT_NASA},       {"nasa-comments-2line.tle", FORMAT_NASA},
+        {"nasa-collapsed.tle", FORMAT_NASA},      {"nasa-name-missing.tle", FORMAT_NASA},
+        {"nasa-forwarded-twice.tle", FORMAT_NASA},
+        {"amsat-mail.txt", FORMAT_TEXT},          {"amsat-ans-collapsed.txt", FORMAT_TEXT},
+        {"amsat-ans-collapsed.txt", FORMAT_NASA},
+    };
+    for (const auto& c : cases) {
+        std::string text = read_file(std::string(ORBMEND_FIXTURES) + "/" + c.file);
+        ASSERT_FALSE(text.empty()) << c.file;
+        for (size_t lines : {1u, 700u, 2500u}) {
+            SCOPED_TRACE(std::string(c.file) + ", " + std::to_string(lines) + " lines");
+            for (int n = 0; n < 3; n++) compare_random(join_lines(repeat_lines(text, lines)), c.type, rng);
+        }
     }
 }
 

@@ -265,14 +265,15 @@ TEST_F(PickList, CopiesPicksAsReloadReadsThem) {
     }
 }
 
-// Keyword bulletins of odd shape: an entry that gives no field is no set;
-// every set listed is read again as listed, ids cut at a header as RELOAD
-// cuts them, empty names as the reader leaves them.
+// Keyword bulletins of odd shape: a block that gives no epoch and no element
+// is no set; every set listed is read again as listed, ids cut at a header
+// as RELOAD cuts them, empty names as the reader leaves them.
 TEST_F(PickList, OddKeywordEntriesAreReadAgainAsListed) {
     write_file("odd.txt",
                "Element set:     999\n"
                "Satellite: FLOCK 2P-1\n"
                "Catalog number: 41617\n"
+               "Epoch time:      18020.5\n"
                "Satellite:Inclination: 98.7126 deg\n"
                "Catalog number:\n"
                "Element set:     999\n"

@@ -26,7 +26,7 @@ UpdReport update_report(long sets, int lo, int hi, const std::string& outcomes) 
         case 'u': st.pairings = 1, st.changed = true; break;
         case 's': st.pairings = 1; break;
         case 'o': st.older = true; break;
-        case 'c': st.pairings = 2; break;
+        case 'c': st.pairings = 2, st.changed = st.conflict = true; break;
         case 'k': st.skipped = true; break;
         default: break;
         }
@@ -43,7 +43,7 @@ UpdReport reload_report(int lo, int hi, int given) {
     clrzn(nullptr, k, 0, NSLOTS - 1);
     UpdReport rep;
     report_start(rep, RUN_RELOAD, lo, hi, k);
-    report_reload(rep, masks);
+    report_reload(rep, masks, given);
     return rep;
 }
 
@@ -103,20 +103,22 @@ TEST(UpdReport, OutcomesAndMarksFollowTheTally) {
     const struct {
         const char* what;
         int pairings;
-        bool changed, older, seeded, skipped;
+        bool changed, conflict, older, seeded, skipped;
         SlotOutcome outcome;
         int mark;
     } cases[] = {
-        {"nothing paired", 0, false, false, false, false, SLOT_NOT_FOUND, 7},
-        {"only older entries", 0, false, true, false, false, SLOT_OLDER_KEPT, 7},
-        {"paired, nothing new", 1, false, false, false, false, SLOT_UNCHANGED, 7},
-        {"paired and changed", 1, true, true, false, false, SLOT_UPDATED, 15},
-        {"two pairings, nothing new", 2, false, false, false, false, SLOT_CONFLICTING, 143},
-        {"seeded", 0, false, false, true, false, SLOT_UPDATED, 15},
-        {"seeded, then paired with its own entry", 1, false, false, true, false, SLOT_UPDATED, 15},
-        {"seeded, then a second pairing", 2, true, false, true, false, SLOT_CONFLICTING, 143},
-        {"seeded though its name is skipped", 0, false, false, true, true, SLOT_UPDATED, 15},
-        {"skipped", 0, false, false, false, true, SLOT_SKIPPED, 7},
+        {"nothing paired", 0, false, false, false, false, false, SLOT_NOT_FOUND, 7},
+        {"only older entries", 0, false, false, true, false, false, SLOT_OLDER_KEPT, 7},
+        {"paired, nothing new", 1, false, false, false, false, false, SLOT_UNCHANGED, 7},
+        {"paired and changed", 1, true, false, true, false, false, SLOT_UPDATED, 15},
+        {"two pairings, nothing new", 2, false, false, false, false, false, SLOT_UNCHANGED, 7},
+        {"changed, then the same set again", 2, true, false, false, false, false, SLOT_UPDATED, 15},
+        {"two pairings that gave different bytes", 2, true, true, false, false, false, SLOT_CONFLICTING, 143},
+        {"seeded", 0, false, false, false, true, false, SLOT_UPDATED, 15},
+        {"seeded, then paired with its own entry", 1, false, false, false, true, false, SLOT_UPDATED, 15},
+        {"seeded, then a second pairing changed it", 2, true, true, false, true, false, SLOT_CONFLICTING, 143},
+        {"seeded though its name is skipped", 0, false, false, false, true, true, SLOT_UPDATED, 15},
+        {"skipped", 0, false, false, false, false, true, SLOT_SKIPPED, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +129,7 @@ TEST(UpdReport, OutcomesAndMarksFollowTheTally) {
         SlotReport& st = rep.slot[4];
         st.pairings = c.pairings;
         st.changed = c.changed;
+        st.conflict = c.conflict;
         st.older = c.older;
         st.seeded = c.seeded;
         st.skipped = c.skipped;
@@ -140,35 +143,62 @@ TEST(UpdReport, OutcomesAndMarksFollowTheTally) {
     }
 }
 
+// The sets of the bulletin, and the slots that received one of them.
 TEST(UpdReport, ReloadSummary) {
     const struct {
         const char* what;
         int lo, hi;
-        int given;  // scratch entries 0..given-1 came from the bulletin
+        std::string given;  // 'x' where scratch entry k came from the bulletin
+        long sets;          // in the whole bulletin
         const char* line;
     } cases[] = {
-        {"the bulletin ran out", 0, 99, 20, "20 sets read into slots 0-19; slots 20-99 now hold placeholders"},
-        {"the range ran out", 0, 99, 100, "100 sets read into slots 0-99"},
-        {"a range of a few", 10, 20, 100, "11 sets read into slots 10-20"},
-        {"one set", 5, 5, 1, "1 set read into slot 5"},
-        {"one slot left", 10, 15, 5, "5 sets read into slots 10-14; slot 15 now holds a placeholder"},
-        {"an empty bulletin", 0, 99, 0, "0 sets read; slots 0-99 now hold placeholders"},
-        {"a range of no slot", 150, 99, 100, "0 sets read: the range holds no slot"},
+        {"the bulletin ran out", 0, 99, times('x', 20), 20,
+         "20 sets read into slots 0-19; slots 20-99 now hold placeholders"},
+        {"the range ran out", 0, 99, times('x', 100), 150, "150 sets read; 100 into slots 0-99"},
+        {"a range of a few", 10, 20, times('x', 100), 100, "100 sets read; 11 into slots 10-20"},
+        {"the two slots of the range", 98, 99, times('x', 5), 5, "5 sets read; 2 into slots 98-99"},
+        {"one set", 5, 5, "x", 1, "1 set read into slot 5"},
+        {"one slot left", 10, 15, times('x', 5), 5, "5 sets read into slots 10-14; slot 15 now holds a placeholder"},
+        {"an empty bulletin", 0, 99, "", 0, "0 sets read; slots 0-99 now hold placeholders"},
+        {"a range of no slot", 150, 99, times('x', 100), 100, "100 sets read; the range holds no slot"},
+        {"a listing read back by its numbers", 0, 99, times('.', 10) + times('x', 10), 10,
+         "10 sets read into slots 10-19; slots 0-9, 20-99 now hold placeholders"},
+        {"numbers here and there", 0, 99, "...x...x.xxxx", 6,
+         "6 sets read into 6 slots from 3 to 12; the other 94 slots now hold placeholders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset_program_state();
         uint16_t masks[NSLOTS];
-        for (int k = 0; k < NSLOTS; k++) masks[k] = k < c.given ? 0x07FF : 0;
+        for (int k = 0; k < NSLOTS; k++)
+            masks[k] = static_cast<size_t>(k) < c.given.size() && c.given[k] == 'x' ? 0x07FF : 0;
         kepfile kep[NSLOTS];
         clrzn(nullptr, kep, 0, NSLOTS - 1);
         UpdReport rep;
         report_start(rep, RUN_RELOAD, c.lo, c.hi, kep);
-        report_reload(rep, masks);
+        report_reload(rep, masks, c.sets);
         EXPECT_EQ(summary(rep), c.line);
         for (int i = c.lo; i <= c.hi; i++) {
-            EXPECT_EQ(rep.slot[i].outcome, i - c.lo < c.given ? SLOT_UPDATED : SLOT_PLACEHOLDER) << i;
+            EXPECT_EQ(rep.slot[i].outcome, masks[i - c.lo] ? SLOT_UPDATED : SLOT_PLACEHOLDER) << i;
         }
+    }
+}
+
+// A format error: nothing was read, and no slot was looked for.
+TEST(UpdReport, NoSlotIsNotFoundAfterAFormatError) {
+    for (int end : {0, -1}) {
+        SCOPED_TRACE(end);
+        kepfile k[NSLOTS];
+        clrzn(nullptr, k, 0, NSLOTS - 1);
+        UpdReport rep;
+        report_start(rep, RUN_UPDATE, 0, 99, k);
+        rep.end = end;
+        report_update(rep);
+        EXPECT_EQ(rep.not_found, end < 0 ? 0 : 100);
+        for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(rep.slot[i].outcome == SLOT_NOT_FOUND, end == 0) << i;
+        EXPECT_EQ(summary(rep),
+                  end < 0 ? "0 sets read"
+                          : "0 sets read: 0 updated, 0 unchanged, 0 older kept, 0 conflicting, 100 not found");
     }
 }
 

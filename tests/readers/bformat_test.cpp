@@ -24,6 +24,8 @@ TEST(Bformat, RealSamples) {
     EXPECT_EQ(format_of(read_file(data_path("sample-150.tle"))), FORMAT_NASA);
     EXPECT_EQ(format_of(read_file(data_path("sample-2line-20.tle"))), FORMAT_NASA);
     EXPECT_EQ(format_of(read_file(data_path("sample-amsat-30.txt"))), FORMAT_TEXT);
+    // A news bulletin whose only set lost the blanks between its fields, before its keyword entry.
+    EXPECT_EQ(format_of(read_file(std::string(ORBMEND_FIXTURES) + "/amsat-ans-collapsed.txt")), FORMAT_TEXT);
 }
 
 TEST(Bformat, WhatTheLinesShow) {
@@ -44,6 +46,8 @@ TEST(Bformat, WhatTheLinesShow) {
         {"a set", nasa[1] + "\n" + nasa[2] + "\n" + tail, FORMAT_NASA},
         {"line 1, blank, line 2", nasa[1] + "\n\n" + nasa[2] + "\n" + tail, FORMAT_NASA},
         {"a lone line 1", nasa[1] + "\n" + tail, FORMAT_TEXT},
+        {"a set out of its columns", nasa[1].substr(0, 17) + nasa[1].substr(18) + "\n" + nasa[2] + "\n" + tail,
+         FORMAT_TEXT},
         {"lines of two sets", nasa[1] + "\n" + nasa[5] + "\n" + tail, FORMAT_TEXT},
         {"line 2 before line 1", nasa[2] + "\n" + nasa[1] + "\n" + tail, FORMAT_TEXT},
         {"key lines", key + tail, FORMAT_TEXT},

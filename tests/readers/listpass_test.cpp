@@ -1,6 +1,7 @@
 // The one-pass TEXT/AMSAT readers against rd_list's windows read one by one
 // from the start of the file, as the window loop of UPDATE reads them: the
-// same windows, byte for byte, with the same masks.
+// same windows, byte for byte, with the same masks, and the same lines passed
+// over by the end of each window.
 #include "readers/listpass.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "readers/bnotes.h"
 #include "readers/listfile.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
@@ -26,18 +28,27 @@ namespace {
 // The state of the bulletin reads of these tests.
 scratch rs;
 
-// One window as the scratch tables hold it after the read.
-using Window = ScratchWindow;
+// One window as the scratch tables hold it after the read, and the notes
+// of the windows up to it.
+struct Window : ScratchWindow {
+    bnotes notes;
+};
 
 Window taken() {
     Window w;
     take_scratch(rs, w);
+    w.notes = rs.notes;
     return w;
+}
+
+void fresh_read() {
+    fresh_scratch(rs);
+    rs.notes = bnotes{};
 }
 
 std::vector<Window> window_loop(FILE* f) {
     std::vector<Window> wins;
-    fresh_scratch(rs);
+    fresh_read();
     int more = 1;
     for (int off = 0; more; off += NSLOTS) {
         std::rewind(f);
@@ -52,9 +63,9 @@ std::vector<Window> window_loop(FILE* f) {
 std::vector<Window> one_pass(FILE* f, bool* filed) {
     static listpass p;
     std::vector<Window> wins;
-    fresh_scratch(rs);
+    fresh_read();
     std::rewind(f);
-    listpass_start(p, f, rs.igflag);
+    listpass_start(p, f, rs.igflag, rs.elflag);
     *filed = false;
     for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
@@ -67,10 +78,10 @@ std::vector<Window> one_pass(FILE* f, bool* filed) {
     }
     if (!*filed) return wins;
     wins.clear();
-    fresh_scratch(rs);
+    fresh_read();
     std::rewind(f);
     listfile lf;
-    EXPECT_EQ(listfile_read(lf, f, rs.igflag), 0);
+    EXPECT_EQ(listfile_read(lf, f, rs.igflag, rs.elflag), 0);
     for (size_t w = 0; w < lf.nwins; w++) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
         listfile_window(lf, static_cast<int>(w), rs);
@@ -103,6 +114,10 @@ protected:
                 EXPECT_EQ(std::memcmp(want[w].kp[k], got[w].kp[k], KEP_RECSIZE), 0) << "window " << w << " slot " << k;
                 EXPECT_EQ(want[w].mask[k], got[w].mask[k]) << "window " << w << " slot " << k;
             }
+            const bnotes &a = want[w].notes, &b = got[w].notes;
+            EXPECT_TRUE(a.skipped == b.skipped && a.firstskip == b.firstskip)
+                << "window " << w << ": " << b.skipped << " lines skipped from " << b.firstskip
+                << ", the window loop's " << a.skipped << " from " << a.firstskip;
         }
         return filed;
     }
@@ -140,12 +155,14 @@ TEST_F(ListPass, NumbersJumpingBackAreFiled) {
     for (int n = 0; n < 80; n++) {
         SCOPED_TRACE("case " + std::to_string(n));
         rs.igflag = n % 7 == 0;
+        rs.elflag = n % 2;
         std::vector<std::string> lines = split_lines(jumping_amsat(rng, 10 + static_cast<int>(rng() % 300), 450));
         if (n % 3 == 0) damage(lines, rng, 1 + static_cast<int>(rng() % 5));
         filed += compare(join_lines(lines));
     }
     EXPECT_GT(filed, 40);
     rs.igflag = 0;
+    rs.elflag = 0;
     EXPECT_TRUE(
         compare("Sat #150 Name: LATE\nInc: 1\nSat #3 Name: EARLY\nCatalog number: 12345\nElement set: 7\n"
                 "Sat #40000 Name: FAR\nSat #3\nInc: 2\n"));
@@ -155,10 +172,46 @@ TEST_F(ListPass, DamagedBulletins) {
     std::mt19937 rng(99);
     for (int n = 0; n < 60; n++) {
         SCOPED_TRACE("case " + std::to_string(n));
+        rs.elflag = n % 2;
         std::vector<std::string> lines = repeat_lines(sample_text("sample-amsat-30.txt"), 100 + rng() % 3000);
         damage(lines, rng, static_cast<int>(rng() % 8));
         compare(join_lines(lines));
     }
+}
+
+// Blocks that are no entries next to window boundaries, where the pass must
+// read a block of the next window whole before it knows whether the window
+// ends there; mail headers and sign-offs; both rules of what makes an entry.
+TEST_F(ListPass, BlocksThatAreNoEntries) {
+    auto entries = [](int n, int first = 0) {
+        std::string s;
+        for (int i = first; i < first + n; i++) s += "Satellite: S" + std::to_string(i) + "\nInclination: 1\n";
+        return s;
+    };
+    const std::string note = "Satellite: NOTE\nthe next set follows\n";
+    const std::string mode = "Satellite: S1\nMode: B\n";
+    const std::string mail = read_file(std::string(ORBMEND_FIXTURES) + "/amsat-mail.txt");
+    ASSERT_FALSE(mail.empty());
+    const std::string cases[] = {
+        entries(100) + note,
+        entries(100) + note + entries(1, 100),
+        entries(99) + note + entries(2, 99),
+        note + entries(150),
+        entries(100) + mode + entries(3, 100),
+        entries(100) + "Sat #150 Name: X\n" + "Sat #7\nInc: 3\n" + entries(2, 100),
+        entries(100) + "Sat #150 Name: X\n" + "Sat #400\nInc: 3\n",
+        entries(200) + "/EX\n" + mail + "/EX\n",
+        join_lines(repeat_lines(mail, 2000)),
+        read_file(std::string(ORBMEND_FIXTURES) + "/amsat-ans-collapsed.txt") + entries(120),
+    };
+    for (int el : {0, 1}) {
+        rs.elflag = el;
+        for (const std::string& text : cases) {
+            SCOPED_TRACE("elflag " + std::to_string(el) + ": " + text.substr(0, 40));
+            compare(text);
+        }
+    }
+    rs.elflag = 0;
 }
 
 TEST_F(ListPass, FilingGivesUpWhenMemoryRunsOut) {
@@ -170,7 +223,7 @@ TEST_F(ListPass, FilingGivesUpWhenMemoryRunsOut) {
         std::rewind(f);
         heap_fail_after(allowed);
         listfile lf;
-        EXPECT_EQ(listfile_read(lf, f, rs.igflag), -1) << allowed;
+        EXPECT_EQ(listfile_read(lf, f, rs.igflag, rs.elflag), -1) << allowed;
         EXPECT_EQ(lf.nwins, 0u);
         EXPECT_EQ(lf.wins, nullptr);
     }

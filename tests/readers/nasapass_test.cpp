@@ -141,6 +141,19 @@ TEST_F(NasaPass, NotesAtWindowBoundaries) {
     }
 }
 
+// The bulletins of the real faults, each repeated into several windows.
+TEST_F(NasaPass, FaultFixtures) {
+    for (const char* file : {"nasa-comments.tle", "nasa-comments-2line.tle", "nasa-collapsed.tle",
+                             "nasa-name-missing.tle", "nasa-forwarded-twice.tle", "amsat-ans-collapsed.txt"}) {
+        std::string text = read_file(std::string(ORBMEND_FIXTURES) + "/" + file);
+        ASSERT_FALSE(text.empty()) << file;
+        for (size_t lines : {1u, 400u, 1300u}) {
+            SCOPED_TRACE(std::string(file) + ", " + std::to_string(lines) + " lines");
+            compare(join_lines(repeat_lines(text, lines)));
+        }
+    }
+}
+
 TEST_F(NasaPass, DamagedBulletins) {
     std::mt19937 rng(2024);
     const char* files[] = {"sample-150.tle", "sample-2line-20.tle"};

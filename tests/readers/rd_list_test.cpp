@@ -192,7 +192,7 @@ TEST_F(RdList, Windows) {
         {"Sat #250 Name: X\nInc: 250\n", 0, 1, 0, 0, 0},
         {"Sat #250 Name: S250\nInc: 250\n", 200, 0, 50, 1, 250},
         {"Sat #3 Name: S3\nInc: 3\n" + headers(2, 4), 0, 0, 3, 3, 3},
-        {"Sat #98 Name: S98\n" + headers(3, 99), 0, 1, 98, 2, 98},
+        {"Sat #98 Name: S98\nInc: 98\n" + headers(3, 99), 0, 1, 98, 2, 98},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text.substr(0, 20) << " at " << c.off);
@@ -217,7 +217,7 @@ TEST_F(RdList, RepeatedNumbersShareASlot) {
     EXPECT_EQ(filled(), 2);
     // With igflag the numbers count on from entry 0.
     rs.igflag = 1;
-    EXPECT_EQ(read("Sat #5 Name: FIRST\nSat #5 Name: SECOND\nSat #0 Name: THIRD\n", 0), 0);
+    EXPECT_EQ(read("Sat #5 Name: FIRST Inc: 1\nSat #5 Name: SECOND Inc: 2\nSat #0 Name: THIRD Inc: 3\n", 0), 0);
     EXPECT_STREQ(rs.tznsn[0].name, "FIRST");
     EXPECT_STREQ(rs.tznsn[1].name, "SECOND");
     EXPECT_STREQ(rs.tznsn[2].name, "THIRD");
@@ -252,7 +252,7 @@ TEST_F(RdList, HeaderNumbers) {
         EXPECT_EQ(read(std::string(c.header) + "\nInc: 1\n", c.off), c.result);
         for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(rs.dataflg[k], k == c.slot ? c.mask : 0) << k;
     }
-    EXPECT_EQ(read("Sat #-5\n", 0), 0);
+    EXPECT_EQ(read("Sat #-5\nInc: 1\n", 0), 0);
     EXPECT_STREQ(rs.tznsn[0].name, "-5");
 }
 
@@ -277,14 +277,14 @@ TEST_F(RdList, WindowLoopEndsOnHugeNumbers) {
 TEST_F(RdList, MoreEntriesThanSixteenBitsCount) {
     std::string text;
     const int n = 33000;
-    for (int i = 0; i < n; i++) text += "Satellite: S" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; i++) text += "Satellite: S" + std::to_string(i) + "\nInc: 1\n";
     for (int off : {0, 32700, 32800, 32900}) {
         SCOPED_TRACE(off);
         EXPECT_EQ(read(text, off), off + 100 < n ? 1 : 0);
         for (int k = 0; k < NSLOTS; k++) ASSERT_EQ(rs.tznsn[k].name, numbered("S", off + k));
     }
     // Numbering counts on past the highest "#" number.
-    EXPECT_EQ(read("Sat #32767\n" + headers(300), 33000), 0);
+    EXPECT_EQ(read("Sat #32767\nInc: 1\n" + headers(300), 33000), 0);
     EXPECT_EQ(std::string(rs.tznsn[0].name), "S232");
     EXPECT_EQ(std::string(rs.tznsn[67].name), "S299");
     EXPECT_EQ(filled(), 68);
@@ -295,8 +295,8 @@ TEST_F(RdList, BlatAndBlon) {
     EXPECT_EQ(rs.dataflg[0], 0x0801);
     EXPECT_DOUBLE_EQ(rs.tznkep[0].blat, 1.5);
     EXPECT_DOUBLE_EQ(rs.tznkep[0].blon, 170.0);
-    EXPECT_EQ(read("Sat: A\nBlat: 2.5\nBlon: 160.0\n", 0), 0);
-    EXPECT_EQ(rs.dataflg[0], 0x0001);
+    EXPECT_EQ(read("Sat: A\nBlat: 2.5\nBlon: 160.0\nInc: 1\n", 0), 0);
+    EXPECT_EQ(rs.dataflg[0], 0x0009);
     EXPECT_DOUBLE_EQ(rs.tznkep[0].blat, 2.5);
     EXPECT_DOUBLE_EQ(rs.tznkep[0].blon, 160.0);
     EXPECT_EQ(read("Sat: A\nBlon: 1 Blat: 2 Epoch: 88001\n", 0), 0);
@@ -376,18 +376,19 @@ TEST_F(RdList, IncompleteEntriesLoseTheSuffix) {
 
 TEST_F(RdList, TextValues) {
     std::snprintf(rs.tznsn[0].name, sizeof rs.tznsn[0].name, "LONGERNAMEXXXXX");
-    EXPECT_EQ(read("Name: AO  Id: 12345\n", 0), 0);
+    // Each entry with an element, so that it is one before any header.
+    EXPECT_EQ(read("Name: AO  Id: 12345\n  Inc: 1\n", 0), 0);
     EXPECT_STREQ(rs.tznsn[0].name, "AO");
     EXPECT_STREQ(rs.tznsn[0].sid, "12345");
-    EXPECT_EQ(rs.dataflg[0], 0x0003);
+    EXPECT_EQ(rs.dataflg[0], 0x000B);
 
-    EXPECT_EQ(read("Name: Id: 7\n", 0), 0);
+    EXPECT_EQ(read("Name: Id: 7\n  Inc: 1\n", 0), 0);
     EXPECT_STREQ(rs.tznsn[0].name, "AO");
-    EXPECT_EQ(rs.dataflg[0], 0x0003);
+    EXPECT_EQ(rs.dataflg[0], 0x000B);
 
-    EXPECT_EQ(read("Name:\n", 0), 0);
+    EXPECT_EQ(read("Name:\n  Inc: 1\n", 0), 0);
     EXPECT_STREQ(rs.tznsn[0].name, "");
-    EXPECT_EQ(rs.dataflg[0], 0x0001);
+    EXPECT_EQ(rs.dataflg[0], 0x0009);
 
     EXPECT_EQ(read("Satellite: A NAME OF MORE THAN FIFTEEN\nMode: " + std::string(40, 'm') +
                        "\nFreq: " + std::string(60, 'f') + "\nId: " + std::string(30, '9') + "\n",
@@ -416,12 +417,13 @@ TEST_F(RdList, Epochs) {
 }
 
 TEST_F(RdList, LinesBeforeTheFirstHeader) {
-    EXPECT_EQ(read("ALPHA-1\n  Inclination: 57.1\nBETA-2\nSatellite: GAMMA\n  DELTA\nEPSILON\n", 0), 0);
+    EXPECT_EQ(read("ALPHA-1\n  Inclination: 57.1\nBETA-2\n  Ecc: 0.1\nSatellite: GAMMA\n  DELTA\nEPSILON\nInc: 3\n", 0),
+              0);
     EXPECT_STREQ(rs.tznsn[0].name, "ALPHA-1");
     EXPECT_DOUBLE_EQ(rs.tznkep[0].inc, 57.1);
     EXPECT_EQ(rs.dataflg[0], 0x0009);
     EXPECT_STREQ(rs.tznsn[1].name, "BETA-2");
-    EXPECT_EQ(rs.dataflg[1], 0x0001);
+    EXPECT_EQ(rs.dataflg[1], 0x0021);
     // After a header only headers begin entries; lines without a colon rename.
     EXPECT_STREQ(rs.tznsn[2].name, "EPSILON");
     EXPECT_EQ(filled(), 3);

@@ -30,8 +30,12 @@ TEST(RdNasaErrline, NamesTheFirstLineRefusedWhenNoSetIsFound) {
         {std::string("AO-10\n") + L1 + "3 line 2\n", -2, 3},
         {std::string("AO-10\n") + L1 + L2X, -3, 3},
         {std::string(L1) + L1, -2, 2},
-        {std::string("\n\nAO-10\n\n") + L1, -2, 6},
-        {std::string("Satellite: AO-10\n"), -1, 2},
+        // A line 1 that the file ends after is the line refused.
+        {std::string("\n\nAO-10\n\n") + L1, -2, 5},
+        // So is a text line that the file ends after: it names nothing.
+        {std::string("Satellite: AO-10\n"), -1, 1},
+        {std::string("x"), -1, 1},
+        {std::string("\n\nx\n\n"), -1, 3},
         {std::string(L1) + L2 + "\n", 0, 0},
         {std::string("\n \n"), 0, 0},
     };

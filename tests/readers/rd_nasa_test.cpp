@@ -201,20 +201,22 @@ TEST_F(RdNasa, NumberColumns) {
 }
 
 TEST_F(RdNasa, ShortLineTwoReadsBlankColumnsAsZero) {
-    // The long line 2 of the first set must not show through the short one.
-    std::string shortl2 = nasa_line2(1).substr(0, 40) + "\n";
+    // The long line 2 of the first set must not show through the short one,
+    // which ends after the decimal point of its mean motion.
+    std::string shortl2 = nasa_line2(1).substr(0, 57) + "\n";
     EXPECT_EQ(read(nasa_sets(1, true) + "B\n" + nasa_line1(1) + shortl2, 0), 0);
     EXPECT_EQ(rs.dataflg[1], 0x07FF);
-    EXPECT_DOUBLE_EQ(rs.tznkep[1].ap, 46.91);  // columns 35-40
-    EXPECT_DOUBLE_EQ(rs.tznkep[1].ma, 0.0);
-    EXPECT_DOUBLE_EQ(rs.tznkep[1].mm, 0.0);
+    EXPECT_DOUBLE_EQ(rs.tznkep[1].ma, 313.3084);
+    EXPECT_DOUBLE_EQ(rs.tznkep[1].mm, 15.23);  // columns 53-57
     EXPECT_EQ(rs.tznkep[1].erev, 0);
 
-    // A line 2 that stops before its eccentricity.
-    EXPECT_EQ(read("C\n" + nasa_line1(1) + nasa_line2(1).substr(0, 25), 0), 0);
-    EXPECT_DOUBLE_EQ(rs.tznkep[0].raan, 87.1954);
-    EXPECT_DOUBLE_EQ(rs.tznkep[0].ecc, 0.0);
-    EXPECT_EQ(rs.dataflg[0], 0x07FF);
+    // A line 2 that stops before its last decimal point lacks fields: the set is broken.
+    for (size_t cut : {25u, 40u, 54u}) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(read(nasa_sets(1, true) + "C\n" + nasa_line1(1) + nasa_line2(1).substr(0, cut) + "\n", 0), 0);
+        EXPECT_EQ(filled(), 1);
+        EXPECT_EQ(rs.notes.skipped, 3);
+    }
 }
 
 TEST_F(RdNasa, BlankLinesAreNoEntries) {

@@ -37,8 +37,9 @@ inline std::vector<std::string> repeat_lines(const std::string& text, size_t n) 
 }
 
 // A few random faults of the kinds bulletins really have, and some they
-// don't: lines lost, doubled, swapped, cut, blank lines and titles put in,
-// characters changed, control bytes, over-long lines, a missing last line feed.
+// don't: lines lost, doubled, swapped, cut, blank lines, comments and titles
+// put in, characters changed, blanks collapsed, control bytes, over-long
+// lines, a missing last line feed.
 inline void damage(std::vector<std::string>& lines, std::mt19937& rng, int faults) {
     const char* junk[] = {"\n",
                           "   \n",
@@ -53,10 +54,12 @@ inline void damage(std::vector<std::string>& lines, std::mt19937& rng, int fault
                           "Element set: 12\n",
                           "Blat: 1.0 Blon: 2.0\n",
                           "Beacon: 146.123 MHz\n",
+                          "#   MOLNIYA 2-1\n",
+                          "#\n",
                           "\x1b[2J\n"};
     for (int f = 0; f < faults && !lines.empty(); f++) {
         size_t at = rng() % lines.size();
-        switch (rng() % 9) {
+        switch (rng() % 10) {
         case 0: lines.erase(lines.begin() + static_cast<long>(at)); break;
         case 1: lines.insert(lines.begin() + static_cast<long>(at), lines[at]); break;
         case 2: std::swap(lines[at], lines[rng() % lines.size()]); break;
@@ -69,6 +72,9 @@ inline void damage(std::vector<std::string>& lines, std::mt19937& rng, int fault
             if (!lines[at].empty()) lines[at][rng() % lines[at].size()] = static_cast<char>(rng() % 32);
             break;
         case 7: lines[at] = std::string(81 + rng() % 100, 'x') + lines[at]; break;
+        case 8:
+            for (size_t b; (b = lines[at].find("  ")) != std::string::npos;) lines[at].erase(b, 1);
+            break;
         default:
             if (!lines.back().empty() && lines.back().back() == '\n') lines.back().pop_back();
             break;
