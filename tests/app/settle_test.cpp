@@ -18,19 +18,6 @@
 
 namespace {
 
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(Settle, EveryStartSettlesAKilledSaveBeforeItReadsThePair) {
     reset_program_state();
     TempDir dir;
@@ -55,16 +42,16 @@ TEST(Settle, EveryStartSettlesAKilledSaveBeforeItReadsThePair) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const std::string& e : entries(".")) unlink(e.c_str());
+        for (const std::string& e : dir_entries(".")) unlink(e.c_str());
         write_file("stnmfile", old_names);
         write_file("kepfile", old_keps);
         if (c.linked) {
             ASSERT_EQ(link("stnmfile", "stnm-link"), 0);
             ASSERT_EQ(link("kepfile", "kep-link"), 0);
         }
-        std::vector<std::string> files = entries(".");
+        std::vector<std::string> files = dir_entries(".");
         ASSERT_TRUE(killed_save("stnmfile", "kepfile", new_names, new_keps, c.killed_after));
-        ASSERT_NE(entries("."), files) << "the killed save left nothing to settle";
+        ASSERT_NE(dir_entries("."), files) << "the killed save left nothing to settle";
 
         Ran r = run_orbmend({"--list=0"});
         EXPECT_EQ(r.status, 0);
@@ -75,7 +62,7 @@ TEST(Settle, EveryStartSettlesAKilledSaveBeforeItReadsThePair) {
             if (std::string(c.slot0) == "NEW00") files.push_back(backup);
         }
         std::sort(files.begin(), files.end());
-        EXPECT_EQ(entries("."), files) << "a hidden file or a record stayed";
+        EXPECT_EQ(dir_entries("."), files) << "a hidden file or a record stayed";
         if (c.linked) {
             EXPECT_EQ(read_file("stnm-link"), read_file("stnmfile"));
             EXPECT_EQ(read_file("kep-link"), read_file("kepfile"));

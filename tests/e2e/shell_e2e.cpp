@@ -86,17 +86,6 @@ Plain run_plain(const std::string& dir, const std::vector<std::string>& args, bo
     return r;
 }
 
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 // The main menu as it stands on the screen: text, column, row.
 struct Item {
     const char* text;
@@ -150,7 +139,7 @@ TEST_F(ShellE2E, BadOptionGivesUsageAndStatus1) {
             << c.args[0];
         EXPECT_EQ(r.out, "") << c.args[0];
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 // A name that does not fit the 64 characters is refused, never cut; one of
@@ -170,7 +159,7 @@ TEST_F(ShellE2E, NameLongerThan64IsRefused) {
     Plain ok = run_plain(dir.path(), {n64, std::string(64, 'o'), std::string(64, 'p'), std::string(64, 'q')});
     EXPECT_EQ(ok.status, 1);
     EXPECT_NE(ok.err.find("terminal"), std::string::npos) << ok.err;
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 // Without a terminal on standard input or output the program says so and
@@ -182,7 +171,7 @@ TEST_F(ShellE2E, RefusesToRunWithoutATerminal) {
         EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << stdin_tty;
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 TEST_F(ShellE2E, StartScreen) {
@@ -298,7 +287,7 @@ TEST_F(ShellE2E, ZeroRestoresTheTerminalAndWritesNothing) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     expect_restored(t);
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 // SIGTERM and SIGHUP end the program through the exit routine.
@@ -313,7 +302,7 @@ TEST_F(ShellE2E, TermAndHupEndThroughTheExitRoutine) {
         EXPECT_EQ(t.exit_status(), 0) << sig;
         expect_restored(t);
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 // The terminal cursor shows only while a line is edited, on the cell where
@@ -378,14 +367,14 @@ TEST_F(ShellE2E, SignalWritesChangedFiles) {
             ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
             ASSERT_TRUE(t.wait_attr(1, 3, 42, 15)) << "header line 3 is not bright" << t.dump();
         }
-        EXPECT_TRUE(entries(d.path()).empty());
+        EXPECT_TRUE(dir_entries(d.path()).empty());
         ASSERT_EQ(kill(t.program_pid(), c.sig), 0);
         ASSERT_TRUE(t.wait_exit()) << t.dump();
         EXPECT_EQ(t.exit_status(), 0);
         expect_restored(t);
         EXPECT_EQ(read_file(d.file("stnmfile")), want_names) << c.sig << " " << c.at_pause;
         EXPECT_EQ(read_file(d.file("kepfile")), want_keps) << c.sig << " " << c.at_pause;
-        EXPECT_EQ(entries(d.path()).size(), 2u);
+        EXPECT_EQ(dir_entries(d.path()).size(), 2u);
     }
 }
 
@@ -413,7 +402,7 @@ TEST_F(ShellE2E, OptionXEndsAfterOneCommand) {
         EXPECT_EQ(t.exit_status(), 0);
         expect_restored(t);
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 // Without -x the menu comes back after a command.
@@ -457,7 +446,7 @@ TEST_F(ShellE2E, HeaderShowsCommandLineNames) {
         EXPECT_EQ(t.row(4), c.row4);
         ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     }
-    EXPECT_TRUE(entries(dir.path()).empty());
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 
 // A terminal below 80x24 shows a notice and takes no keys but Ctrl-C; back

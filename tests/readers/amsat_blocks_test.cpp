@@ -21,12 +21,7 @@ namespace {
 // The state of the bulletin reads of these tests.
 scratch rs;
 
-struct Window {
-    sat_name sn[NSLOTS];
-    kepfile kp[NSLOTS];
-    uint16_t mask[NSLOTS];
-    int result;
-};
+using Window = ReadWindow;
 
 void read(const std::string& text, Window& w) {
     TextFile f(text);

@@ -24,11 +24,7 @@ namespace {
 scratch rs;
 
 // One window as the reader leaves it.
-struct Window {
-    sat_name sn[NSLOTS];
-    kepfile kp[NSLOTS];
-    uint16_t mask[NSLOTS];
-    int result;
+struct Window : ReadWindow {
     bnotes notes;
 };
 

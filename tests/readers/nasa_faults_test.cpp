@@ -23,12 +23,7 @@ namespace {
 // The state of the bulletin reads of these tests.
 scratch rs;
 
-struct Window {
-    sat_name sn[NSLOTS];
-    kepfile kp[NSLOTS];
-    uint16_t mask[NSLOTS];
-    int result;
-};
+using Window = ReadWindow;
 
 void read(const std::string& text, int off, Window& w) {
     TextFile f(text);

@@ -37,19 +37,6 @@ std::string names_of(char gen) { return std::string(SN_FILESIZE, gen); }
 std::string keps_of(char gen) { return std::string(KEP_FILESIZE, static_cast<char>(gen - 'a' + 'A')); }
 constexpr char OLDER = 'x', OLD = 'y', NEW = 'z';
 
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct event {
     int step, index;
 };
@@ -122,7 +109,7 @@ protected:
     // The files as this run found them, with NAME~ of an earlier run.
     void lay_out(const layout& l) {
         chmod("ro", 0755);
-        for (const std::string& e : entries(".")) {
+        for (const std::string& e : dir_entries(".")) {
             if (unlink(e.c_str()) != 0) TempDir::remove_tree(dir.file(e));
         }
         for (const char* d : {"sub", "ro", "state"}) ASSERT_EQ(mkdir(d, 0755), 0);
@@ -143,8 +130,8 @@ protected:
             ASSERT_EQ(chmod("ro", 0555), 0);
             chmod(dir.path().c_str(), 0755);
         }
-        before_names = entries(dir_of(l.names));
-        before_keps = entries(dir_of(l.keps));
+        before_names = dir_entries(dir_of(l.names));
+        before_keps = dir_entries(dir_of(l.keps));
     }
 
     // Saves the new pair in a child, as a run that read the files would.
@@ -252,9 +239,9 @@ protected:
         std::string n = read_file(std::string(l.names) + "~"), k = read_file(std::string(l.keps) + "~");
         EXPECT_TRUE((n == names_of(OLDER) && k == keps_of(OLDER)) || (n == names_of(OLD) && k == keps_of(OLD)))
             << "NAME~ of two generations";
-        EXPECT_EQ(entries(dir_of(l.names)), before_names) << "a hidden file or a record stayed";
-        EXPECT_EQ(entries(dir_of(l.keps)), before_keps) << "a hidden file or a record stayed";
-        EXPECT_EQ(entries("state/orbmend"), std::vector<std::string>{}) << "a rollback record stayed";
+        EXPECT_EQ(dir_entries(dir_of(l.names)), before_names) << "a hidden file or a record stayed";
+        EXPECT_EQ(dir_entries(dir_of(l.keps)), before_keps) << "a hidden file or a record stayed";
+        EXPECT_EQ(dir_entries("state/orbmend"), std::vector<std::string>{}) << "a rollback record stayed";
     }
 
     TempDir dir;
@@ -289,7 +276,7 @@ TEST_F(Crash, AKillAfterAnyStepLeavesOnePairForTheNextStart) {
 // so root leaves it alone and acts on nothing in it.
 TEST_F(Crash, ACommitRecordThatCannotBeFinishedLeavesTheOldPair) {
     auto prepared_gone = [] {
-        for (const std::string& e : entries(".")) {
+        for (const std::string& e : dir_entries(".")) {
             if (e.rfind(".orbmend-", 0) == 0 && e != ".orbmend-commit" && e != ".orbmend-rollback") unlink(e.c_str());
         }
     };
@@ -323,7 +310,7 @@ TEST_F(Crash, ACommitRecordThatCannotBeFinishedLeavesTheOldPair) {
         EXPECT_EQ(read_file("stnmfile~"), names_of(OLDER));
         EXPECT_EQ(file_exists(".orbmend-commit"), c.record_stays);
         if (!c.record_stays) {
-            EXPECT_EQ(entries("."), before_names);
+            EXPECT_EQ(dir_entries("."), before_names);
         }
     }
 }

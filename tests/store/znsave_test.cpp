@@ -30,19 +30,6 @@ const std::string NEW_NAMES(3600, 'n');
 const std::string NEW_KEPS(17800, 'k');
 
 // Every name in a directory, hidden ones too, sorted.
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct stat stat_of(const std::string& path) {
     struct stat st = {};
     stat(path.c_str(), &st);
@@ -93,7 +80,7 @@ TEST_F(Save, BothFilesAreReplacedAndTheOldOnesKeptAsBackups) {
     EXPECT_EQ(read_file("kepfile"), NEW_KEPS);
     EXPECT_EQ(read_file("stnmfile~"), OLD_NAMES);
     EXPECT_EQ(read_file("kepfile~"), OLD_KEPS);
-    EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
 // The first test: a write that fails leaves the old bytes of a file
@@ -108,7 +95,7 @@ TEST_F(Save, FileSizeLimitAfterTheNameFileReplacesNeither) {
     EXPECT_EQ(err[0], ZN_HELD);
     EXPECT_EQ(err[1], EFBIG);
     expect_old_pair();
-    EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "stnmfile"})) << "a temporary file stayed";
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "stnmfile"})) << "a temporary file stayed";
 }
 
 TEST_F(Save, FullFileSystemAfterTheNameFileReplacesNeither) {
@@ -119,7 +106,7 @@ TEST_F(Save, FullFileSystemAfterTheNameFileReplacesNeither) {
     EXPECT_EQ(err[0], ZN_HELD);
     EXPECT_EQ(err[1], ENOSPC);
     expect_old_pair("small");
-    EXPECT_EQ(entries("small"), (std::vector<std::string>{"kepfile", "stnmfile"}));
+    EXPECT_EQ(dir_entries("small"), (std::vector<std::string>{"kepfile", "stnmfile"}));
     // Once there is room, the same save goes through.
     unlink("small/stnmfile");
     EXPECT_EQ(save("small/stnmfile", "small/kepfile", std::string(3600, 'n'), std::string(4000, 'k')), 0);
@@ -136,7 +123,7 @@ TEST_F(Save, PairInTwoDirectoriesFailsAsOne) {
     EXPECT_EQ(err[1], ENOSPC);
     EXPECT_EQ(read_file("stnmfile"), OLD_NAMES);
     EXPECT_EQ(read_file("small/kepfile"), OLD_KEPS);
-    EXPECT_EQ(entries("."), (std::vector<std::string>{"small", "stnmfile"}));
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"small", "stnmfile"}));
 }
 
 // Each file that cannot be saved is named with its own reason.
@@ -177,7 +164,7 @@ TEST_F(Save, SymbolicLinksAreFollowedAndPermissionsKept) {
     ASSERT_EQ(stat("real/stnmfile", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_size, 3600);
-    EXPECT_EQ(entries("real"), (std::vector<std::string>{"stnmfile", "stnmfile~"}));
+    EXPECT_EQ(dir_entries("real"), (std::vector<std::string>{"stnmfile", "stnmfile~"}));
 }
 
 // A link target of 250 characters is a valid name; the temporary and hidden
@@ -212,7 +199,7 @@ TEST_F(Save, OnlyRegularFilesAreReplaced) {
     EXPECT_TRUE(S_ISFIFO(stat_of("fifo").st_mode));
     EXPECT_TRUE(S_ISDIR(stat_of("dir").st_mode));
     EXPECT_TRUE(S_ISCHR(stat_of("/dev/null").st_mode));
-    EXPECT_EQ(entries("dir"), std::vector<std::string>{});
+    EXPECT_EQ(dir_entries("dir"), std::vector<std::string>{});
 }
 
 TEST_F(Save, OneFileCannotBeBothOfThePair) {
@@ -319,7 +306,7 @@ TEST_F(Save, BackupThatCannotBeMadeNeverFailsTheSave) {
     EXPECT_TRUE(S_ISDIR(stat_of("stnmfile~").st_mode));
     EXPECT_EQ(read_file("kepfile~"), OLD_KEPS);
     EXPECT_EQ(read_file("stnmfile"), NEW_NAMES);
-    EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
 // A test's hook on the save's steps, taken away at the end of the test.
@@ -342,7 +329,7 @@ TEST_F(Save, NameTildeThatCannotTakeItsRenameLeavesNoHiddenName) {
     EXPECT_TRUE(S_ISDIR(stat_of("stnmfile~").st_mode));
     EXPECT_EQ(read_file("kepfile~"), OLD_KEPS);
     EXPECT_EQ(read_file("stnmfile"), NEW_NAMES);
-    EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
 // The old files are tested once more when the new versions are ready: a
@@ -382,7 +369,7 @@ TEST_F(Save, ARewriteWhileTheNewVersionsAreMadeIsSeen) {
         EXPECT_EQ(read_file("kepfile"), names_changed ? OLD_KEPS : "OLD keps");
         std::vector<std::string> left = {"kepfile", "stnmfile"};
         if (c.in_place) left.insert(left.begin(), "kep-link");
-        EXPECT_EQ(entries("."), left) << "a hidden name or a record stayed";
+        EXPECT_EQ(dir_entries("."), left) << "a hidden name or a record stayed";
     }
 }
 
@@ -462,7 +449,7 @@ TEST_F(Save, BothNameTildesStayOfOneGeneration) {
     EXPECT_EQ(read_file("rw/kepfile"), NEW_KEPS);
     EXPECT_EQ(read_file("ro/stnmfile~"), "older names");
     EXPECT_EQ(read_file("rw/kepfile~"), "older keps");
-    EXPECT_EQ(entries("rw"), (std::vector<std::string>{"kepfile", "kepfile~"}));
+    EXPECT_EQ(dir_entries("rw"), (std::vector<std::string>{"kepfile", "kepfile~"}));
 }
 
 // Root never writes through a symbolic link that another user owns to a file
@@ -591,7 +578,7 @@ TEST_F(Save, AFileTheUserMayNotWriteIsNotReplaced) {
         if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
         EXPECT_EQ(result, 0);
         expect_old_pair("home");
-        EXPECT_EQ(entries("home"), (std::vector<std::string>{"kepfile", "stnmfile"}));
+        EXPECT_EQ(dir_entries("home"), (std::vector<std::string>{"kepfile", "stnmfile"}));
     }
     // The user's own files are saved, through an unnamed temporary file that
     // only the user's rights link into place.
@@ -602,7 +589,7 @@ TEST_F(Save, AFileTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(read_file("home/stnmfile"), NEW_NAMES);
     EXPECT_EQ(read_file("home/kepfile"), NEW_KEPS);
     EXPECT_EQ(stat_of("home/kepfile").st_uid, NOBODY);
-    EXPECT_EQ(entries("home"), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+    EXPECT_EQ(dir_entries("home"), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
 // A writable file in a directory that takes no new file is written in place,
@@ -634,8 +621,8 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     EXPECT_EQ(read_file("ro/stnmfile"), NEW_NAMES);
     EXPECT_EQ(read_file("ro/kepfile"), NEW_KEPS);
     EXPECT_EQ(stat_of("ro/kepfile").st_ino, inode);
-    EXPECT_EQ(entries("ro"), (std::vector<std::string>{"kepfile", "stnmfile"}));
-    EXPECT_EQ(entries("state/orbmend"), std::vector<std::string>{}) << "the rollback record stayed";
+    EXPECT_EQ(dir_entries("ro"), (std::vector<std::string>{"kepfile", "stnmfile"}));
+    EXPECT_EQ(dir_entries("state/orbmend"), std::vector<std::string>{}) << "the rollback record stayed";
     EXPECT_TRUE(file_exists("state/orbmend"));
     chmod("ro", 0755);
 }
@@ -654,7 +641,7 @@ TEST_F(Save, DirectoryThatMayNotBeReadTakesTheSave) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read_file("wx/stnmfile"), NEW_NAMES);
     EXPECT_EQ(read_file("wx/kepfile"), NEW_KEPS);
-    EXPECT_EQ(entries("wx"),
+    EXPECT_EQ(dir_entries("wx"),
               (std::vector<std::string>{".orbmend-lock", "kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
 
@@ -670,7 +657,7 @@ TEST_F(Save, StaleHiddenNamesAreCleanedByTheNextSave) {
     write_file(stale, "left by a killed run");
     write_file(live, "another run, still saving");
     ASSERT_EQ(save("stnmfile", "kepfile"), 0);
-    EXPECT_EQ(entries("."), (std::vector<std::string>{live, "kepfile", "stnmfile"}));
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{live, "kepfile", "stnmfile"}));
 }
 
 // A run killed at any moment of its saves leaves whole files, each the old or
@@ -707,7 +694,7 @@ TEST_F(Save, KillDuringSavesLeavesWholeFilesAndNoTemporaryFile) {
         std::string n = read_file("stnmfile"), k = read_file("kepfile");
         EXPECT_TRUE(n == OLD_NAMES || (n.size() == 3600 && n == std::string(3600, n[0])));
         EXPECT_TRUE(k.size() == 17800 && k == std::string(17800, k[0]));
-        for (const std::string& e : entries(".")) {
+        for (const std::string& e : dir_entries(".")) {
             bool known =
                 e == "stnmfile" || e == "kepfile" || e == "stnmfile~" || e == "kepfile~" || e == ".orbmend-commit";
             EXPECT_TRUE(known || e.rfind(".orbmend-" + std::to_string(child) + "-", 0) == 0) << e;
@@ -718,9 +705,9 @@ TEST_F(Save, KillDuringSavesLeavesWholeFilesAndNoTemporaryFile) {
         n = read_file("stnmfile");
         k = read_file("kepfile");
         EXPECT_TRUE(n.size() == 3600 && k.size() == 17800 && n[0] - 'a' == k[0] - 'A') << n[0] << " " << k[0];
-        EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+        EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
         ASSERT_EQ(save("stnmfile", "kepfile"), 0);
-        EXPECT_EQ(entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
+        EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
         sseen = kseen = {};
     }
 }

@@ -31,6 +31,14 @@ inline void fresh_scratch(scratch& s) {
     std::memset(s.tznkep, 0x5a, sizeof s.tznkep);
 }
 
+// One window as a test keeps it: the tables, the masks and what the reader returned.
+struct ReadWindow {
+    sat_name sn[NSLOTS];
+    kepfile kp[NSLOTS];
+    uint16_t mask[NSLOTS];
+    int result;
+};
+
 // A window read with `reader` (rd_nasa or rd_list) through s into the tables
 // sn and kp as they stand (the reader writes over what they hold) and, when
 // given, the masks. Returns what the reader returns.
