@@ -16,6 +16,7 @@ struct plan {
     int oldfd = -1;  // the existing file, opened as a write opens it
     bool readable = false;
     struct stat old = {};
+    bool as_seen = false;  // the existing file was what this run last saw of it
     bool inplace = false;
     int newfd = -1;       // the new version; unnamed until it gets `tmpname`
     std::string tmpname;  // the new version's hidden name

@@ -81,6 +81,7 @@ int check(const znpart& part, plan& p) {
     if (fstat(p.oldfd, &p.old) != 0) return errno;
     if (!S_ISREG(p.old.st_mode)) return ZN_NOT_REGULAR;
     if (part.seen && !seen_unchanged(*part.seen, &p.old)) return ZN_CHANGED;
+    p.as_seen = true;
     return 0;
 }
 
@@ -150,7 +151,8 @@ int prepare(const znpart& part, plan& p, int index) {
 // A file this save did not write: its NAME~ to be goes, and what the run saw
 // of it takes in the save's own changes of it (the link of NAME~, the room
 // made for an in-place write), so the next save does not take them for
-// another program's. Changes by anyone else still show.
+// another program's. Changes by anyone else still show: a file that was not
+// as seen keeps being refused.
 void forget(znpart& part, plan& p) {
     if (!p.backupname.empty()) {
         unlinkat(p.dirfd, p.backupname.c_str(), 0);
@@ -158,7 +160,7 @@ void forget(znpart& part, plan& p) {
         p.own_change();
     }
     struct stat now;
-    if (part.seen && part.seen->state == SEEN_PRESENT && p.oldfd >= 0 && fstat(p.oldfd, &now) == 0 &&
+    if (part.seen && part.seen->state == SEEN_PRESENT && p.as_seen && p.oldfd >= 0 && fstat(p.oldfd, &now) == 0 &&
         same_version(p.old, now)) {
         seen_present(*part.seen, now);
     }

@@ -267,6 +267,11 @@ TEST_F(Save, AFileChangedOnDiskIsNotOverwritten) {
             EXPECT_EQ(err[1], ZN_HELD);
             EXPECT_EQ(read_file("stnmfile"), names_before);
             EXPECT_EQ(read_file("kepfile"), OLD_KEPS);
+            // Refused once, refused again: the other program's file is still not what this run read.
+            EXPECT_EQ(save("stnmfile", "kepfile"), -1);
+            EXPECT_EQ(err[0], ZN_CHANGED);
+            EXPECT_EQ(read_file("stnmfile"), names_before);
+            EXPECT_EQ(read_file("kepfile"), OLD_KEPS);
         }
     }
 }
