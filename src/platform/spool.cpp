@@ -22,14 +22,8 @@ FILE* fail(int* err, int why) {
     return nullptr;
 }
 
-const char* temp_dir() {
-    const char* d = std::getenv("TMPDIR");
-    return d && *d ? d : "/tmp";
-}
-
-// A new file that no name leads to: gone with its last descriptor.
-int unnamed_file() {
-    const char* dir = temp_dir();
+// A new file in `dir` that no name leads to: gone with its last descriptor.
+int unnamed_file_in(const char* dir) {
     int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     // A file system without unnamed files: a named one, unnamed at once.
@@ -37,6 +31,16 @@ int unnamed_file() {
     fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd >= 0) unlink(path.c_str());
     return fd;
+}
+
+// In TMPDIR, or in /tmp when TMPDIR is not set or takes no file.
+int unnamed_file() {
+    const char* d = std::getenv("TMPDIR");
+    if (d && *d) {
+        int fd = unnamed_file_in(d);
+        if (fd >= 0) return fd;
+    }
+    return unnamed_file_in("/tmp");
 }
 
 int write_all(int fd, const char* p, size_t len) {
