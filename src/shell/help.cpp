@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/attrs.h"
@@ -20,10 +21,10 @@ constexpr int KEYS_LAST = 15;
 constexpr int MARKS_ROW = 17;
 constexpr int FILES_ROW = 20;
 constexpr const char* LEAVE = "Any key returns";
-// Columns of the marks' lines: the heading, the mark, what it means.
+// Columns of the marks' lines: the heading, the mark, then what it means,
+// after the widest mark of this terminal (MARK_WIDTH at least).
 constexpr int MARK_COL = 14;
 constexpr int MARK_WIDTH = 20;
-constexpr int MEANS_COL = MARK_COL + MARK_WIDTH + 1;
 
 struct mark {
     const char* (*shown)();  // the attribute in words, as this terminal shows it
@@ -34,8 +35,8 @@ struct mark {
 const char* no_mark() { return "no mark"; }
 
 const mark MARKS[] = {
-    {updated_mark_text, ATTR_BRIGHT, "updated: a bulletin entry changed the slot"},
-    {conflict_mark_text, ATTR_CONFLICT, "conflicting: two different sets paired"},
+    {updated_mark_text, ATTR_BRIGHT, "updated: a bulletin entry changed it"},
+    {conflict_mark_text, ATTR_CONFLICT, "conflicting: 2 different sets paired"},
     {no_mark, ATTR_NORMAL, "unchanged, older kept, or not found"},
 };
 
@@ -52,13 +53,16 @@ int draw_keys(int row, const helpkey* keys, int most) {
 void draw_marks() {
     gotoxy(1, MARKS_ROW);
     cputs_cut("Slot marks");
+    int widest = MARK_WIDTH - 1;
+    for (const mark& m : MARKS) widest = std::max(widest, static_cast<int>(std::strlen(m.shown())));
+    const int means_col = std::min(MARK_COL + widest + 2, SCR_COLS);
     int row = MARKS_ROW;
     for (const mark& m : MARKS) {
         gotoxy(MARK_COL, row);
         textattr(m.attr);
-        cprintf_cut("%.*s", MARK_WIDTH, m.shown());
+        cputs_cut(m.shown());
         textattr(ATTR_NORMAL);
-        gotoxy(MEANS_COL, row++);
+        gotoxy(means_col, row++);
         cputs_cut(m.means);
     }
 }

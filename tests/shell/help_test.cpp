@@ -13,6 +13,7 @@
 
 #include "platform/attrs.h"
 #include "platform/keys.h"
+#include "platform/attrmap.h"
 #include "platform/marks.h"
 #include "shell/grid.h"
 #include "shell/header.h"
@@ -123,7 +124,7 @@ TEST_F(Help, MarksAndFiles) {
         const char* means;
     } marks[] = {
         {17, updated_mark_text(), ATTR_BRIGHT, "updated"},
-        {18, conflict_mark_text(), ATTR_CONFLICT, "conflicting: two different sets paired"},
+        {18, conflict_mark_text(), ATTR_CONFLICT, "conflicting: 2 different sets paired"},
         {19, "no mark", ATTR_NORMAL, "unchanged, older kept, or not found"},
     };
     for (const auto& k : marks) {
@@ -139,6 +140,23 @@ TEST_F(Help, MarksAndFiles) {
     EXPECT_EQ(snap_line(m, 22), "  name file   st?[2Jn?");
     EXPECT_EQ(snap_line(m, 23), "  Kep file    /abs/kepfile");
     EXPECT_EQ(snap_line(m, 24), "  list file   <No File>");
+}
+
+// On a terminal that shows the marks in longer words, the meanings move
+// right of the widest and every word of the marks and meanings shows.
+TEST_F(Help, LongMarkWordsAreNotCut) {
+    TermLook plain = NO_TERMINAL_LOOK;
+    plain.bold = false;
+    plain.blink = false;
+    marks_set_look(&plain);
+    const ScreenModel m = help_shown(help_main_menu);
+    const std::string conflict = conflict_mark_text();
+    marks_set_look(nullptr);
+    ASSERT_EQ(conflict, "underlined and reverse video");
+    EXPECT_EQ(snap_text(m, 14, 18, static_cast<int>(conflict.size())), conflict);
+    const std::string line = snap_line(m, 18);
+    EXPECT_NE(line.find(conflict + "  conflicting: 2 different sets paired"), std::string::npos) << line;
+    EXPECT_NE(snap_line(m, 17).find("updated: a bulletin entry changed it"), std::string::npos) << snap_line(m, 17);
 }
 
 // A working directory too long for its row keeps its start and its end.
