@@ -1,5 +1,7 @@
 #include "app/batch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -206,11 +208,16 @@ int batch_select(const batchrun& run, scratch& s) {
     char shown[sizeof df.name];
     shown_fname(shown, run.select);
     static selectfile want;
-    FILE* f = std::fopen(run.select, "r");
-    if (!f || select_read(want, f) != 0) {
-        const int err = errno;
+    // Only a regular file of a sensible size: /dev/zero would never end.
+    int err = 0;
+    FILE* f = fopen_regular(run.select, "r", &err);
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && st.st_size > SELECT_FILE_MAX) err = EFBIG;
+    if (!f || err != 0 || select_read(want, f) != 0) {
+        if (f && err == 0) err = errno;
         if (f) std::fclose(f);
-        std::fprintf(stderr, "orbmend: cannot read select file %s: %s\n", shown, std::strerror(err));
+        std::fprintf(stderr, "orbmend: cannot read select file %s: %s\n", shown,
+                     err == REG_NOT_REGULAR ? "Not a regular file" : std::strerror(err));
         return BATCH_FAILED;
     }
     std::fclose(f);

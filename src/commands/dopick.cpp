@@ -3,6 +3,7 @@
 
 #include "commands/commands.h"
 #include "commands/nasafault.h"
+#include "commands/noset.h"
 #include "commands/pickview.h"
 #include "engine/picklist.h"
 #include "files/znfopen.h"
@@ -172,6 +173,11 @@ int dopick(scratch& s) {
     clrscr();
     if (r != PICK_OK) {
         list_failed(r, s.errline);
+        return 0;
+    }
+    // Nothing to pick from: said as UPDATE and RELOAD say it.
+    if (pl.nrows == 0) {
+        noset();
         return 0;
     }
     picklist_slots(pl, znsn);

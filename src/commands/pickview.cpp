@@ -99,7 +99,7 @@ void draw_list(const pickview& v) {
         size_t k = v.top + static_cast<size_t>(i);
         if (k >= pl.nshown) {
             const char* empty = "";
-            if (i == 0) empty = pl.nrows == 0 ? "The bulletin holds no set." : "No set matches the filter.";
+            if (i == 0) empty = "No set matches the filter.";
             put_row(LIST_TOP + i, ATTR_NORMAL, empty);
             continue;
         }

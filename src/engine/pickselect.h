@@ -11,6 +11,8 @@
 
 // The longest text of a line that is kept; the rest of a longer line is left out.
 constexpr size_t SELECT_TEXT_MAX = 40;
+// The largest select file read: far more lines than a range has slots.
+constexpr long SELECT_FILE_MAX = 1L << 20;
 
 struct selectwant {
     char text[SELECT_TEXT_MAX + 1];  // the line, without its trailing white space

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_orbmend.h"
+#include "engine/pickselect.h"
 #include "commands/bulletin_run.h"
 #include "support/harness.h"
 #include "support/slotdata.h"
@@ -53,6 +54,7 @@ TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
     write_file("want.txt",
                "NOAA 19\n"
                "# the amateur ones\n"
+               "  # a note set in\n"
                "07530\n"
                "\n"
                "   \n"
@@ -159,6 +161,7 @@ TEST_F(BatchSelect, AmsatBulletin) {
 TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
     mkdir("adir", 0755);
     write_file("none.txt", "99999\nNO SUCH SAT\n");
+    write_file("huge.txt", std::string(SELECT_FILE_MAX + 1, '\n'));
     write_file("want.txt", "NOAA 19\n");
     const struct {
         const char* what;
@@ -182,6 +185,16 @@ TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
          1,
          "",
          "orbmend: cannot read select file adir: Is a directory\n"},
+        {"a device, which would never end",
+         {"--reload", "--select=/dev/zero"},
+         1,
+         "",
+         "orbmend: cannot read select file /dev/zero: Not a regular file\n"},
+        {"a file far larger than any list of objects",
+         {"--reload", "--select=huge.txt"},
+         1,
+         "",
+         "orbmend: cannot read select file huge.txt: File too large\n"},
         {"a range of no slot",
          {"--reload=150", "--select=want.txt"},
          1,

@@ -279,6 +279,23 @@ TEST_F(Pick, ManyPicksEndTheirRowWithDots) {
 }
 
 // Esc leaves at once, before or after picks: nothing changes, no pause.
+// A bulletin without a set is refused as UPDATE and RELOAD refuse it: no list opens.
+TEST_F(Pick, ABulletinWithoutASetIsRefused) {
+    for (const char* text : {"", "\n\n   \n", "no sets here\nnor here\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        write_file("bulletin.txt", text);
+        open_list("", '2');
+        con.type(" ");
+        EXPECT_EQ(dopick(rs), 0);
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        expect_untouched();
+        if (df.chan) std::fclose(df.chan);
+        df.chan = nullptr;
+    }
+}
+
 TEST_F(Pick, EscLeavesWithoutChanging) {
     open_list("");
     con.key(K_ENTER).ext(SC_DOWN).key(K_ENTER).key(K_ESC);
