@@ -84,10 +84,10 @@ int select_read(selectfile& f, FILE* chan) {
         blkstp(line);
         const char* text = line;
         while (is_white(*text)) text++;
-        if (*text == '\0' || *text == '#') continue;
+        if (*text == '\0' || line[0] == '#') continue;
         selectwant w{};
-        std::memcpy(w.text, text, strnlen(text, SELECT_TEXT_MAX));
-        w.number = number_line(text, &w.id);
+        std::memcpy(w.text, line, strnlen(line, SELECT_TEXT_MAX));
+        w.number = number_line(line, &w.id);
         if (!add_want(f, w)) {
             errno = ENOMEM;
             return -1;

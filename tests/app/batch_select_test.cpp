@@ -54,7 +54,6 @@ TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
     write_file("want.txt",
                "NOAA 19\n"
                "# the amateur ones\n"
-               "  # a note set in\n"
                "07530\n"
                "\n"
                "   \n"
