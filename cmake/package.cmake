@@ -18,8 +18,10 @@ or without a name line) or the TEXT/AMSAT keyword format.
 
 UPDATE takes each satellite's newer element set, paired by catalogue number
 or by name, and never an older one; RELOAD fills a range of slots from the
-bulletin; LIST shows, dumps or prints the elements; SORT and CLEAR order and
-reset slots. Saves write both files as one step and keep the old ones.
+bulletin; PICK chooses the satellites for a range of slots from a whole
+catalogue; LIST shows, dumps or prints the elements; SORT and CLEAR order
+and reset slots. Saves write both files as one step, survive a crash, and
+keep the old files.
 
 It is a full-screen terminal program; --update, --reload and --list do the
 same work without a screen, for cron jobs and scripts.]])
