@@ -44,27 +44,47 @@ ifile* ftsecond(int type) { return type == FT_ZENORA ? &kf : nullptr; }
 // A descriptor names a file when its name is not empty.
 bool fnamed(const ifile& f) { return f.name[0] != '\0'; }
 
+// Why a file of the pair was not written, in words short enough to leave
+// its name room on the row.
+const char* why_not_written(int err) {
+    switch (err) {
+    case ZN_NOT_REGULAR: return "not a regular file";
+    case ZN_FOREIGN_LINK: return "a link owned by another user";
+    case ZN_NO_ROLLBACK: return "no place to keep its old bytes";
+    default: return zn_reason(err);
+    }
+}
+
 // Writes the changed files of the pair that name a file back as one step
 // (zn_writeback) and closes their streams; r tells which were due. A change
 // flag is cleared only once its file holds the table; a failure leaves both
 // flags set, so memory stays the newer copy, and becomes the message of the
-// next screen: `what` (such as "Nothing written"), the first file that failed
-// (the Kep file's first with kep_first) and why, then `then`. Returns 0 when
-// nothing failed.
+// next screen: `what` (such as "Nothing written"), the file that failed (the
+// Kep file's first with kep_first) and why, then `then`. A file held back
+// only because the other failed is named only if no other is. The name and
+// the reason matter most: `then` is left off where the whole message would
+// not fit the row. Returns 0 when nothing failed.
 int znback(bool kep_first, znreport& r, const char* what, const char* then) {
     r = zn_due(true);
     if (zn_writeback(r, kep_first) == 0) return 0;
     const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
+    int failed = -1;
     for (int k : order) {
-        if (!r.due[k] || r.err[k] == 0) continue;
-        const char* why = r.err[k] == ZN_NOT_REGULAR     ? "not a regular file"
-                          : r.err[k] == ZN_FOREIGN_LINK ? "a link owned by another user"
-                                                        : zn_reason(r.err[k]);
-        char fmt[160];
-        std::snprintf(fmt, sizeof fmt, "%s: %%s (%s); %s", what, why, then);
-        pending_names(fmt, {(k == ZN_SF ? sf : kf).name});
-        break;
+        if (r.due[k] && r.err[k] != 0 && (failed < 0 || r.err[failed] == ZN_HELD)) failed = k;
     }
+    char fmt[160];
+    if (failed < 0) {
+        std::snprintf(fmt, sizeof fmt, "%s; %s", what, then);
+        pending_set(fmt);
+        return -1;
+    }
+    const char* name = (failed == ZN_SF ? sf : kf).name;
+    const char* why = why_not_written(r.err[failed]);
+    int len = std::snprintf(fmt, sizeof fmt, "%s: %%s (%s); %s", what, why, then);
+    if (len < 0 || static_cast<size_t>(len) - 2 + std::strlen(name) > SCR_COLS) {
+        std::snprintf(fmt, sizeof fmt, "%s: %%s (%s)", what, why);
+    }
+    pending_names(fmt, {name});
     return -1;
 }
 
