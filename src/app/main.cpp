@@ -10,7 +10,6 @@
 #include "app/pexit.h"
 #include "platform/termcheck.h"
 #include "platform/terminal.h"
-#include "shell/header.h"
 #include "shell/settle.h"
 
 int main(int argc, char** argv) {
@@ -35,9 +34,6 @@ int main(int argc, char** argv) {
         std::fputs("orbmend: cannot start the terminal\n", stderr);
         return 1;
     }
-    if (!settled.empty()) {
-        pheader(1);
-        show_settled(settled);
-    }
+    tell_settled(settled);
     mainloop();
 }

@@ -44,41 +44,47 @@ ifile* ftsecond(int type) { return type == FT_ZENORA ? &kf : nullptr; }
 // A descriptor names a file when its name is not empty.
 bool fnamed(const ifile& f) { return f.name[0] != '\0'; }
 
-// "<what>: <name> (<reason>)" on the message row, then one key.
-void ffail(const char* what, const char* name, const char* reason) {
-    char before[64];
-    char after[2 * sizeof df.name + 128];
-    std::snprintf(before, sizeof before, "%s: ", what);
-    std::snprintf(after, sizeof after, " (%s)", reason);
-    msgname(MSG_ROW, before, name, after);
-    waitkey();
+// Why a file of the pair was not written, in words short enough to leave
+// its name room on the row.
+const char* why_not_written(int err) {
+    switch (err) {
+    case ZN_NOT_REGULAR: return "not a regular file";
+    case ZN_FOREIGN_LINK: return "a link owned by another user";
+    case ZN_NO_ROLLBACK: return "no place to keep its old bytes";
+    default: return zn_reason(err);
+    }
 }
 
 // Writes the changed files of the pair that name a file back as one step
 // (zn_writeback) and closes their streams; r tells which were due. A change
-// flag is cleared only once its file holds the table; a failure is shown, a
-// line for each file (the Kep file's first with kep_first), then one key,
-// and leaves both flags set, so memory stays the newer copy. Returns 0 when
-// nothing failed.
-int znback(bool kep_first, znreport& r) {
+// flag is cleared only once its file holds the table; a failure leaves both
+// flags set, so memory stays the newer copy, and becomes the message of the
+// next screen: `what` (such as "Nothing written"), the file that failed (the
+// Kep file's first with kep_first) and why, then `then`. A file held back
+// only because the other failed is named only if no other is. The name and
+// the reason matter most: `then` is left off where the whole message would
+// not fit the row. Returns 0 when nothing failed.
+int znback(bool kep_first, znreport& r, const char* what, const char* then) {
     r = zn_due(true);
     if (zn_writeback(r, kep_first) == 0) return 0;
-    int row = MSG_ROW;
     const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
+    int failed = -1;
     for (int k : order) {
-        if (!r.due[k] || r.err[k] == 0) continue;
-        const char* name = (k == ZN_SF ? sf : kf).name;
-        if (r.err[k] == ZN_NOT_REGULAR) {
-            msgname(row++, "Not a regular file: ", name, "");
-        } else if (r.err[k] == ZN_FOREIGN_LINK) {
-            msgname(row++, "Not writing through a link owned by another user: ", name, "");
-        } else {
-            char after[128];
-            std::snprintf(after, sizeof after, " (%s)", zn_reason(r.err[k]));
-            msgname(row++, "Cannot write file: ", name, after);
-        }
+        if (r.due[k] && r.err[k] != 0 && (failed < 0 || r.err[failed] == ZN_HELD)) failed = k;
     }
-    waitkey();
+    char fmt[160];
+    if (failed < 0) {
+        std::snprintf(fmt, sizeof fmt, "%s; %s", what, then);
+        pending_set(fmt);
+        return -1;
+    }
+    const char* name = (failed == ZN_SF ? sf : kf).name;
+    const char* why = why_not_written(r.err[failed]);
+    int len = std::snprintf(fmt, sizeof fmt, "%s: %%s (%s); %s", what, why, then);
+    if (len < 0 || static_cast<size_t>(len) - 2 + std::strlen(name) > SCR_COLS) {
+        std::snprintf(fmt, sizeof fmt, "%s: %%s (%s)", what, why);
+    }
+    pending_names(fmt, {name});
     return -1;
 }
 
@@ -105,8 +111,7 @@ bool roles_clash(int type, const char* first, const char* second) {
         (type == FT_ZENORA || !list_clash(bulletin, list, msg, sizeof msg))) {
         return false;
     }
-    msgline(MSG_ROW, "%s", msg);
-    waitkey();
+    pending_set(msg);
     return true;
 }
 
@@ -155,10 +160,7 @@ void fileopen(int type) {
         clrscr();
         if (getfname("ZN Kep", kf.dname, bufa, 65) || roles_clash(type, buf, bufa)) return;
         znreport r;
-        if (znback(true, r)) {
-            pending_set("No name changed: the old files could not be written");
-            return;
-        }
+        if (znback(true, r, "No name changed", "the old files are not written")) return;
         tell_opened_pair(r, buf, bufa);
         take_name(kf, bufa);
     } else if (roles_clash(type, buf, nullptr)) {
@@ -167,7 +169,7 @@ void fileopen(int type) {
         pending_names(type == FT_BULLETIN ? "Opened %s as Keplerian Data file" : "Opened %s as List file", {buf});
     }
     take_name(f, buf);
-    if (type == FT_ZENORA) show_settled(settle_pair());
+    if (type == FT_ZENORA) tell_settled(settle_pair());
 }
 
 // CLOSE/UPDATE: the pair is written back as one step; the bulletin and the
@@ -175,10 +177,7 @@ void fileopen(int type) {
 void fileclose(int type) {
     if (type == FT_ZENORA) {
         znreport r;
-        if (znback(false, r)) {
-            pending_set("Nothing written: the changed slots stay in memory");
-            return;
-        }
+        if (znback(false, r, "Nothing written", "the changed slots stay in memory")) return;
         const char* names[2];
         size_t n = written(r, names);
         const char* const fmt[3] = {"Nothing to write: no slot changed", "Wrote %s", "Wrote %s and %s"};
@@ -205,7 +204,7 @@ struct deleted {
 
 // DELETE moves a file aside as NAME~, over an older NAME~, so that it can be
 // had back by hand; a directory of that name is never taken away. A failure
-// is shown with its reason, then one key.
+// keeps its reason for the message of the next screen.
 void delete_one(ifile& f, deleted& d) {
     d.name = f.name;
     d.how = DEL_FAILED;
@@ -233,9 +232,6 @@ void delete_one(ifile& f, deleted& d) {
         return;
     }
     std::snprintf(d.reason, sizeof d.reason, "%s", std::strerror(err));
-    char blocked[sizeof aside + 32];
-    std::snprintf(blocked, sizeof blocked, "%s is a directory", aside);
-    ffail("Cannot delete file", f.name, d.how == DEL_BLOCKED ? blocked : d.reason);
 }
 
 // What DELETE did: the files it moved aside, then those that were not there
@@ -255,6 +251,11 @@ void tell_deleted(const deleted* d, size_t n) {
     } else if (absent == n) {
         if (n == 1) pending_names("Nothing to delete: %s is not there", {d[0].name});
         if (n == 2) pending_names("Nothing to delete: %s and %s are not there", {d[0].name, d[1].name});
+    } else if (n == 2 && d[0].how == DEL_FAILED && d[1].how == DEL_FAILED && !std::strcmp(d[0].reason, d[1].reason)) {
+        // One reason for both: said once, so the names keep their room.
+        char fmt[sizeof d[0].reason + 48];
+        std::snprintf(fmt, sizeof fmt, "%%s and %%s not deleted (%s)", d[0].reason);
+        pending_names(fmt, {d[0].name, d[1].name});
     } else {
         // A clause for each file, each naming it once or twice (as NAME~).
         const struct {

@@ -1,8 +1,7 @@
 #include "shell/settle.h"
 
-#include "platform/keys.h"
 #include "platform/shown.h"
-#include "shell/msgline.h"
+#include "shell/pending.h"
 #include "store/ifile.h"
 #include "store/znrecover.h"
 
@@ -27,9 +26,9 @@ std::vector<std::string> settle_pair() {
     return lines;
 }
 
-void show_settled(const std::vector<std::string>& lines) {
+void tell_settled(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    int row = MSG_ROW;
-    for (const std::string& line : lines) msgline(row++, "%s", line.c_str());
-    waitkey();
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    pending_set(text.c_str());
 }

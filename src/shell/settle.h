@@ -9,6 +9,6 @@
 // of the names as '?'. No line when there was nothing to settle.
 std::vector<std::string> settle_pair();
 
-// The lines on the screen from the message row, then one key; nothing at
-// all without lines.
-void show_settled(const std::vector<std::string>& lines);
+// The lines as the message of the next screen (pending.h), joined by "; ";
+// no message without lines.
+void tell_settled(const std::vector<std::string>& lines);

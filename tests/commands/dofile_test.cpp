@@ -91,6 +91,27 @@ protected:
     TempDir dir;
 };
 
+// The message an action left, as the main menu's screen shows it on row 23
+// after the header; it is shown once only.
+std::string told() {
+    ScriptConsole con;
+    pheader(1);
+    pending_show();
+    std::string row = screen_line(23);
+    pheader(1);
+    pending_show();
+    EXPECT_EQ(screen_line(23), "") << "the message was shown twice";
+    return row;
+}
+
+// Runs FILE with the keys, which it must use up; a message waits for none.
+void file_action(const std::string& keys) {
+    ScriptConsole con;
+    con.type(keys);
+    dofile();
+    EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
+}
+
 // ---- menus ----
 
 TEST_F(FileCmd, ActionMenuComesFirstUnderTheHeader) {
@@ -240,24 +261,17 @@ TEST_F(FileCmd, CloseOfBulletinOrListFileOnlyClosesIt) {
     }
 }
 
-// A write-back that fails is reported, a line for each file, and keeps
-// memory marked newer; neither file of the pair is replaced.
+// A write-back that fails is reported on the next screen, naming the first
+// file that failed and why, and keeps memory marked newer; neither file of
+// the pair is replaced.
 TEST_F(FileCmd, FailedCloseIsShownAndKeepsTheChangeFlags) {
     write_file("plain", "a regular file\n");
     std::strcpy(sf.name, "plain/stnmfile");
     std::strcpy(kf.name, "nodir/kepfile");
     sf.chflag = kf.chflag = 1;
-    {
-        // The messages stand until a key is pressed.
-        ScriptConsole con;
-        con.type("22");
-        EXPECT_THROW(dofile(), ScriptExhausted);
-        EXPECT_EQ(screen_line(9), "Cannot write file: plain/stnmfile (Not a directory)");
-        EXPECT_EQ(screen_line(10), "Cannot write file: nodir/kepfile (No such file or directory)");
-    }
-    ScriptConsole con;
-    con.type("22").ext(SC_DOWN);
-    run(con);
+    file_action("22");
+    EXPECT_EQ(screen_line(9), "");
+    EXPECT_EQ(told(), "Nothing written: plain/stnmfile (Not a directory)");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_TRUE(memory_is_mem());
@@ -283,36 +297,29 @@ TEST_F(FileCmd, CloseThroughAnotherUsersLinkIsRefused) {
     ASSERT_EQ(symlink("system-file", "kepfile"), 0);
     ASSERT_EQ(lchown("kepfile", NOBODY, NOBODY), 0);
     sf.chflag = kf.chflag = 1;
-    ScriptConsole con;
-    con.type("22x");
-    run(con);
-    EXPECT_EQ(screen_line(9), "Cannot write file: stnmfile (left as it was, as the other file failed)");
-    EXPECT_EQ(screen_line(10), "Not writing through a link owned by another user: kepfile");
+    file_action("22");
+    // The name file, held back only for the link, is not the one named.
+    EXPECT_EQ(told(), "Nothing written: kepfile (a link owned by another user)");
     EXPECT_EQ(read_file("system-file"), "root's file");
     EXPECT_EQ(kf.chflag, 1);
 }
 
 // The pair stays a pair: one file that cannot be written keeps the other as
-// it was too.
+// it was too. The message names the file that failed, whichever it is.
 TEST_F(FileCmd, OneFailedWriteReplacesNeitherFile) {
     const struct {
-        const char *sname, *kname, *row9, *row10;
+        const char *sname, *kname, *message;
     } cases[] = {
-        {"nodir/stnmfile", "kepfile", "Cannot write file: nodir/stnmfile (No such file or directory)",
-         "Cannot write file: kepfile (left as it was, as the other file failed)"},
-        {"stnmfile", "nodir/kepfile", "Cannot write file: stnmfile (left as it was, as the other file failed)",
-         "Cannot write file: nodir/kepfile (No such file or directory)"},
+        {"nodir/stnmfile", "kepfile", "Nothing written: nodir/stnmfile (No such file or directory)"},
+        {"stnmfile", "nodir/kepfile", "Nothing written: nodir/kepfile (No such file or directory)"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.row9);
+        SCOPED_TRACE(c.message);
         std::strcpy(sf.name, c.sname);
         std::strcpy(kf.name, c.kname);
         sf.chflag = kf.chflag = 1;
-        ScriptConsole con;
-        con.type("22").type("x");
-        run(con);
-        EXPECT_EQ(screen_line(9), c.row9);
-        EXPECT_EQ(screen_line(10), c.row10);
+        file_action("22");
+        EXPECT_EQ(told(), c.message);
         EXPECT_EQ(sf.chflag, 1);
         EXPECT_EQ(kf.chflag, 1);
         EXPECT_TRUE(names_hold("stnmfile", "FILE"));
@@ -328,17 +335,16 @@ TEST_F(FileCmd, CloseOverAPipeOrADeviceReplacesNothing) {
     std::strcpy(sf.name, "fifo");
     std::strcpy(kf.name, "null");
     sf.chflag = kf.chflag = 1;
-    ScriptConsole con;
-    con.type("22").type("x");
-    run(con);
-    EXPECT_EQ(screen_line(9), "Not a regular file: fifo");
-    EXPECT_EQ(screen_line(10), "Not a regular file: null");
+    file_action("22");
+    // Short enough for the row with what stays in memory.
+    EXPECT_EQ(told(), "Nothing written: fifo (not a regular file); the changed slots stay in memory");
     struct stat st;
     ASSERT_EQ(lstat("null", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_EQ(sf.chflag, 1);
+    EXPECT_EQ(kf.chflag, 1);
 }
 
 // Another program wrote the files after this run read them: CLOSE keeps
@@ -352,14 +358,36 @@ TEST_F(FileCmd, CloseOfFilesChangedOnDiskReplacesNeither) {
     fill_distinct(other_sn, other_kep, "TRK");
     write_names("stnmfile.new", other_sn);
     ASSERT_EQ(rename("stnmfile.new", "stnmfile"), 0);
-    ScriptConsole con;
-    con.type("22").type("x");
-    run(con);
-    EXPECT_EQ(screen_line(9), "Cannot write file: stnmfile (changed on disk since it was read)");
+    file_action("22");
+    EXPECT_EQ(told(), "Nothing written: stnmfile (changed on disk since it was read)");
     EXPECT_TRUE(names_hold("stnmfile", "TRK"));
     EXPECT_TRUE(keps_hold("kepfile", 1000));
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
+}
+
+// A file written in place whose old bytes no place can keep meanwhile is
+// not written; the reason is short enough to leave its name on the row.
+TEST_F(FileCmd, CloseWithNowhereToKeepTheOldBytesSaysSo) {
+    ASSERT_EQ(mkdir("ro", 0755), 0);
+    write_names("ro/stnmfile", file_sn);
+    write_keps("ro/kepfile", file_kep);
+    for (const char* p : {"ro/stnmfile", "ro/kepfile", "ro"}) ASSERT_EQ(chown(p, NOBODY, NOBODY), 0);
+    ASSERT_EQ(chmod("ro", 0555), 0);
+    chmod(dir.path().c_str(), 0755);
+    std::strcpy(sf.name, "ro/stnmfile");
+    std::strcpy(kf.name, "ro/kepfile");
+    sf.chflag = kf.chflag = 1;
+    // The test's home and state directory are not the user's: no place there.
+    int result = as_nobody([] {
+        file_action("22");
+        if (told() != "Nothing written: ro/stnmfile (no place to keep its old bytes)") return 1;
+        if (!names_hold("ro/stnmfile", "FILE") || !keps_hold("ro/kepfile", 1000)) return 2;
+        return sf.chflag == 1 && kf.chflag == 1 ? 0 : 3;
+    });
+    chmod("ro", 0755);
+    if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
 }
 
 // ---- DELETE ----
@@ -416,24 +444,24 @@ TEST_F(FileCmd, DeleteOfMissingFilesIsSilent) {
 TEST_F(FileCmd, FailedDeleteIsShown) {
     unlink("stnmfile");
     ASSERT_EQ(mkdir("stnmfile", 0755), 0);
-    ScriptConsole con;
-    con.type("32").type("x");
-    run(con);
-    EXPECT_EQ(screen_line(9), "Cannot delete file: stnmfile (Is a directory)");
+    file_action("32");
+    EXPECT_EQ(told(), "Deleted kepfile (kept as kepfile~); stnmfile not deleted (Is a directory)");
     struct stat st;
     EXPECT_EQ(stat("stnmfile", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_FALSE(file_exists("kepfile"));
+    EXPECT_TRUE(file_exists("kepfile~"));
 }
 
 TEST_F(FileCmd, FailureMessageShowsControlBytesAsStandIns) {
     ASSERT_EQ(mkdir("a\nb", 0755), 0);
     std::strcpy(sf.name, "a\nb");
+    file_action("32");
     ScriptConsole con;
-    con.type("32").type("x");
-    run(con);
-    EXPECT_EQ(screen_line(9), "Cannot delete file: a?b (Is a directory)");
-    EXPECT_EQ(screen_line(10), "");
+    pheader(1);
+    pending_show();
+    EXPECT_EQ(screen_line(23), "Deleted kepfile (kept as kepfile~); a?b not deleted (Is a directory)");
+    EXPECT_EQ(screen_line(24), "");
 }
 
 // ---- ABANDON ----
@@ -740,24 +768,23 @@ TEST_F(FileCmd, OpenOfBulletinOrListFileOnlyTakesTheNewName) {
 
 // Old files that cannot be written keep their names, so the changes in
 // memory are not left behind for other files; the pair is written as one
-// step, so neither old file is replaced.
+// step, so neither old file is replaced. The message names the file that
+// failed, the Kep file when both did.
 TEST_F(FileCmd, OpenOverUnwritableOldFilesChangesNoName) {
     write_file("plain", "a regular file\n");
     const struct {
         const char* sname;
         const char* kname;
-        const char* row9;  // the Kep file's message comes first
-        const char* row10;
+        const char* message;
     } cases[] = {
-        {"plain/stnmfile", "kepfile", "Cannot write file: kepfile (left as it was, as the other file failed)",
-         "Cannot write file: plain/stnmfile (Not a directory)"},
-        {"stnmfile", "nodir/kepfile", "Cannot write file: nodir/kepfile (No such file or directory)",
-         "Cannot write file: stnmfile (left as it was, as the other file failed)"},
-        {"nodir/stnmfile", "plain/kepfile", "Cannot write file: plain/kepfile (Not a directory)",
-         "Cannot write file: nodir/stnmfile (No such file or directory)"},
+        {"plain/stnmfile", "kepfile",
+         "No name changed: plain/stnmfile (Not a directory); the old files are not written"},
+        {"stnmfile", "nodir/kepfile", "No name changed: nodir/kepfile (No such file or directory)"},
+        {"nodir/stnmfile", "plain/kepfile",
+         "No name changed: plain/kepfile (Not a directory); the old files are not written"},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.row9);
+        SCOPED_TRACE(c.message);
         reset_program_state();
         fill_memory();
         write_names("stnmfile", file_sn);
@@ -771,10 +798,8 @@ TEST_F(FileCmd, OpenOverUnwritableOldFilesChangesNoName) {
         con.type("12");
         retype(con, c.sname, "new_sn");
         retype(con, c.kname, "new_kep");
-        con.type("x");  // one key for the messages
         run(con);
-        EXPECT_EQ(screen_line(9), c.row9);
-        EXPECT_EQ(screen_line(10), c.row10);
+        EXPECT_EQ(told(), c.message);
         EXPECT_STREQ(sf.name, c.sname);
         EXPECT_STREQ(kf.name, c.kname);
         EXPECT_EQ(sf.chflag, 1);
@@ -814,9 +839,8 @@ TEST_F(FileCmd, OpenRefusesAFileInTwoRoles) {
         con.type("1").type(std::to_string(c.type));
         retype(con, old, c.first);
         if (c.second) retype(con, "kepfile", c.second);
-        con.type("x");
         run(con);
-        EXPECT_EQ(screen_line(9), c.message);
+        EXPECT_EQ(told(), c.message);
         EXPECT_STREQ(df.name, "bulletin.txt");
         EXPECT_STREQ(sf.name, "stnmfile");
         EXPECT_STREQ(kf.name, "kepfile");
@@ -856,7 +880,7 @@ TEST_F(FileCmd, NameTildeStaysAsTheRunFirstFoundTheFile) {
 }
 
 // OPEN of a pair that a killed save left: the save is finished at once, and
-// the message row says so until a key is pressed.
+// the next screen says so.
 TEST_F(FileCmd, OpenSettlesWhatAKilledSaveLeftOfTheNewPair) {
     sat_name sn[NSLOTS];
     kepfile kep[NSLOTS];
@@ -869,9 +893,8 @@ TEST_F(FileCmd, OpenSettlesWhatAKilledSaveLeftOfTheNewPair) {
     con.type("12");
     retype(con, "stnmfile", "new_sn");
     retype(con, "kepfile", "new_kep");
-    con.type("x");  // the key for the message
     run(con);
-    EXPECT_EQ(screen_line(9), "Finished a save that was interrupted: new_sn, new_kep");
+    EXPECT_EQ(told(), "Finished a save that was interrupted: new_sn, new_kep");
     EXPECT_TRUE(names_hold("new_sn", "NEW"));
     EXPECT_FALSE(file_exists(".orbmend-commit"));
 }
@@ -881,28 +904,6 @@ TEST_F(FileCmd, OpenSettlesWhatAKilledSaveLeftOfTheNewPair) {
 namespace {
 
 // ---- what an action tells the next screen ----
-
-// The message an action left, as the main menu's screen shows it on row 23
-// after the header; it is shown once only.
-std::string told() {
-    ScriptConsole con;
-    pheader(1);
-    pending_show();
-    std::string row = screen_line(23);
-    pheader(1);
-    pending_show();
-    EXPECT_EQ(screen_line(23), "") << "the message was shown twice";
-    return row;
-}
-
-// Runs FILE with the keys, which it must use up (a message that waits
-// takes one of them).
-void file_action(const std::string& keys) {
-    ScriptConsole con;
-    con.type(keys);
-    dofile();
-    EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
-}
 
 TEST_F(FileCmd, CloseSaysWhatItWrote) {
     const struct {
@@ -922,16 +923,82 @@ TEST_F(FileCmd, CloseSaysWhatItWrote) {
         file_action("22");
         EXPECT_EQ(told(), c.message);
     }
-    // One that fails has shown its reasons; the next screen says what is left.
+    // One that fails says which file and why.
     std::strcpy(sf.name, "nodir/stnmfile");
     sf.chflag = kf.chflag = 1;
-    file_action("22x");
-    EXPECT_EQ(told(), "Nothing written: the changed slots stay in memory");
+    file_action("22");
+    EXPECT_EQ(told(), "Nothing written: nodir/stnmfile (No such file or directory)");
     // The bulletin and the list file are only closed.
     file_action("21");
     EXPECT_EQ(told(), "Closed bulletin.txt");
     file_action("23");
     EXPECT_EQ(told(), "Closed kepdata.dmp");
+}
+
+// A FILE action that fails, or settles a killed save, reads no key past the
+// menus and the name prompts: its message waits for the next screen.
+TEST_F(FileCmd, AFailedActionReadsNoKey) {
+    const struct {
+        const char* what;
+        void (*prepare)();
+        void (*answer)(ScriptConsole& con);  // the prompts of an OPEN
+        const char* keys;
+        const char* message;
+    } cases[] = {
+        {"CLOSE of a pair that cannot be written", [] { std::strcpy(kf.name, "nodir/kepfile"); }, [](ScriptConsole&) {},
+         "22", "Nothing written: nodir/kepfile (No such file or directory)"},
+        {"OPEN over old files that cannot be written", [] { std::strcpy(kf.name, "nodir/kepfile"); },
+         [](ScriptConsole& con) {
+             retype(con, "stnmfile", "new_a");
+             retype(con, "nodir/kepfile", "new_b");
+         },
+         "12", "No name changed: nodir/kepfile (No such file or directory)"},
+        {"OPEN of one file in two roles", [] {},
+         [](ScriptConsole& con) {
+             retype(con, "stnmfile", "zn");
+             retype(con, "kepfile", "zn");
+         },
+         "12", "The satellite name file and the Kep file are the same file: zn"},
+        {"OPEN of a pair a killed save left",
+         [] {
+             static sat_name sn[NSLOTS];
+             static kepfile kep[NSLOTS];
+             fill_distinct(sn, kep, "NEW");
+             // Nothing to write first: a save in the directory would settle it unseen.
+             sf.chflag = kf.chflag = 0;
+             ASSERT_TRUE(killed_save("new_a", "new_b", names_bytes(sn), keps_bytes(kep), ZN_STEP_COMMIT_SYNCED));
+         },
+         [](ScriptConsole& con) {
+             retype(con, "stnmfile", "new_a");
+             retype(con, "kepfile", "new_b");
+         },
+         "12", "Finished a save that was interrupted: new_a, new_b"},
+        // Last, as it takes the pair away.
+        {"DELETE of a directory",
+         [] {
+             unlink("stnmfile");
+             ASSERT_EQ(mkdir("stnmfile", 0755), 0);
+         },
+         [](ScriptConsole&) {}, "32", "Deleted kepfile (kept as kepfile~); stnmfile not deleted (Is a directory)"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        fill_memory();
+        sf.chflag = kf.chflag = 1;
+        c.prepare();
+        std::strcpy(kf.dname, kf.name);
+        {
+            ScriptConsole con;
+            con.type(c.keys);
+            c.answer(con);
+            const int scripted = static_cast<int>(con.keys.size());
+            EXPECT_NO_THROW(dofile());
+            EXPECT_EQ(con.reads, scripted);
+            EXPECT_TRUE(con.keys.empty());
+        }
+        EXPECT_EQ(told(), c.message);
+    }
 }
 
 TEST_F(FileCmd, OpenSaysWhatItOpenedAndWrote) {
@@ -968,8 +1035,8 @@ TEST_F(FileCmd, OpenThatChangesNoNameSaysSo) {
         const char* message;
     } cases[] = {
         {"Esc", "stnmfile", "Nothing opened: no name changed"},
-        {"two roles", "stnmfile", "Nothing opened: no name changed"},
-        {"unwritable", "nodir/stnmfile", "No name changed: the old files could not be written"},
+        {"two roles", "stnmfile", "The satellite name file and the Kep file are the same file: zn"},
+        {"unwritable", "nodir/stnmfile", "No name changed: nodir/stnmfile (No such file or directory)"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -985,7 +1052,6 @@ TEST_F(FileCmd, OpenThatChangesNoNameSaysSo) {
         } else {
             retype(con, c.sname, std::strcmp(c.what, "two roles") == 0 ? "zn" : "new_a");
             retype(con, "kepfile", std::strcmp(c.what, "two roles") == 0 ? "zn" : "new_b");
-            con.type("x");
         }
         run(con);
         EXPECT_EQ(told(), c.message);
@@ -1050,22 +1116,20 @@ TEST_F(FileCmd, DeleteSaysWhatWasNotThere) {
     EXPECT_EQ(told(), "Nothing to delete: kepdata.dmp is not there");
 }
 
-// A delete that fails is shown with its reason, and the next screen tells
-// what became of each file. Each failure holds for root too.
+// The next screen tells what became of each file of a delete that fails,
+// with the reason. Each failure holds for root too.
 TEST_F(FileCmd, FailedDeleteGivesItsReason) {
     write_file("plain", "a regular file\n");
     const struct {
         const char* what;
         const char *sname, *kname;
-        const char* row9;
         const char* message;
     } cases[] = {
-        {"a directory", "adir", "kepfile", "Cannot delete file: adir (Is a directory)",
-         "Deleted kepfile (kept as kepfile~); adir not deleted (Is a directory)"},
+        {"a directory", "adir", "kepfile", "Deleted kepfile (kept as kepfile~); adir not deleted (Is a directory)"},
         // A name is never read as a format.
-        {"a directory as NAME~", "stnmfile", "kep%s", "Cannot delete file: kep%s (kep%s~ is a directory)",
+        {"a directory as NAME~", "stnmfile", "kep%s",
          "Deleted stnmfile (kept as stnmfile~); kep%s not deleted (kep%s~ is a directory)"},
-        {"a path through a file", "plain/stnmfile", "nothere", "Cannot delete file: plain/stnmfile (Not a directory)",
+        {"a path through a file", "plain/stnmfile", "nothere",
          "nothere was not there; plain/stnmfile not deleted (Not a directory)"},
     };
     ASSERT_EQ(mkdir("adir", 0755), 0);
@@ -1077,16 +1141,7 @@ TEST_F(FileCmd, FailedDeleteGivesItsReason) {
         write_file("kep%s", "kept\n");
         std::strcpy(sf.name, c.sname);
         std::strcpy(kf.name, c.kname);
-        std::string row9;
-        {
-            ScriptConsole con;
-            con.type("32x");
-            con.before_read = [&](int key) {
-                if (key == 'x') row9 = screen_line(9);
-            };
-            run(con);
-        }
-        EXPECT_EQ(row9, c.row9);
+        file_action("32");
         EXPECT_EQ(told(), c.message);
     }
     struct stat st;

@@ -1,6 +1,6 @@
 // The full-screen program started on a pair that a killed save left: the
-// save is finished before anything reads the pair, and the screen says so
-// until a key is pressed.
+// save is finished before anything reads the pair, and the first main menu
+// says so, once, with no key to press.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,12 +26,17 @@ TEST(SettleE2E, TheScreenSaysASaveWasFinished) {
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for_row(9, "Finished a save that was interrupted: stnmfile, kepfile")) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(23, "Finished a save that was interrupted: stnmfile, kepfile")) << t.dump();
+    EXPECT_EQ(t.row(22), e2e::MAIN_PROMPT) << t.dump();
     EXPECT_EQ(read_file(dir.file("stnmfile")), names_bytes(sn)) << "the save was not finished";
     EXPECT_FALSE(file_exists(dir.file(".orbmend-commit")));
-    t.type("x");
+    // Into FILE and straight back: the next main menu has no message.
+    t.type("5");
+    ASSERT_TRUE(t.wait_for("CLOSE/UPDATE")) << t.dump();
+    t.type("0");
+    ASSERT_TRUE(t.wait_for("RELOAD")) << t.dump();
     ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
-    EXPECT_EQ(t.row(9).find("Finished"), std::string::npos) << t.dump();
+    EXPECT_EQ(t.row(23).find_first_not_of(' '), std::string::npos) << t.dump();
     e2e::quit(t);
 }
 
