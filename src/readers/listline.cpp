@@ -298,3 +298,18 @@ uint16_t list_parse(char* line, char* p, sat_name& sn, kepfile& kp) {
     if (latlon == LATLON_BOTH) mask |= DF_BLATLON;
     return mask;
 }
+
+void list_take(listcount& c, char* line, char* text, bool begins, scratch& s, int k, int& last, slotsave& saved) {
+    if (begins) saved = slotsave{s.tznsn[k], s.tznkep[k], s.dataflg[k], last};
+    last = k;
+    const uint16_t bits = list_parse(line, text, s.tznsn[k], s.tznkep[k]);
+    s.dataflg[k] |= bits;
+    list_gave(c, bits);
+}
+
+void list_undo(scratch& s, int k, int& last, const slotsave& saved) {
+    s.tznsn[k] = saved.sn;
+    s.tznkep[k] = saved.kep;
+    s.dataflg[k] = saved.mask;
+    last = saved.last;
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "readers/bnotes.h"
+#include "readers/scratch.h"
 #include "store/records.h"
 
 // The steps of the TEXT/AMSAT reader that every way of reading a bulletin
@@ -82,3 +83,20 @@ void list_cut(sat_name& sn, uint16_t mask);
 // Reads one line of an entry from its text on into the entry's records.
 // Returns the field-presence bits the line gave.
 uint16_t list_parse(char* line, char* text, sat_name& sn, kepfile& kp);
+
+// A window's slot as it was before the open block, and the window's latest
+// slot then, to be put back should the block prove no entry.
+struct slotsave {
+    sat_name sn{};
+    kepfile kep{};
+    uint16_t mask = 0;
+    int last = -1;
+};
+
+// A line of the open block, read into slot k of s: when it begins the block
+// the slot is first kept in `saved`; `last` becomes k, and the block's fields
+// are tallied in c.
+void list_take(listcount& c, char* line, char* text, bool begins, scratch& s, int k, int& last, slotsave& saved);
+
+// The open block of slot k proved no entry: the slot and `last` as they were.
+void list_undo(scratch& s, int k, int& last, const slotsave& saved);

@@ -33,11 +33,7 @@ bool settle(listpass& p, scratch& s, const listend& end) {
     const bool ahead = p.ahead;
     if (end.what != BLOCK_NONE) p.ahead = false;
     if (end.what == BLOCK_SKIPPED && !ahead) {
-        int k = slot_of(end.entry);
-        s.tznsn[k] = p.saved_sn;
-        s.tznkep[k] = p.saved_kep;
-        s.dataflg[k] = p.saved_mask;
-        p.last = p.saved_last;
+        list_undo(s, slot_of(end.entry), p.last, p.saved);
     }
     if (end.what == BLOCK_ENTRY && ahead) {
         p.waiting = true;
@@ -107,17 +103,7 @@ int listpass_next(listpass& p, scratch& s) {
             list_gave(p.count, bits);
             continue;
         }
-        int k = slot_of(p.count.entry);
-        if (p.begins) {
-            p.saved_sn = s.tznsn[k];
-            p.saved_kep = s.tznkep[k];
-            p.saved_mask = s.dataflg[k];
-            p.saved_last = p.last;
-        }
-        p.last = k;
-        uint16_t bits = list_parse(p.line, p.text, s.tznsn[k], s.tznkep[k]);
-        s.dataflg[k] |= bits;
-        list_gave(p.count, bits);
+        list_take(p.count, p.line, p.text, p.begins, s, slot_of(p.count.entry), p.last, p.saved);
     }
     list_finish(p.count, &end);
     if (settle(p, s, end)) {

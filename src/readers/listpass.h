@@ -19,10 +19,7 @@ struct listpass {
     int win;   // the window being read: entries 100 * win to 100 * win + 99
     int last;  // its slot that received the latest line, -1 none
     // What the open block's slot held before it, should it prove no entry.
-    int saved_last;
-    sat_name saved_sn;
-    kepfile saved_kep;
-    uint16_t saved_mask;
+    slotsave saved;
     // A block of a later window is read into a record of its own, over the
     // slot as the next window will find it; the window ends once the block
     // proves an entry, which then waits for its window.

@@ -14,10 +14,7 @@ struct windowread {
     int off;
     int result = 0;
     int last = -1;  // the slot that received the latest line, -1 none
-    int saved_last = -1;
-    sat_name saved_sn{};
-    kepfile saved_kep{};
-    uint16_t saved_mask = 0;
+    slotsave saved{};
     sat_name other_sn{};
     kepfile other_kep{};
 
@@ -29,11 +26,7 @@ struct windowread {
 bool settle(windowread& r, const listcount& c, const listend& end) {
     if (end.skipped.skipped > 0 && r.in_window(list_owner(c))) note_add(r.s.notes, end.skipped);
     if (end.what == BLOCK_SKIPPED && r.in_window(end.entry)) {
-        int k = end.entry - r.off;
-        r.s.tznsn[k] = r.saved_sn;
-        r.s.tznkep[k] = r.saved_kep;
-        r.s.dataflg[k] = r.saved_mask;
-        r.last = r.saved_last;
+        list_undo(r.s, end.entry - r.off, r.last, r.saved);
     }
     if (end.what == BLOCK_ENTRY && static_cast<long long>(end.entry) - r.off >= NSLOTS) {
         r.result = 1;
@@ -65,17 +58,7 @@ int rd_list(FILE* chan, scratch& s, int off) {
             list_gave(count, list_parse(line, p, r.other_sn, r.other_kep));
             continue;
         }
-        int k = count.entry - off;
-        if (end.begins) {
-            r.saved_sn = s.tznsn[k];
-            r.saved_kep = s.tznkep[k];
-            r.saved_mask = s.dataflg[k];
-            r.saved_last = r.last;
-        }
-        r.last = k;
-        uint16_t bits = list_parse(line, p, s.tznsn[k], s.tznkep[k]);
-        s.dataflg[k] |= bits;
-        list_gave(count, bits);
+        list_take(count, line, p, end.begins, s, count.entry - off, r.last, r.saved);
     }
     if (!stopped) {
         list_finish(count, &end);

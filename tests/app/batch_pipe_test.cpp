@@ -198,28 +198,21 @@ TEST_F(BatchPipe, APipedBulletinReadsAsTheSameBytesInAFile) {
     }
 }
 
-// The copy goes to an unnamed file in TMPDIR: nothing stays there.
+// The copy goes to an unnamed file in TMPDIR: nothing stays there; a TMPDIR
+// that takes no file leaves it to /tmp.
 TEST_F(BatchPipe, TheCopyLeavesNoFile) {
     ASSERT_EQ(mkdir("spool", 0700), 0);
-    setenv("TMPDIR", dir.file("spool").c_str(), 1);
     files_of_sets(sample, "n", "k");
-    PipeFeed feed(nasa);
-    Ran r = run_orbmend({"--update", "--dry-run", "-", "n", "k"}, "", feed.fd());
-    setenv("TMPDIR", dir.path().c_str(), 1);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("450 sets read"), std::string::npos) << r.out;
+    for (const char* tmpdir : {"spool", "no-such-dir"}) {
+        SCOPED_TRACE(tmpdir);
+        setenv("TMPDIR", dir.file(tmpdir).c_str(), 1);
+        PipeFeed feed(nasa);
+        Ran r = run_orbmend({"--update", "--dry-run", "-", "n", "k"}, "", feed.fd());
+        setenv("TMPDIR", dir.path().c_str(), 1);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("450 sets read"), std::string::npos) << r.out;
+    }
     EXPECT_TRUE(names_in(dir.file("spool")).empty());
-}
-
-// A TMPDIR that takes no file leaves the copy to /tmp.
-TEST_F(BatchPipe, ATmpdirThatTakesNoFileFallsBackToTmp) {
-    setenv("TMPDIR", dir.file("no-such-dir").c_str(), 1);
-    files_of_sets(sample, "n", "k");
-    PipeFeed feed(nasa);
-    Ran r = run_orbmend({"--update", "--dry-run", "-", "n", "k"}, "", feed.fd());
-    setenv("TMPDIR", dir.path().c_str(), 1);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("450 sets read"), std::string::npos) << r.out;
 }
 
 // A device, a socket or a directory is never read (/dev/zero would never
