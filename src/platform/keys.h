@@ -31,7 +31,10 @@ enum : int {
     SC_UNKNOWN = 255,
 };
 
-// A key as the screens take it: a character, or one of the keys with a name.
+// What a key is: a character, or one of the keys with a name. Control
+// characters without a meaning of their own (Tab, Ctrl-A ...) stay
+// characters. Ctrl-C never comes this far: on it the terminal backend leaves
+// through the exit routine.
 enum class KeyKind : uint8_t {
     Char,  // a character key; Key::ch holds its code
     Enter,
@@ -61,6 +64,7 @@ enum class KeyKind : uint8_t {
     Other,  // an extended key that no screen gives a meaning
 };
 
+// A key as the screens take it, both reads of an extended key in one value.
 struct Key {
     KeyKind kind;
     unsigned char ch = 0;  // the character of a Char key, 0 for every other kind
@@ -76,7 +80,7 @@ Key char_key(int code);
 // The key that the scan code of an extended key stands for.
 Key scan_key(int scan);
 
-// Waits for one key and decodes it: both reads of an extended key make one key.
+// Waits for one key and decodes it.
 Key readkey();
 // Waits for any one key: an extended key is read whole, so its scan code is
 // not left behind to be taken as the next key.
