@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int K_CTRL_U = 21;
-
 void bell(pickview& v, const char* why) {
     putch(BELL);
     std::snprintf(v.note, sizeof v.note, "%s", why);
@@ -73,62 +71,64 @@ int copy_picks(pickview& v, const runsource& src, scratch& s) {
     return d.count;
 }
 
+// Backspace: the filter's last character taken away.
+void erase_filter(pickview& v) {
+    const size_t len = std::strlen(v.pl.filter);
+    if (len == 0) {
+        putch(BELL);
+        return;
+    }
+    char text[PICK_FILTER_MAX + 1];
+    std::memcpy(text, v.pl.filter, len - 1);
+    text[len - 1] = '\0';
+    pickview_filter(v, text);
+}
+
+// A printable character: added to the filter while it has room.
+void type_filter(pickview& v, char c) {
+    const size_t len = std::strlen(v.pl.filter);
+    if (len >= static_cast<size_t>(PICK_FILTER_MAX)) {
+        char why[SCR_COLS + 1];
+        std::snprintf(why, sizeof why, "The filter takes at most %d characters", PICK_FILTER_MAX);
+        bell(v, why);
+        return;
+    }
+    char text[PICK_FILTER_MAX + 1];
+    std::memcpy(text, v.pl.filter, len);
+    text[len] = c;
+    text[len + 1] = '\0';
+    pickview_filter(v, text);
+}
+
 // The keys of the list, until F10 or Esc. Returns the sets copied.
 int pick_keys(pickview& v, const runsource& src, scratch& s) {
     for (;;) {
         pickview_draw(v);
         setcursortype(CURSOR_NORMAL);
-        const int c = readkey();
+        const Key k = readkey();
         v.note[0] = '\0';
-        const size_t len = std::strlen(v.pl.filter);
-        if (is_ext(c)) {
-            switch (scan_of(c)) {
-            case SC_UP:
-            case SC_DOWN:
-            case SC_PGUP:
-            case SC_PGDN:
-            case SC_HOME:
-            case SC_END: pickview_move(v, scan_of(c)); break;
-            case SC_F1: showhelp(help_pick_list); break;
-            case SC_F10:
-                if (v.pl.npicks == 0) {
-                    bell(v, "Nothing picked yet: Enter picks the highlighted set");
-                    break;
-                }
-                setcursortype(CURSOR_HIDDEN);
-                return copy_picks(v, src, s);
-            default: putch(BELL); break;
+        if (pickview_move(v, k)) continue;
+        switch (k.kind) {
+        case KeyKind::F1: showhelp(help_pick_list); break;
+        case KeyKind::F10:
+            if (v.pl.npicks == 0) {
+                bell(v, "Nothing picked yet: Enter picks the highlighted set");
+                break;
             }
-        } else if (c == K_ESC) {
             setcursortype(CURSOR_HIDDEN);
-            return 0;
-        } else if (c == K_ENTER) {
-            pick(v);
-        } else if (c == K_BS || c == K_DEL127) {
-            if (len == 0) {
+            return copy_picks(v, src, s);
+        case KeyKind::Esc: setcursortype(CURSOR_HIDDEN); return 0;
+        case KeyKind::Enter: pick(v); break;
+        case KeyKind::Backspace: erase_filter(v); break;
+        case KeyKind::CtrlU: pickview_filter(v, ""); break;
+        case KeyKind::Char:
+            if (k.ch >= ' ' && k.ch < K_DEL127) {
+                type_filter(v, static_cast<char>(k.ch));
+            } else {
                 putch(BELL);
-                continue;
             }
-            char text[PICK_FILTER_MAX + 1];
-            std::memcpy(text, v.pl.filter, len - 1);
-            text[len - 1] = '\0';
-            pickview_filter(v, text);
-        } else if (c == K_CTRL_U) {
-            pickview_filter(v, "");
-        } else if (c >= ' ' && c < K_DEL127) {
-            if (len >= static_cast<size_t>(PICK_FILTER_MAX)) {
-                char why[SCR_COLS + 1];
-                std::snprintf(why, sizeof why, "The filter takes at most %d characters", PICK_FILTER_MAX);
-                bell(v, why);
-                continue;
-            }
-            char text[PICK_FILTER_MAX + 1];
-            std::memcpy(text, v.pl.filter, len);
-            text[len] = static_cast<char>(c);
-            text[len + 1] = '\0';
-            pickview_filter(v, text);
-        } else {
-            putch(BELL);
+            break;
+        default: putch(BELL); break;
         }
     }
 }

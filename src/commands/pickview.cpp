@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "platform/shown.h"
 #include "readers/daynum.h"
+#include "shell/cursor.h"
 #include "store/ifile.h"
 
 namespace {
@@ -143,6 +144,10 @@ void pickview_draw(const pickview& v) {
 
 namespace {
 
+// Up and Down move one set, PgUp and PgDn a page; Left and Right mean nothing
+// in the list.
+constexpr cursorkeys PICK_KEYS = {1, LIST_ROWS, false};
+
 // Keeps the highlight on the screen's page.
 void follow(pickview& v) {
     const size_t n = v.pl.nshown;
@@ -165,26 +170,18 @@ void pickview_filter(pickview& v, const char* text) {
     follow(v);
 }
 
-void pickview_move(pickview& v, int scan) {
-    const size_t n = v.pl.nshown;
-    if (n == 0) return;
-    switch (scan) {
-    case SC_UP:
-        if (v.at > 0) v.at--;
-        break;
-    case SC_DOWN:
-        if (v.at + 1 < n) v.at++;
-        break;
-    case SC_PGUP:
-        v.at = v.at > LIST_ROWS ? v.at - LIST_ROWS : 0;
-        v.top = v.top > LIST_ROWS ? v.top - LIST_ROWS : 0;
-        break;
-    case SC_PGDN:
-        v.at = std::min(v.at + LIST_ROWS, n - 1);
-        v.top = std::min(v.top + LIST_ROWS, n > LIST_ROWS ? n - LIST_ROWS : 0);
-        break;
-    case SC_HOME: v.at = 0; break;
-    case SC_END: v.at = n - 1; break;
+bool pickview_move(pickview& v, Key k) {
+    // The rows are counted in int, as the list of those shown holds them.
+    const int n = static_cast<int>(v.pl.nshown);
+    const int at = static_cast<int>(v.at);
+    const int to = cursor_to(PICK_KEYS, n, at, k);
+    if (to < 0) return false;
+    if (k.kind == KeyKind::PgUp || k.kind == KeyKind::PgDn) {
+        // A page key takes the page along with the highlight, as far as the list goes.
+        const int top = std::clamp(static_cast<int>(v.top) + to - at, 0, std::max(n - LIST_ROWS, 0));
+        v.top = static_cast<size_t>(top);
     }
+    v.at = static_cast<size_t>(to);
     follow(v);
+    return true;
 }

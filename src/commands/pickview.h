@@ -3,6 +3,7 @@
 
 #include "engine/picklist.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 
 // The pick list as the pick screen shows it: rows 1 to 24, the title, the
 // filter on row 2, the column heads, a page of the list, the picks so far, a
@@ -23,9 +24,9 @@ struct pickview {
 // character goes.
 void pickview_draw(const pickview& v);
 
-// Moves the highlight for Up, Down, PgUp, PgDn, Home or End (scan), keeping
-// it on the page.
-void pickview_move(pickview& v, int scan);
+// Moves the highlight for Up, Down, PgUp, PgDn, Home or End, keeping it on
+// the page; false for any other key, which it leaves alone.
+bool pickview_move(pickview& v, Key k);
 
 // Sets the filter; the highlight stays on its set if the set still shows,
 // else goes to the first.

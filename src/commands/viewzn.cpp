@@ -1,12 +1,11 @@
 #include "commands/viewzn.h"
 
-#include <algorithm>
-
 #include "engine/listfmt.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "readers/daynum.h"
+#include "shell/cursor.h"
 #include "shell/help.h"
 #include "store/ifile.h"
 
@@ -41,20 +40,9 @@ void draw_slot(const sat_name* snbase, const kepfile* kbase, int i) {
     textcolor(ATTR_NORMAL);
 }
 
-// The slot an extended key moves to, or -1 for a key that means nothing here.
-int moved(int scan, int cur, int st, int end) {
-    switch (scan) {
-    case SC_UP:
-    case SC_LEFT: return std::max(cur - 1, st);
-    case SC_DOWN:
-    case SC_RIGHT: return std::min(cur + 1, end);
-    case SC_PGUP: return std::max(cur - 10, st);
-    case SC_PGDN: return std::min(cur + 10, end);
-    case SC_HOME: return st;
-    case SC_END: return end;
-    default: return -1;
-    }
-}
+// One slot a screen: Up and Left go back one slot, Down and Right on one,
+// PgUp and PgDn ten.
+constexpr cursorkeys SLOT_KEYS = {1, 10, true};
 
 }  // namespace
 
@@ -65,17 +53,17 @@ int viewzn(const sat_name* snbase, const kepfile* kbase, int st, int end) {
     int cur = st;
     for (;;) {
         draw_slot(snbase, kbase, cur);
-        int c = readkey();
-        if (c == K_ENTER || c == K_ESC || c == '0') break;
-        if (is_help_key(c)) {
+        const Key k = readkey();
+        if (k.kind == KeyKind::Enter || k.kind == KeyKind::Esc || is_char(k, '0')) break;
+        if (is_help_key(k)) {
             showhelp(help_viewer);
             continue;
         }
-        int next = is_ext(c) ? moved(scan_of(c), cur, st, end) : -1;
-        if (next < 0) {
+        const int to = cursor_to(SLOT_KEYS, end - st + 1, cur - st, k);
+        if (to < 0) {
             putch(BELL);
         } else {
-            cur = next;
+            cur = st + to;
         }
     }
     clrscr();

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/cutname.h"
 #include "platform/keys.h"
+#include "shell/cursor.h"
 #include "shell/help.h"
 
 namespace {
@@ -19,7 +20,13 @@ struct ChooserRows {
     ChooserRows& operator=(const ChooserRows&) = delete;
 };
 
-void cursor_to(int* select, int to, int pg, struct flist* flptr) {
+// Within the page Up and Down move a row of PAGE_COLS names, Left and Right
+// one name; PgUp and PgDn turn pages instead (fpgup, fpgdn).
+constexpr cursorkeys PAGE_KEYS = {PAGE_COLS, 0, true};
+
+// Moves the cursor to entry `to` of the page; nothing is drawn when it stays where it is.
+void fcurto(int* select, int to, int pg, struct flist* flptr) {
+    if (to == *select) return;
     fnortext(*select, pg, flptr);
     *select = to;
     fhltext(*select, pg, flptr);
@@ -67,30 +74,6 @@ void fdisp(struct flist* flptr) {
     for (int p = 0; p < flptr->count; p++) fnortext(p, 0, flptr);
 }
 
-void fcurup(int* select, int pg, struct flist* flptr) {
-    if (*select - PAGE_COLS >= pg) cursor_to(select, *select - PAGE_COLS, pg, flptr);
-}
-
-void fcurdn(int* select, int pg, struct flist* flptr) {
-    if (*select + PAGE_COLS < pg + flptr->count) cursor_to(select, *select + PAGE_COLS, pg, flptr);
-}
-
-void fcurleft(int* select, int pg, struct flist* flptr) {
-    if (*select - 1 >= pg) cursor_to(select, *select - 1, pg, flptr);
-}
-
-void fcurrgt(int* select, int pg, struct flist* flptr) {
-    if (*select + 1 < pg + flptr->count) cursor_to(select, *select + 1, pg, flptr);
-}
-
-void fcurhom(int* select, int pg, struct flist* flptr) {
-    if (*select > pg) cursor_to(select, pg, pg, flptr);
-}
-
-void fcurend(int* select, int pg, struct flist* flptr) {
-    if (*select < pg + flptr->count - 1) cursor_to(select, pg + flptr->count - 1, pg, flptr);
-}
-
 void fpgdn(int* select, int* pg, struct flist** flptr) {
     if ((*flptr)->next) {
         *pg += (*flptr)->count;
@@ -129,32 +112,21 @@ int fselect(struct flist* fl) {
     fdisp(flptr);
     fhltext(select, pg, flptr);
     for (;;) {
-        int c = readkey();
-        if (c == K_ENTER) {
-            clrscr();
-            return select;
+        const Key k = readkey();
+        const int to = cursor_to(PAGE_KEYS, flptr->count, select - pg, k);
+        if (to >= 0) {
+            fcurto(&select, pg + to, pg, flptr);
+            continue;
         }
-        if (c == K_ESC) {
-            clrscr();
-            return -1;
-        }
-        if (is_help_key(c)) {
+        if (is_help_key(k)) {
             showhelp(help_chooser);
             continue;
         }
-        if (!is_ext(c)) {
-            putch(BELL);
-            continue;
-        }
-        switch (scan_of(c)) {
-        case SC_HOME: fcurhom(&select, pg, flptr); break;
-        case SC_UP: fcurup(&select, pg, flptr); break;
-        case SC_PGUP: fpgup(&select, &pg, &flptr); break;
-        case SC_LEFT: fcurleft(&select, pg, flptr); break;
-        case SC_RIGHT: fcurrgt(&select, pg, flptr); break;
-        case SC_END: fcurend(&select, pg, flptr); break;
-        case SC_DOWN: fcurdn(&select, pg, flptr); break;
-        case SC_PGDN: fpgdn(&select, &pg, &flptr); break;
+        switch (k.kind) {
+        case KeyKind::Enter: clrscr(); return select;
+        case KeyKind::Esc: clrscr(); return -1;
+        case KeyKind::PgUp: fpgup(&select, &pg, &flptr); break;
+        case KeyKind::PgDn: fpgdn(&select, &pg, &flptr); break;
         default: putch(BELL); break;
         }
     }

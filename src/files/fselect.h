@@ -15,14 +15,6 @@ void fnortext(int pos, int pg, struct flist* flptr);
 // Draws a whole page: the "MORE" marks and every name in low intensity.
 void fdisp(struct flist* flptr);
 
-// Cursor moves within the page.
-void fcurup(int* select, int pg, struct flist* flptr);
-void fcurdn(int* select, int pg, struct flist* flptr);
-void fcurleft(int* select, int pg, struct flist* flptr);
-void fcurrgt(int* select, int pg, struct flist* flptr);
-void fcurhom(int* select, int pg, struct flist* flptr);
-void fcurend(int* select, int pg, struct flist* flptr);
-
 // Page moves; on the first or last page they act like Home.
 void fpgup(int* select, int* pg, struct flist** flptr);
 void fpgdn(int* select, int* pg, struct flist** flptr);

@@ -114,7 +114,7 @@ void draw(const helpscreen& h) {
 
 }  // namespace
 
-bool is_help_key(int key) { return key == ext_key(SC_F1) || key == '?'; }
+bool is_help_key(Key k) { return k.kind == KeyKind::F1 || is_char(k, '?'); }
 
 void showhelp(const helpscreen& h) {
     const ScreenModel saved = screen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/keys.h"
+
 // The help screens: each screen that reads keys has one, shown over it with
 // F1 (and with '?' where '?' is no text) until any key, which is taken; the
 // screen is then as it was. What a help screen says is data, a table for
@@ -46,9 +48,9 @@ extern const helpscreen help_pause;
 extern const helpscreen help_viewer;
 extern const helpscreen help_chooser;
 
-// Whether a key, as readkey gives it, asks for help on a screen where '?'
-// is no text: F1 or '?'. A text field asks for F1 alone.
-bool is_help_key(int key);
+// Whether a key asks for help on a screen where '?' is no text: F1 or '?'.
+// A text field asks for F1 alone.
+bool is_help_key(Key k);
 
 // Shows `h` on rows 1 to 24 in place of the screen, waits for one key and
 // takes it, then puts the screen back as it was: cells, cursor, attribute

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/keys.h"
-
 namespace {
 
 // The cells from..to-1 are to be drawn again.
@@ -50,27 +48,7 @@ void empty(lineed* e) {
 
 // A character below the blank: no file name or range holds one, and typed
 // into a name it would open a file other than the one shown.
-bool is_control(int key) { return key < ' '; }
-
-int extended(lineed* e, int scan) {
-    switch (scan) {
-    case SC_HOME: e->pos = 0; break;
-    case SC_LEFT:
-        if (e->pos > 0) e->pos--;
-        break;
-    case SC_RIGHT:
-        if (e->pos < e->max) e->pos++;
-        break;
-    // End stands on the last character, not after it.
-    case SC_END: e->pos = e->cnt > 0 ? e->cnt - 1 : 0; break;
-    case SC_DEL:
-        if (e->pos < e->cnt) take_out(e, e->pos);
-        break;
-    case SC_F1: return LE_HELP;
-    default: return LE_BELL;
-    }
-    return LE_CONTINUE;
-}
+bool is_control(unsigned char c) { return c < ' '; }
 
 }  // namespace
 
@@ -82,14 +60,12 @@ void lineed_start(lineed* e, char* buf, int len) {
     changed(e, 0, e->cnt);
 }
 
-int lineed_key(lineed* e, int key) {
+int lineed_key(lineed* e, Key k) {
     changed(e, 0, 0);
-    if (is_ext(key)) return extended(e, scan_of(key));
-    switch (key) {
-    case K_ENTER:
-    case K_ESC: e->buf[e->cnt] = '\0'; return key == K_ESC ? LE_CANCEL : LE_ACCEPT;
-    case K_BS:
-    case K_DEL127:
+    switch (k.kind) {
+    case KeyKind::Enter:
+    case KeyKind::Esc: e->buf[e->cnt] = '\0'; return k.kind == KeyKind::Esc ? LE_CANCEL : LE_ACCEPT;
+    case KeyKind::Backspace:
         if (e->pos > e->cnt) {
             // Past the end of the text there is nothing to erase.
             e->pos--;
@@ -98,10 +74,24 @@ int lineed_key(lineed* e, int key) {
             take_out(e, e->pos);
         }
         return LE_CONTINUE;
-    case K_CTRL_U: empty(e); return LE_CONTINUE;
-    default:
-        if (is_control(key)) return LE_BELL;
-        type(e, static_cast<char>(key));
+    case KeyKind::CtrlU: empty(e); return LE_CONTINUE;
+    case KeyKind::Char:
+        if (is_control(k.ch)) return LE_BELL;
+        type(e, static_cast<char>(k.ch));
         return LE_CONTINUE;
+    case KeyKind::Home: e->pos = 0; return LE_CONTINUE;
+    case KeyKind::Left:
+        if (e->pos > 0) e->pos--;
+        return LE_CONTINUE;
+    case KeyKind::Right:
+        if (e->pos < e->max) e->pos++;
+        return LE_CONTINUE;
+    // End stands on the last character, not after it.
+    case KeyKind::End: e->pos = e->cnt > 0 ? e->cnt - 1 : 0; return LE_CONTINUE;
+    case KeyKind::Del:
+        if (e->pos < e->cnt) take_out(e, e->pos);
+        return LE_CONTINUE;
+    case KeyKind::F1: return LE_HELP;
+    default: return LE_BELL;
     }
 }

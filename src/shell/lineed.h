@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/keys.h"
+
 // The line editor's key model: the text being edited and its cursor, and
 // what one key does to them. It draws nothing; editline shows the cells a
 // key changed and rings the bell when told to.
@@ -13,11 +15,6 @@ enum : int {
     LE_HELP,          // F1: the caller shows the field's help; the text is as it was
 };
 
-// Keys of the field that are control characters: Ctrl-U empties the field.
-// Every other control character (Tab, Ctrl-A ...) means nothing here; it
-// never goes into the text.
-constexpr int K_CTRL_U = 21;
-
 struct lineed {
     char* buf;  // the caller's buffer
     int max;    // most characters the text may hold: the buffer's size - 1
@@ -29,5 +26,7 @@ struct lineed {
 
 // Starts editing the text in buf (size len); the cursor stands after the text.
 void lineed_start(lineed* e, char* buf, int len);
-// Applies one key, as readkey gives it; returns what it did (LE_*).
-int lineed_key(lineed* e, int key);
+// Applies one key; returns what it did (LE_*). Ctrl-U empties the field;
+// every control character without a name (Tab, Ctrl-A ...) means nothing
+// here, and never goes into the text.
+int lineed_key(lineed* e, Key k);

@@ -6,6 +6,7 @@
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "shell/cursor.h"
 #include "shell/help.h"
 
 cmenu mnmenu = {7,
@@ -64,37 +65,20 @@ void mnortext(cmenu* mptr) {
     mputfield(mptr->select, mptr);
 }
 
-void mcurup(cmenu* mptr) {
-    if (mptr->select > 1) {
-        mnortext(mptr);
-        mptr->select--;
-        mhltext(mptr);
-    }
+namespace {
+
+// Up and Down, Left and Right alike, Home and End; PgUp and PgDn are no cursor keys in a menu.
+constexpr cursorkeys MENU_KEYS = {1, 0, true};
+
+// Moves the highlight to item `to`; nothing is drawn when it stays where it is.
+void mcurto(cmenu* mptr, int to) {
+    if (to == mptr->select) return;
+    mnortext(mptr);
+    mptr->select = static_cast<int16_t>(to);
+    mhltext(mptr);
 }
 
-void mcurdn(cmenu* mptr) {
-    if (mptr->select < mptr->num_items) {
-        mnortext(mptr);
-        mptr->select++;
-        mhltext(mptr);
-    }
-}
-
-void mcurhom(cmenu* mptr) {
-    if (mptr->select > 1) {
-        mnortext(mptr);
-        mptr->select = 1;
-        mhltext(mptr);
-    }
-}
-
-void mcurend(cmenu* mptr) {
-    if (mptr->select < mptr->num_items) {
-        mnortext(mptr);
-        mptr->select = mptr->num_items;
-        mhltext(mptr);
-    }
-}
+}  // namespace
 
 int mselect(cmenu* mptr) { return mselectat(mptr, 1); }
 
@@ -106,28 +90,23 @@ int mselectat(cmenu* mptr, int first) {
     mptr->select = static_cast<int16_t>(first >= 1 && first <= mptr->num_items ? first : 1);
     mhltext(mptr);
     for (;;) {
-        int c = readkey();
-        if (is_help_key(c)) {
+        const Key k = readkey();
+        const int to = cursor_to(MENU_KEYS, mptr->num_items, mptr->select - 1, k);
+        if (to >= 0) {
+            mcurto(mptr, to + 1);
+        } else if (is_help_key(k)) {
             if (mptr->help) {
                 showhelp(*mptr->help);
             } else {
                 putch(BELL);
             }
-        } else if (is_ext(c)) {
-            switch (scan_of(c)) {
-            case SC_HOME: mcurhom(mptr); break;
-            case SC_UP:
-            case SC_LEFT: mcurup(mptr); break;
-            case SC_RIGHT:
-            case SC_DOWN: mcurdn(mptr); break;
-            case SC_END: mcurend(mptr); break;
-            default: putch(BELL); break;
-            }
-        } else if (c == K_ENTER) {
+        } else if (k.kind == KeyKind::Enter) {
             clrscr();
             return mptr->select;
-        } else if (c >= '0' && c <= '9') {
-            int d = c - '0';
+        } else if (k.kind != KeyKind::Char) {
+            putch(BELL);
+        } else if (k.ch >= '0' && k.ch <= '9') {
+            int d = k.ch - '0';
             if (d <= mptr->num_items) {
                 clrscr();
                 mptr->select = static_cast<int16_t>(d);
@@ -136,7 +115,7 @@ int mselectat(cmenu* mptr, int first) {
             putch(BELL);
         } else {
             // Keys outside ASCII never match: the key is taken as a signed 8-bit character.
-            int ch = ascii_upper(static_cast<signed char>(c));
+            int ch = ascii_upper(static_cast<signed char>(k.ch));
             int found = 0;
             for (int i = 1; i <= mptr->num_items && !found; i++) {
                 if (mptr->name[i][0] == ch) found = i;

@@ -35,7 +35,3 @@ void mputfield(int pos, cmenu* mptr);
 void mputprompt(cmenu* mptr);
 void mhltext(cmenu* mptr);
 void mnortext(cmenu* mptr);
-void mcurup(cmenu* mptr);
-void mcurdn(cmenu* mptr);
-void mcurhom(cmenu* mptr);
-void mcurend(cmenu* mptr);

@@ -1,7 +1,6 @@
 // A listing written by LIST read back with the TEXT/AMSAT reader.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +12,7 @@
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"
+#include "support/kep_near.h"
 #include "support/script_console.h"
 
 namespace {
@@ -22,6 +22,16 @@ scratch rs;
 
 sat_name want_sn[NSLOTS];
 kepfile want_kep[NSLOTS];
+
+// The precision a listing prints each field with: half its last digit.
+constexpr KepNear PRINTED = {.etime = 0.5e-8,
+                             .angle = 0.5e-4,
+                             .ecc = 0.5e-7,
+                             .mm = 0.5e-8,
+                             .decay = 0,
+                             .decay_part = 0.5e-6,
+                             .keyword_fields = true,
+                             .blat_blon = 0.5e-6};
 
 class ListRoundTrip : public ::testing::Test {
 protected:
@@ -74,26 +84,10 @@ protected:
     static void expect_slot(int got, int from) {
         SCOPED_TRACE(testing::Message() << "scratch " << got << " from slot " << from);
         const sat_name& gs = rs.tznsn[got];
-        const kepfile& g = rs.tznkep[got];
-        const kepfile& w = want_kep[from];
         EXPECT_EQ(rs.dataflg[got], 0xFFFF);
         EXPECT_STREQ(gs.name, want_sn[from].name);
         EXPECT_STREQ(gs.sid, want_sn[from].sid);
-        EXPECT_NEAR(g.etime, w.etime, 0.5e-8);
-        EXPECT_NEAR(g.inc, w.inc, 0.5e-4);
-        EXPECT_NEAR(g.raan, w.raan, 0.5e-4);
-        EXPECT_NEAR(g.ecc, w.ecc, 0.5e-7);
-        EXPECT_NEAR(g.ap, w.ap, 0.5e-4);
-        EXPECT_NEAR(g.ma, w.ma, 0.5e-4);
-        EXPECT_NEAR(g.mm, w.mm, 0.5e-8);
-        EXPECT_NEAR(g.decay, w.decay, std::fabs(w.decay) * 0.5e-6);
-        EXPECT_NEAR(g.blat, w.blat, 0.5e-6);
-        EXPECT_NEAR(g.blon, w.blon, 0.5e-6);
-        EXPECT_EQ(g.erev, w.erev);
-        EXPECT_STREQ(g.mode, w.mode);
-        EXPECT_STREQ(g.freq, w.freq);
-        EXPECT_EQ(g.stype, w.stype);
-        EXPECT_EQ(g.mtype, w.mtype);
+        expect_kep_near(rs.tznkep[got], want_kep[from], PRINTED);
     }
     TempDir dir;
 };

@@ -16,12 +16,7 @@ class ClearE2E : public ::testing::Test {
 protected:
     // CLEAR with `range` typed over the default, up to the closing pause.
     void clear_range(e2e::Tmux& t, const std::string& range) {
-        ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-        t.type("6");
-        ASSERT_TRUE(t.wait_for("Range to Clear. Enter a <esc> to cancel.")) << t.dump();
-        t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
-        t.type(range);
-        t.key("Enter");
+        ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "6", "Range to Clear. Enter a <esc> to cancel.", range));
         ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     }
     TempDir dir;

@@ -55,9 +55,7 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
 
     // RELOAD 0-99 from bulletin.txt, NASA format.
-    t.type("2");
-    ASSERT_TRUE(t.wait_for("Range to Reload.")) << t.dump();
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "2", "Range to Reload."));
     ASSERT_TRUE(t.wait_for("Enter Keplerian Data file name:")) << t.dump();
     t.key("Enter");
     ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
@@ -102,9 +100,7 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     EXPECT_FALSE(file_exists(dir.file("second_sn")));
 
     // CLEAR 0-99 works on the second pair, which does not exist yet.
-    t.type("6");
-    ASSERT_TRUE(t.wait_for("Range to Clear.")) << t.dump();
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "6", "Range to Clear."));
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     EXPECT_EQ(t.row(1).substr(0, 5), "Sat00") << t.dump();
     ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));

@@ -28,12 +28,7 @@ kepfile file_kep[NSLOTS];
 
 // CLEAR of slots 0-4 from the main menu, up to its closing pause.
 void clear_0_4(e2e::Tmux& t) {
-    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
-    t.type("6");
-    ASSERT_TRUE(t.wait_for_row(7, "0-99")) << t.dump();
-    t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
-    t.type("0-4");
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "6", "Range to Clear.", "0-4"));
     ASSERT_TRUE(t.wait_for_row(22, PAUSE)) << t.dump();
 }
 

@@ -34,12 +34,7 @@ protected:
     }
     // LIST from the main menu with `range` typed over the default.
     static void list(e2e::Tmux& t, const std::string& range) {
-        ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
-        t.type("3");
-        ASSERT_TRUE(t.wait_for_row(6, "Range to List. Enter a <esc> to cancel.")) << t.dump();
-        t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
-        t.type(range);
-        t.key("Enter");
+        ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "3", "Range to List. Enter a <esc> to cancel.", range));
     }
     TempDir dir;
     FakeLp lp{dir.path()};

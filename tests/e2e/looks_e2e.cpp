@@ -60,10 +60,7 @@ TEST(LooksE2E, ConflictingSlotsNeverLookUpdated) {
         files_of_sets(sample, dir.file("stnmfile"), dir.file("kepfile"));
         write_file(dir.file("bulletin.txt"), read_file(fixture_path("update-newer.tle")));
         e2e::Tmux t(dir.path(), {std::string("TERM=") + c.term, ORBMEND_BIN}, "/usr/bin/env");
-        ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
-        t.type("1");
-        ASSERT_TRUE(t.wait_for("Range to Update.")) << t.dump();
-        t.key("Enter");
+        ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "1", "Range to Update."));
         ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
         t.key("Enter");
         ASSERT_TRUE(t.wait_for_row(22, "Select File format or 0 to exit")) << t.dump();

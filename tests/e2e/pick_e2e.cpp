@@ -25,12 +25,7 @@ protected:
     }
     // P at the main menu, `range` over the default, the bulletin accepted, NASA format: the list.
     void open_list(e2e::Tmux& t, const std::string& range) {
-        ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-        t.type("p");
-        ASSERT_TRUE(t.wait_for("Range to pick into.")) << t.dump();
-        t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
-        t.type(range);
-        t.key("Enter");
+        ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "p", "Range to pick into.", range));
         ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
         t.key("Enter");
         ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();

@@ -24,12 +24,7 @@ kepfile file_kep[NSLOTS];
 
 // CLEAR of `range`, through its closing pause, back at the main menu.
 void clear_range(e2e::Tmux& t, const std::string& range) {
-    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-    t.type("6");
-    ASSERT_TRUE(t.wait_for("Range to Clear.")) << t.dump();
-    t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
-    t.type(range);
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "6", "Range to Clear.", range));
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Steps that end every e2e scenario: the closing pause left for the main
-// menu, and the menu's 0 ending the program cleanly. Call them under
-// ASSERT_NO_FATAL_FAILURE, so that a step that did not happen ends the test.
+// Steps that every e2e scenario takes: a range given to a slot command, the
+// closing pause left for the main menu, and the menu's 0 ending the program
+// cleanly. Call them under ASSERT_NO_FATAL_FAILURE, so that a step that did
+// not happen ends the test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,21 @@
 namespace e2e {
 
 inline constexpr const char* MAIN_PROMPT = "Select Action or 0 to exit";
+
+// From the main menu, key `item` starts a slot command; its range prompt
+// shows `prompt` on row 6 and the default 0-99 on row 7, `range` is typed
+// over the default (an empty one keeps it), and Enter takes it.
+inline void give_range(Tmux& t, const std::string& item, const std::string& prompt, const std::string& range = "") {
+    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
+    t.type(item);
+    ASSERT_TRUE(t.wait_for_row(6, prompt)) << t.dump();
+    ASSERT_TRUE(t.wait_for_row(7, "0-99")) << t.dump();
+    if (!range.empty()) {
+        t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
+        t.type(range);
+    }
+    t.key("Enter");
+}
 
 // A key ends the "Done..." pause; the main menu comes back, its prompt in row 22.
 inline void end_pause(Tmux& t) {

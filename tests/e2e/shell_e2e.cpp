@@ -357,10 +357,7 @@ TEST_F(ShellE2E, SignalWritesChangedFiles) {
     for (Case c : {Case{SIGTERM, false}, Case{SIGHUP, true}, Case{SIGTERM, true}}) {
         TempDir d;
         e2e::Tmux t(d.path());
-        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
-        t.type("6");
-        ASSERT_TRUE(t.wait_for("Range to Clear")) << t.dump();
-        t.key("Enter");
+        ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "6", "Range to Clear"));
         ASSERT_TRUE(t.wait_for_row(22, "Done...   Any key to continue")) << t.dump();
         if (!c.at_pause) {
             t.type("x");

@@ -67,10 +67,8 @@ TEST(SortE2E, NameSortOfARealBulletinKeepsEverySatellitesElements) {
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-    t.type("4");
-    ASSERT_TRUE(t.wait_for("Range to Sort. Enter a <esc> to cancel. End range with r to reverse sort")) << t.dump();
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(
+        e2e::give_range(t, "4", "Range to Sort. Enter a <esc> to cancel. End range with r to reverse sort"));
     ASSERT_TRUE(t.wait_for("Select Field to sort or 0 to exit")) << t.dump();
     t.type("1");
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();

@@ -84,10 +84,7 @@ TEST_F(TerminalE2E, UpdateGridAndPauseAt80x24) {
     write_keps(dir.file("kepfile").c_str(), k);
 
     e2e::Tmux t(dir.path(), 80, 24);
-    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
-    t.type("1");
-    ASSERT_TRUE(t.wait_for_row(6, "Range to Update.")) << t.dump();
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "1", "Range to Update."));
     ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
     t.key("Enter");
     ASSERT_TRUE(t.wait_for_row(22, "Select File format or 0 to exit")) << t.dump();
@@ -167,10 +164,7 @@ TEST_F(TerminalE2E, ChooserAt80x24ShowsRows2To25) {
 // keys are held back, Ctrl-C saves the changed files and leaves with 0.
 TEST_F(TerminalE2E, SmallTerminalNoticeThenCtrlCSavesAndLeaves) {
     e2e::Tmux t(dir.path(), 80, 24);
-    ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
-    t.type("6");
-    ASSERT_TRUE(t.wait_for_row(6, "Range to Clear.")) << t.dump();
-    t.key("Enter");
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "6", "Range to Clear."));
     ASSERT_TRUE(t.wait_for_row(22, PAUSE)) << t.dump();
     t.type("x");
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();

@@ -37,14 +37,7 @@ protected:
     }
     // The same up to the format chosen, the work begun.
     void start(e2e::Tmux& t, char entry, const std::string& range) {
-        ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-        t.type(std::string(1, entry));
-        ASSERT_TRUE(t.wait_for("Range to ")) << t.dump();
-        if (!range.empty()) {
-            t.keys({"BSpace", "BSpace", "BSpace", "BSpace"});
-            t.type(range);
-        }
-        t.key("Enter");
+        ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, std::string(1, entry), "Range to ", range));
         ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
         t.key("Enter");
         ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
@@ -490,10 +483,7 @@ TEST_F(UpdateE2E, FormatMenuOpensOnTheFormatTheBulletinShows) {
             write_file(run.file("bulletin.txt"), read_file(std::string(ORBMEND_DATA_DIR) + "/" + c.file));
             e2e::Tmux t(run.path());
             ASSERT_TRUE(t.started());
-            ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-            t.type(std::string(1, entry));
-            ASSERT_TRUE(t.wait_for("Range to ")) << t.dump();
-            t.key("Enter");
+            ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, std::string(1, entry), "Range to "));
             ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
             t.key("Enter");
             ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();

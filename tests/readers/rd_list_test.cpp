@@ -11,6 +11,7 @@
 #include "readers/textfile.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/kep_near.h"
 
 namespace {
 
@@ -125,6 +126,16 @@ TEST_F(RdList, ChecksumLineKeepsTheCatalogueNumber) {
     EXPECT_EQ(rs.dataflg[0], 0x0003);
 }
 
+// What a listing prints of the sample slots; their epochs, half days, come back exactly.
+constexpr KepNear LISTED = {.etime = 0,
+                            .angle = 5e-5,
+                            .ecc = 5e-8,
+                            .mm = 5e-9,
+                            .decay = 1e-12,
+                            .decay_part = 0,
+                            .keyword_fields = true,
+                            .blat_blon = 1e-6};
+
 TEST_F(RdList, ListingsReadBackByTheirNumbers) {
     clock_set_fixed(0);
     sat_name sn[NSLOTS];
@@ -143,22 +154,7 @@ TEST_F(RdList, ListingsReadBackByTheirNumbers) {
         ASSERT_EQ(rs.dataflg[i], 0xFFFF);
         EXPECT_STREQ(rs.tznsn[i].name, sn[i].name);
         EXPECT_STREQ(rs.tznsn[i].sid, sn[i].sid);
-        const kepfile &a = rs.tznkep[i], &b = kp[i];
-        EXPECT_DOUBLE_EQ(a.etime, b.etime);
-        EXPECT_NEAR(a.inc, b.inc, 5e-5);
-        EXPECT_NEAR(a.raan, b.raan, 5e-5);
-        EXPECT_NEAR(a.ecc, b.ecc, 5e-8);
-        EXPECT_NEAR(a.ap, b.ap, 5e-5);
-        EXPECT_NEAR(a.ma, b.ma, 5e-5);
-        EXPECT_NEAR(a.mm, b.mm, 5e-9);
-        EXPECT_NEAR(a.decay, b.decay, 1e-12);
-        EXPECT_EQ(a.erev, b.erev);
-        EXPECT_NEAR(a.blat, b.blat, 1e-6);
-        EXPECT_NEAR(a.blon, b.blon, 1e-6);
-        EXPECT_STREQ(a.mode, b.mode);
-        EXPECT_STREQ(a.freq, b.freq);
-        EXPECT_EQ(a.stype, b.stype);
-        EXPECT_EQ(a.mtype, b.mtype);
+        expect_kep_near(rs.tznkep[i], kp[i], LISTED);
     }
 
     rs.igflag = 1;

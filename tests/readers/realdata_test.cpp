@@ -2,7 +2,6 @@
 // AMSAT formats read to the same elements.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include "readers/scratch.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/kep_near.h"
 #include "support/scratch_window.h"
 
 namespace {
@@ -60,6 +60,17 @@ TEST_F(RealData, ThreeLineSetsGiveTwoWindows) {
     EXPECT_STREQ(w0.sn[0].sid, "41617 Ele Set 999");
 }
 
+// What the AMSAT bulletin prints of the NASA sets' numbers; its decay has
+// three significant digits.
+constexpr KepNear AMSAT_DIGITS = {.etime = 0,
+                                  .angle = 5e-5,
+                                  .ecc = 5e-8,
+                                  .mm = 5e-9,
+                                  .decay = 1e-12,
+                                  .decay_part = 5e-3,
+                                  .keyword_fields = false,
+                                  .blat_blon = 0};
+
 TEST_F(RealData, TheFormatsAgree) {
     static Window three, two, amsat;
     ASSERT_TRUE(read("sample-150.tle", true, 0, three));
@@ -71,20 +82,11 @@ TEST_F(RealData, TheFormatsAgree) {
     EXPECT_EQ(count(amsat, 0x07FF), 30);
     for (int k = 0; k < 30; k++) {
         SCOPED_TRACE(k);
-        const kepfile &n = three.kp[k], &a = amsat.kp[k];
+        const kepfile& n = three.kp[k];
         EXPECT_STREQ(three.sn[k].name, amsat.sn[k].name);
         EXPECT_STREQ(three.sn[k].sid, amsat.sn[k].sid);
         EXPECT_EQ(std::strtol(three.sn[k].sid, nullptr, 10), std::strtol(amsat.sn[k].sid, nullptr, 10));
-        EXPECT_DOUBLE_EQ(n.etime, a.etime);
-        EXPECT_NEAR(n.inc, a.inc, 5e-5);
-        EXPECT_NEAR(n.raan, a.raan, 5e-5);
-        EXPECT_NEAR(n.ecc, a.ecc, 5e-8);
-        EXPECT_NEAR(n.ap, a.ap, 5e-5);
-        EXPECT_NEAR(n.ma, a.ma, 5e-5);
-        EXPECT_NEAR(n.mm, a.mm, 5e-9);
-        EXPECT_EQ(n.erev, a.erev);
-        // The AMSAT bulletin prints the decay with three significant digits.
-        EXPECT_NEAR(n.decay, a.decay, std::fabs(n.decay) * 5e-3 + 1e-12);
+        expect_kep_near(amsat.kp[k], n, AMSAT_DIGITS);
         if (k < 20) {
             const kepfile& t = two.kp[k];
             EXPECT_STREQ(two.sn[k].name, "?????");
