@@ -22,8 +22,8 @@ constexpr command COMMANDS[] = {
 };
 constexpr int NCOMMANDS = static_cast<int>(std::size(COMMANDS));
 
-// The digits 1 to 9 choose the items, and the help has a row for each and one for 0.
-static_assert(NCOMMANDS <= 9 && NCOMMANDS < HELP_KEY_LINES, "the main menu holds 9 commands at most");
+static_assert(NCOMMANDS <= 9, "the digits 1 to 9 choose the main menu's items");
+static_assert(NCOMMANDS < HELP_KEY_LINES, "the main menu's help has a row for each command and one for 0");
 
 // The first letter chooses an item, so no two may share one.
 constexpr bool letters_differ() {
