@@ -35,7 +35,7 @@ constexpr double OPEN_LIMIT_MS = 100.0;
 constexpr double KEY_LIMIT_MS = 10.0;
 constexpr int CTRL_U = 21;
 
-scratch rs;
+session ss;
 
 // Keys from a script, with the moments each was asked for and given.
 struct TimedKeys : ConsoleBackend {
@@ -98,7 +98,7 @@ void run_pick(benchmark::State& state, const bench::Sample& sample, char format)
         keys.given.clear();
         // The range and the bulletin's name are taken with Enter; the third key is the format.
         const size_t format_read = 2;
-        dopick(rs);
+        dopick(ss);
         if (df.chan) std::fclose(df.chan);
         df.chan = nullptr;
         if (keys.asked.size() < format_read + FILTER_KEYS.size() + 2) {

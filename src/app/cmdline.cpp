@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,43 +19,11 @@
 
 namespace {
 
-enum : int { OPT_UPDATE = 256, OPT_RELOAD, OPT_LIST, OPT_FORMAT, OPT_DRY_RUN, OPT_HELP, OPT_VERSION, OPT_SELECT };
-
-const option longopts[] = {
-    {"update", optional_argument, nullptr, OPT_UPDATE},
-    {"reload", optional_argument, nullptr, OPT_RELOAD},
-    {"list", optional_argument, nullptr, OPT_LIST},
-    {"format", required_argument, nullptr, OPT_FORMAT},
-    {"dry-run", no_argument, nullptr, OPT_DRY_RUN},
-    {"help", no_argument, nullptr, OPT_HELP},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {"select", required_argument, nullptr, OPT_SELECT},
-    {nullptr, 0, nullptr, 0},
-};
-
 // An argument as a message shows it: control bytes as '?'.
 std::string shown_arg(const char* arg) {
     std::string shown;
     for (const char* c = arg; *c; c++) shown += shown_char(*c);
     return shown;
-}
-
-// The option getopt stopped at, named as getopt itself would name it (its
-// own messages are off, as they would begin with argv[0], a path).
-[[noreturn]] void bad_option(char** argv) {
-    std::string what;
-    if (optopt == 0) {
-        what = "unrecognized option '" + shown_arg(argv[optind - 1]) + "'";
-    } else if (optopt >= OPT_UPDATE) {
-        const option* o = longopts;
-        while (o->name && o->val != optopt) o++;
-        const char* name = o->name ? o->name : "";
-        what = std::string("option '--") + name +
-               (o->has_arg == required_argument ? "' requires an argument" : "' doesn't allow an argument");
-    } else {
-        what = std::string("invalid option -- '") + shown_char(static_cast<char>(optopt)) + "'";
-    }
-    usage(what.c_str());
 }
 
 // A cut name would open or write another file, so a long one is refused; an
@@ -114,17 +83,109 @@ void take_format(batchrun& batch, const char* name) {
     misuse("--format takes nasa, amsat or auto");
 }
 
+// The options: a new one is a row here and, unless it asks for a batch
+// command, its handler above.
+const cmdoption OPTIONS[] = {
+    {nullptr, 'x', optional_argument, nullptr, "exit after one operation", BATCH_NONE,
+     [](batchrun&, const char*) { xflag = 0; }, 0, nullptr},
+    {"update", 0, optional_argument, "RANGE",
+     "UPDATE the slots of RANGE (default 0-99) from the bulletin,\n"
+     "without a screen: one line for each slot that changed,\n"
+     "kept its own newer set, conflicted or was not found, then\n"
+     "the summary",
+     BATCH_UPDATE, nullptr, 0, nullptr},
+    {"reload", 0, optional_argument, "RANGE",
+     "RELOAD the slots of RANGE from the bulletin's first 100\n"
+     "sets, reported the same way; a RANGE ending in i, such as\n"
+     "0-99i, ignores the \"#\" numbers of a TEXT/AMSAT bulletin",
+     BATCH_RELOAD, nullptr, 0, nullptr},
+    {"select", 0, required_argument, "FILE",
+     "with --reload: the objects that FILE lists, one a line (a\n"
+     "catalogue number or a name), the newest set of each, into\n"
+     "the range's slots in FILE's order",
+     BATCH_NONE, take_select, with_mode(BATCH_RELOAD), "--select goes with --reload"},
+    {"list", 0, optional_argument, "RANGE",
+     "write the dump of LIST f for the slots of RANGE to\n"
+     "standard output",
+     BATCH_LIST, nullptr, 0, nullptr},
+    {"format", 0, required_argument, "FORMAT",
+     "the bulletin's format: nasa (two- or three-line sets),\n"
+     "amsat (TEXT/AMSAT keywords), or auto (the default: told\n"
+     "from the bulletin itself)",
+     BATCH_NONE, take_format, with_mode(BATCH_UPDATE) | with_mode(BATCH_RELOAD),
+     "--format and --dry-run go with --update or --reload"},
+    {"dry-run", 0, no_argument, nullptr, "with --update or --reload: report, but write no file", BATCH_NONE,
+     [](batchrun& batch, const char*) { batch.dry_run = true; }, with_mode(BATCH_UPDATE) | with_mode(BATCH_RELOAD),
+     "--format and --dry-run go with --update or --reload"},
+    {"help", 'h', no_argument, nullptr, "show this help and exit", BATCH_NONE, [](batchrun&, const char*) { help(); },
+     0, nullptr},
+    {"version", 'V', no_argument, nullptr, "show the version, copyright and licence and exit", BATCH_NONE,
+     [](batchrun&, const char*) { version(); }, 0, nullptr},
+};
+constexpr int NOPTIONS = static_cast<int>(std::size(OPTIONS));
+
+// getopt's view of the table: the letters, and the long options, whose
+// values are LONG_BASE and their row, above every letter.
+constexpr int LONG_BASE = 256;
+
+struct getopts {
+    std::string letters;
+    std::vector<option> longopts;
+};
+
+getopts getopts_of() {
+    getopts g;
+    for (int row = 0; row < NOPTIONS; row++) {
+        const cmdoption& o = OPTIONS[row];
+        if (o.letter) {
+            g.letters += o.letter;
+            if (o.has_arg != no_argument) g.letters += o.has_arg == optional_argument ? "::" : ":";
+        }
+        if (o.name) g.longopts.push_back({o.name, o.has_arg, nullptr, LONG_BASE + row});
+    }
+    g.longopts.push_back({nullptr, 0, nullptr, 0});
+    return g;
+}
+
+// The row of the option getopt gave, or -1 for none.
+int row_of(int c) {
+    if (c >= LONG_BASE) return c - LONG_BASE < NOPTIONS ? c - LONG_BASE : -1;
+    for (int row = 0; row < NOPTIONS; row++) {
+        if (OPTIONS[row].letter == c) return row;
+    }
+    return -1;
+}
+
+// The option getopt stopped at, named as getopt itself would name it (its
+// own messages are off, as they would begin with argv[0], a path).
+[[noreturn]] void bad_option(char** argv) {
+    std::string what;
+    if (optopt == 0) {
+        what = "unrecognized option '" + shown_arg(argv[optind - 1]) + "'";
+    } else if (optopt >= LONG_BASE) {
+        const int row = row_of(optopt);
+        const char* name = row >= 0 ? OPTIONS[row].name : "";
+        const bool needs = row >= 0 && OPTIONS[row].has_arg == required_argument;
+        what = std::string("option '--") + name + (needs ? "' requires an argument" : "' doesn't allow an argument");
+    } else {
+        what = std::string("invalid option -- '") + shown_char(static_cast<char>(optopt)) + "'";
+    }
+    usage(what.c_str());
+}
+
 // Whether a batch command stands among the options that come before the
 // first name, where the screen's command line has its options. Looked at on
 // a copy, so that nothing is moved.
-bool batch_asked(int argc, char** argv) {
+bool batch_asked(int argc, char** argv, const getopts& g) {
     std::vector<char*> copy(argv, argv + argc);
     copy.push_back(nullptr);
     optind = 0;
     opterr = 0;
+    const std::string letters = "+" + g.letters;
     int c;
-    while ((c = getopt_long(argc, copy.data(), "+x::", longopts, nullptr)) != -1) {
-        if (c == OPT_UPDATE || c == OPT_RELOAD || c == OPT_LIST) return true;
+    while ((c = getopt_long(argc, copy.data(), letters.c_str(), g.longopts.data(), nullptr)) != -1) {
+        const int row = row_of(c);
+        if (row >= 0 && OPTIONS[row].mode != BATCH_NONE) return true;
     }
     return false;
 }
@@ -141,45 +202,47 @@ void check_batch_names(const std::vector<char*>& names) {
 
 }  // namespace
 
+std::span<const cmdoption> cmdoptions() { return OPTIONS; }
+
 batchrun cmdline(int argc, char** argv) {
     batchrun batch{BATCH_NONE, "0-99", FORMAT_AUTO, false};
-    bool format_given = false;
     // The screen's command line: "+", options stand before the names only, so
     // a later "-x" is a name. A batch command's: "-", options stand anywhere
     // (each name comes back in its turn, as 1), as other commands take them.
     // "x::": the characters after an x are not looked at (-xyz is -x).
-    const bool in_batch = batch_asked(argc, argv);
+    const getopts g = getopts_of();
+    const bool in_batch = batch_asked(argc, argv, g);
+    const std::string letters = (in_batch ? "-" : "+") + g.letters;
     std::vector<char*> names;
+    bool given[NOPTIONS] = {};
     optind = 0;
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, argv, in_batch ? "-x::hV" : "+x::hV", longopts, nullptr)) != -1) {
-        switch (c) {
-        case 1: names.push_back(optarg); break;
-        case 'x': xflag = 0; break;
-        case OPT_UPDATE: take_mode(batch, BATCH_UPDATE, optarg); break;
-        case OPT_RELOAD: take_mode(batch, BATCH_RELOAD, optarg); break;
-        case OPT_LIST: take_mode(batch, BATCH_LIST, optarg); break;
-        case OPT_FORMAT:
-            take_format(batch, optarg);
-            format_given = true;
-            break;
-        case OPT_DRY_RUN: batch.dry_run = true; break;
-        case OPT_SELECT: take_select(batch, optarg); break;
-        case 'h':
-        case OPT_HELP: help();
-        case 'V':
-        case OPT_VERSION: version();
-        default: bad_option(argv);
+    while ((c = getopt_long(argc, argv, letters.c_str(), g.longopts.data(), nullptr)) != -1) {
+        if (c == 1) {
+            names.push_back(optarg);
+            continue;
+        }
+        const int row = row_of(c);
+        if (row < 0) bad_option(argv);
+        given[row] = true;
+        const cmdoption& o = OPTIONS[row];
+        if (o.mode != BATCH_NONE) {
+            take_mode(batch, o.mode, optarg);
+        } else {
+            o.take(batch, optarg);
         }
     }
     // A lone "-" is no name but a bad option, unless "--" ended the options;
     // a batch command reads standard input for a bulletin named so.
     if (!in_batch && optind < argc && std::strcmp(argv[optind], "-") == 0 && std::strcmp(argv[optind - 1], "--") != 0)
         usage("invalid option '-'");
-    if ((format_given || batch.dry_run) && batch.mode != BATCH_UPDATE && batch.mode != BATCH_RELOAD)
-        misuse("--format and --dry-run go with --update or --reload");
-    if (batch.select[0] && batch.mode != BATCH_RELOAD) misuse("--select goes with --reload");
+    // An option given without the batch command it goes with; told from the
+    // table's last row up, so --format and --dry-run before --select.
+    for (int row = NOPTIONS - 1; row >= 0; row--) {
+        const cmdoption& o = OPTIONS[row];
+        if (given[row] && o.goes_with && !(o.goes_with & with_mode(batch.mode))) misuse(o.alone);
+    }
     names.insert(names.end(), argv + optind, argv + argc);
     if (in_batch) check_batch_names(names);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <span>
 
 #include "readers/bformat.h"
 
@@ -20,6 +21,31 @@ struct batchrun {
     bool dry_run;                     // report, but write nothing
     char select[65] = "";             // --reload: the file of the objects wanted; empty for none
 };
+
+// The batch commands an option goes with, as a set of bits of their modes.
+constexpr unsigned with_mode(BatchMode m) { return 1u << m; }
+
+// One option of the command line: its long name (null for a letter alone),
+// its letter (0 for a long name alone), its argument as getopt takes it and
+// as --help names it (null: none shown), and what --help says of it, the
+// lines of the help joined by '\n'. A batch command's option asks for its
+// mode (its handler is null); any other has its own handler. An option that
+// goes with some batch commands only names them, and `alone` is the
+// complaint when it stands without them.
+struct cmdoption {
+    const char* name;
+    char letter;
+    int has_arg;
+    const char* arg;
+    const char* help;
+    BatchMode mode;
+    void (*take)(batchrun& batch, const char* arg);
+    unsigned goes_with;  // with_mode bits; 0 for an option that goes with anything
+    const char* alone;
+};
+
+// The options of the command line, in the order --help tells them.
+std::span<const cmdoption> cmdoptions();
 
 // Takes the command line into the four descriptors and xflag, then copies
 // each name into its display name; returns what it asks for besides. The

@@ -8,6 +8,7 @@
 #include "app/cmdline.h"
 #include "app/mainloop.h"
 #include "app/pexit.h"
+#include "commands/session.h"
 #include "platform/termcheck.h"
 #include "platform/terminal.h"
 #include "shell/settle.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         std::fputs("orbmend: cannot start the terminal\n", stderr);
         return 1;
     }
-    tell_settled(settled);
-    mainloop();
+    session s{};
+    s.told = settled_notice(settled);
+    mainloop(s);
 }

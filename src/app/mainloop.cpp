@@ -1,49 +1,25 @@
 #include "app/mainloop.h"
 
+#include "app/commandtable.h"
 #include "app/pexit.h"
-#include "commands/commands.h"
-#include "commands/dofile.h"
+#include "commands/session.h"
 #include "platform/console.h"
 #include "shell/header.h"
 #include "shell/menu.h"
-#include "shell/pending.h"
-#include "store/ifile.h"
+#include "shell/notice.h"
 
 int xflag = 1;
 
-// The dispatch: the one place that knows every command.
-void mainloop() {
-    // What UPDATE, RELOAD, SORT and PICK leave in the scratch tables stays there
-    // until the next of them.
-    static scratch work;
+void mainloop(session& s) {
     setcursortype(CURSOR_HIDDEN);
     do {
         lowvideo();
         pheader(1);
-        // What the last FILE action did, told once.
-        pending_show();
-        switch (mselect(&mnmenu)) {
-        case MN_UPDATE:
-            doupdate(work);
-            close_chan(df);
-            break;
-        case MN_RELOAD:
-            doreload(work);
-            close_chan(df);
-            break;
-        case MN_LIST:
-            dolist();
-            close_chan(lf);
-            break;
-        case MN_SORT: dosort(work); break;
-        case MN_FILE: dofile(); break;
-        case MN_CLEAR: doclear(); break;
-        case MN_PICK:
-            dopick(work);
-            close_chan(df);
-            break;
-        default: pexit(0);
-        }
+        // What the last command left to tell, told once.
+        notice_show(s.told);
+        const int item = mselect(&mnmenu);
+        if (item == 0) pexit(0);
+        runcommand(item, s);
     } while (xflag);
     pexit(0);
 }

@@ -1,7 +1,13 @@
 #include "app/usage.h"
 
-#include <cstdio>
+#include <getopt.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "app/cmdline.h"
 #include "platform/process.h"
 
 namespace {
@@ -23,15 +29,39 @@ void misuse(const char* what) {
 }
 
 namespace {
+
 // A text on standard output, then the end: status 1 when it could not be written.
 [[noreturn]] void print_and_end(const char* text) {
     std::fputs(text, stdout);
     proc_exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1);
 }
+
+// The options as --help tells them: each in a column of OPTION_WIDTH
+// cells, then what it does, its further lines under the first.
+std::string options_text() {
+    constexpr size_t OPTION_WIDTH = 19;
+    const std::string under(2 + OPTION_WIDTH, ' ');
+    std::string text;
+    for (const cmdoption& o : cmdoptions()) {
+        std::string shown = o.letter ? std::string("-") + o.letter : "";
+        if (o.name) shown += (o.letter ? ", --" : "--") + std::string(o.name);
+        if (o.arg) shown += o.has_arg == optional_argument ? "[=" + std::string(o.arg) + "]" : "=" + std::string(o.arg);
+        shown.resize(std::max(shown.size(), OPTION_WIDTH), ' ');
+        text += "  " + shown;
+        for (std::string_view rest = o.help; !rest.empty();) {
+            const size_t end = std::min(rest.find('\n'), rest.size());
+            if (rest.data() != o.help) text += under;
+            text.append(rest.substr(0, end)).append("\n");
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void help() {
-    print_and_end(
+    const std::string text =
         "Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n"
         "       orbmend --update[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
         "       orbmend --reload[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
@@ -41,26 +71,8 @@ void help() {
         "(default stnmfile and kepfile) up to date from a Keplerian element bulletin\n"
         "(default bulletin.txt). Without --update, --reload or --list it is a\n"
         "full-screen program, and standard input and output must be a terminal.\n"
-        "\n"
-        "  -x                 exit after one operation\n"
-        "  --update[=RANGE]   UPDATE the slots of RANGE (default 0-99) from the bulletin,\n"
-        "                     without a screen: one line for each slot that changed,\n"
-        "                     kept its own newer set, conflicted or was not found, then\n"
-        "                     the summary\n"
-        "  --reload[=RANGE]   RELOAD the slots of RANGE from the bulletin's first 100\n"
-        "                     sets, reported the same way; a RANGE ending in i, such as\n"
-        "                     0-99i, ignores the \"#\" numbers of a TEXT/AMSAT bulletin\n"
-        "  --select=FILE      with --reload: the objects that FILE lists, one a line (a\n"
-        "                     catalogue number or a name), the newest set of each, into\n"
-        "                     the range's slots in FILE's order\n"
-        "  --list[=RANGE]     write the dump of LIST f for the slots of RANGE to\n"
-        "                     standard output\n"
-        "  --format=FORMAT    the bulletin's format: nasa (two- or three-line sets),\n"
-        "                     amsat (TEXT/AMSAT keywords), or auto (the default: told\n"
-        "                     from the bulletin itself)\n"
-        "  --dry-run          with --update or --reload: report, but write no file\n"
-        "  -h, --help         show this help and exit\n"
-        "  -V, --version      show the version, copyright and licence and exit\n"
+        "\n" +
+        options_text() +
         "\n"
         "RANGE is one slot number or two, such as 5 or 0-99, as at the range prompt.\n"
         "With --update, --reload or --list the options may follow the names, and a\n"
@@ -69,7 +81,8 @@ void help() {
         "Exit status: 0 done; 1 bad usage, a bulletin that cannot be opened or read or\n"
         "holds no element set, a damaged Zenora file, or a format error; 2 a Zenora\n"
         "file that cannot be written (the changes then go to rescue files, named on\n"
-        "standard error).\n");
+        "standard error).\n";
+    print_and_end(text.c_str());
 }
 
 void version() {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 
 #include "commands/commands.h"
 #include "platform/console.h"
@@ -13,10 +12,9 @@
 #include "store/tables.h"
 
 // CLEAR: resets a range of slots of the working set to placeholders.
-void doclear() {
+void doclear(session&) {
     int cmin, cmax;
-    std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Clear", "", buf, RANGE_LEN, &cmin, &cmax, help_clear_range)) return;
+    if (askrange("Clear", "", &cmin, &cmax, help_clear_range)) return;
 
     clrscr();
     statusword("Clearing...");

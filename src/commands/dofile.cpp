@@ -14,7 +14,6 @@
 #include "shell/loadzn.h"
 #include "shell/menu.h"
 #include "shell/msgline.h"
-#include "shell/pending.h"
 #include "shell/settle.h"
 #include "store/ifile.h"
 #include "store/tables.h"
@@ -26,8 +25,8 @@
 
 // FILE works on the descriptors of one file type; each action below acts on
 // the type's first descriptor and, for the pair, on kf after it. Each one
-// leaves a message for the main menu's screen that follows: what it did, or
-// why it did nothing.
+// puts in `told` the message for the main menu's screen that follows: what
+// it did, or why it did nothing.
 
 namespace {
 
@@ -58,13 +57,13 @@ const char* why_not_written(int err) {
 // Writes the changed files of the pair that name a file back as one step
 // (zn_writeback) and closes their streams; r tells which were due. A change
 // flag is cleared only once its file holds the table; a failure leaves both
-// flags set, so memory stays the newer copy, and becomes the message of the
-// next screen: `what` (such as "Nothing written"), the file that failed (the
+// flags set, so memory stays the newer copy, and becomes the message in
+// `told`: `what` (such as "Nothing written"), the file that failed (the
 // Kep file's first with kep_first) and why, then `then`. A file held back
 // only because the other failed is named only if no other is. The name and
 // the reason matter most: `then` is left off where the whole message would
 // not fit the row. Returns 0 when nothing failed.
-int znback(bool kep_first, znreport& r, const char* what, const char* then) {
+int znback(bool kep_first, znreport& r, const char* what, const char* then, notice& told) {
     r = zn_due(true);
     if (zn_writeback(r, kep_first) == 0) return 0;
     const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
@@ -75,7 +74,7 @@ int znback(bool kep_first, znreport& r, const char* what, const char* then) {
     char fmt[160];
     if (failed < 0) {
         std::snprintf(fmt, sizeof fmt, "%s; %s", what, then);
-        pending_set(fmt);
+        told = notice_text(fmt);
         return -1;
     }
     const char* name = (failed == ZN_SF ? sf : kf).name;
@@ -84,7 +83,7 @@ int znback(bool kep_first, znreport& r, const char* what, const char* then) {
     if (len < 0 || static_cast<size_t>(len) - 2 + std::strlen(name) > SCR_COLS) {
         std::snprintf(fmt, sizeof fmt, "%s: %%s (%s)", what, why);
     }
-    pending_names(fmt, {name});
+    told = notice_names(fmt, {name});
     return -1;
 }
 
@@ -100,9 +99,9 @@ void take_name(ifile& f, const char* name) {
 }
 
 // The four names as they would be after the OPEN, each file in one role
-// only (a new bulletin or list file not the other either); a clash is shown
+// only (a new bulletin or list file not the other either); a clash is told
 // and refuses the OPEN.
-bool roles_clash(int type, const char* first, const char* second) {
+bool roles_clash(int type, const char* first, const char* second, notice& told) {
     char msg[2 * sizeof df.name + 80];
     const char* bulletin = type == FT_BULLETIN ? first : df.name;
     const char* list = type == FT_LIST ? first : lf.name;
@@ -111,7 +110,7 @@ bool roles_clash(int type, const char* first, const char* second) {
         (type == FT_ZENORA || !list_clash(bulletin, list, msg, sizeof msg))) {
         return false;
     }
-    pending_set(msg);
+    told = notice_text(msg);
     return true;
 }
 
@@ -127,14 +126,14 @@ size_t written(const znreport& r, const char* names[2]) {
 constexpr char NOTHING_OPENED[] = "Nothing opened: no name changed";
 
 // What OPEN of the pair did: the old files it wrote first, the new names.
-void tell_opened_pair(const znreport& r, const char* first, const char* second) {
+notice tell_opened_pair(const znreport& r, const char* first, const char* second) {
     const char* names[4];
     size_t n = written(r, names);
     names[n] = first;
     names[n + 1] = second;
     const char* const fmt[3] = {"Opened %s and %s as Zenora files", "Wrote %s; opened %s and %s",
                                 "Wrote %s and %s; opened %s and %s"};
-    pending_names(fmt[n], names, n + 2);
+    return notice_names(fmt[n], names, n + 2);
 }
 
 const char* prompt_kind(int type) {
@@ -148,47 +147,51 @@ const char* prompt_kind(int type) {
 // OPEN: new names for the type, unless a file would then have two roles. For
 // the pair the old files are written back first, as one step; if they cannot
 // be written no name changes, so the unsaved slots are not left behind for
-// other files. What a killed save left of the new pair is settled at once.
-void fileopen(int type) {
+// other files. What a killed save left of the new pair is settled at once,
+// and told in place of the names.
+void fileopen(int type, notice& told) {
     ifile& f = *ftfirst(type);
     std::snprintf(buf, sizeof buf, "%.*s", static_cast<int>(sizeof f.dname), f.dname);
-    pending_set(NOTHING_OPENED);
+    told = notice_text(NOTHING_OPENED);
     clrscr();
     if (getfname(prompt_kind(type), f.dname, buf, 65)) return;
     if (type == FT_ZENORA) {
         std::snprintf(bufa, sizeof bufa, "%s", kf.dname);
         clrscr();
-        if (getfname("ZN Kep", kf.dname, bufa, 65) || roles_clash(type, buf, bufa)) return;
+        if (getfname("ZN Kep", kf.dname, bufa, 65) || roles_clash(type, buf, bufa, told)) return;
         znreport r;
-        if (znback(true, r, "No name changed", "the old files are not written")) return;
-        tell_opened_pair(r, buf, bufa);
+        if (znback(true, r, "No name changed", "the old files are not written", told)) return;
+        told = tell_opened_pair(r, buf, bufa);
         take_name(kf, bufa);
-    } else if (roles_clash(type, buf, nullptr)) {
+    } else if (roles_clash(type, buf, nullptr, told)) {
         return;
     } else {
-        pending_names(type == FT_BULLETIN ? "Opened %s as Keplerian Data file" : "Opened %s as List file", {buf});
+        told = notice_names(type == FT_BULLETIN ? "Opened %s as Keplerian Data file" : "Opened %s as List file", {buf});
     }
     take_name(f, buf);
-    if (type == FT_ZENORA) tell_settled(settle_pair());
+    if (type == FT_ZENORA) {
+        const notice settled = settled_notice(settle_pair());
+        if (settled.text[0]) told = settled;
+    }
 }
 
 // CLOSE/UPDATE: the pair is written back as one step; the bulletin and the
 // list file are only closed.
-void fileclose(int type) {
+void fileclose(int type, notice& told) {
     if (type == FT_ZENORA) {
         znreport r;
-        if (znback(false, r, "Nothing written", "the changed slots stay in memory")) return;
+        if (znback(false, r, "Nothing written", "the changed slots stay in memory", told)) return;
         const char* names[2];
         size_t n = written(r, names);
         const char* const fmt[3] = {"Nothing to write: no slot changed", "Wrote %s", "Wrote %s and %s"};
-        pending_names(fmt[n], names, n);
+        told = notice_names(fmt[n], names, n);
         return;
     }
     ifile& f = *ftfirst(type);
     if (fnamed(f)) {
         close_chan(f);
         f.chflag = 0;
-        pending_names("Closed %s", {f.name});
+        told = notice_names("Closed %s", {f.name});
     }
 }
 
@@ -236,26 +239,28 @@ void delete_one(ifile& f, deleted& d) {
 
 // What DELETE did: the files it moved aside, then those that were not there
 // or could not be moved.
-void tell_deleted(const deleted* d, size_t n) {
+notice tell_deleted(const deleted* d, size_t n) {
     size_t aside = 0, absent = 0;
     for (size_t i = 0; i < n; i++) {
         aside += d[i].how == DEL_ASIDE;
         absent += d[i].how == DEL_ABSENT;
     }
+    notice told;
     if (n == 0) {
-        pending_set("Nothing to delete: no file named");
+        told = notice_text("Nothing to delete: no file named");
     } else if (aside == n) {
-        if (n == 1) pending_names("Deleted %s (kept as %s~)", {d[0].name, d[0].name});
+        if (n == 1) told = notice_names("Deleted %s (kept as %s~)", {d[0].name, d[0].name});
         if (n == 2)
-            pending_names("Deleted %s and %s (kept as %s~ and %s~)", {d[0].name, d[1].name, d[0].name, d[1].name});
+            told =
+                notice_names("Deleted %s and %s (kept as %s~ and %s~)", {d[0].name, d[1].name, d[0].name, d[1].name});
     } else if (absent == n) {
-        if (n == 1) pending_names("Nothing to delete: %s is not there", {d[0].name});
-        if (n == 2) pending_names("Nothing to delete: %s and %s are not there", {d[0].name, d[1].name});
+        if (n == 1) told = notice_names("Nothing to delete: %s is not there", {d[0].name});
+        if (n == 2) told = notice_names("Nothing to delete: %s and %s are not there", {d[0].name, d[1].name});
     } else if (n == 2 && d[0].how == DEL_FAILED && d[1].how == DEL_FAILED && !std::strcmp(d[0].reason, d[1].reason)) {
         // One reason for both: said once, so the names keep their room.
         char fmt[sizeof d[0].reason + 48];
         std::snprintf(fmt, sizeof fmt, "%%s and %%s not deleted (%s)", d[0].reason);
-        pending_names(fmt, {d[0].name, d[1].name});
+        told = notice_names(fmt, {d[0].name, d[1].name});
     } else {
         // A clause for each file, each naming it once or twice (as NAME~).
         const struct {
@@ -276,34 +281,35 @@ void tell_deleted(const deleted* d, size_t n) {
                 for (int j = 0; j < clause[how].names; j++) names[k++] = d[i].name;
             }
         }
-        pending_names(fmt, names, k);
+        told = notice_names(fmt, names, k);
     }
+    return told;
 }
 
 // DELETE: no confirmation; the name stays, and a file already gone is no fault.
-void filedelete(int type) {
+void filedelete(int type, notice& told) {
     deleted d[2];
     size_t n = 0;
     for (ifile* f : {ftfirst(type), ftsecond(type)}) {
         if (f && fnamed(*f)) delete_one(*f, d[n++]);
     }
-    tell_deleted(d, n);
+    told = tell_deleted(d, n);
 }
 
 // VIEW: the working set in the element viewer, loaded first if memory is
 // not the newer copy. Only the pair has slots to show.
-void fileview(int type) {
+void fileview(int type, notice& told) {
     if (type != FT_ZENORA) {
-        pending_set("Nothing to view: only the Zenora files hold slots");
+        told = notice_text("Nothing to view: only the Zenora files hold slots");
         return;
     }
     bool newer = sf.chflag || kf.chflag;
     if (loadzn(1) < 0) return;
     viewzn(znsn, znkep, 0, NSLOTS - 1);
     if (newer) {
-        pending_set("Viewed the slots in memory; their changes are not written yet");
+        told = notice_text("Viewed the slots in memory; their changes are not written yet");
     } else {
-        pending_names("Viewed the slots as read from %s and %s", {sf.name, kf.name});
+        told = notice_names("Viewed the slots as read from %s and %s", {sf.name, kf.name});
     }
 }
 
@@ -314,31 +320,24 @@ void abandon_one(ifile& f) {
 
 // What ABANDON of the pair drops: the slots in memory that differ from the
 // files, which the next load reads again.
-void tell_dropped() {
-    if (!sf.chflag && !kf.chflag) {
-        pending_set("Nothing to drop: no slot changed");
-        return;
-    }
+notice tell_dropped() {
+    if (!sf.chflag && !kf.chflag) return notice_text("Nothing to drop: no slot changed");
     int n = slots_unlike_disk();
-    if (n < 0) {
-        pending_set("Dropped the changes in memory; the files cannot be read");
-    } else if (n == 0) {
-        pending_set("Nothing to drop: the slots are as the files hold them");
-    } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "Dropped the changes to %d slot%s", n, n == 1 ? "" : "s");
-        pending_set(text);
-    }
+    if (n < 0) return notice_text("Dropped the changes in memory; the files cannot be read");
+    if (n == 0) return notice_text("Nothing to drop: the slots are as the files hold them");
+    char text[64];
+    std::snprintf(text, sizeof text, "Dropped the changes to %d slot%s", n, n == 1 ? "" : "s");
+    return notice_text(text);
 }
 
 // ABANDON: nothing is written; with the flags clear the next load reads the
 // files again, dropping every slot change since they were last written.
-void fileabandon(int type) {
+void fileabandon(int type, notice& told) {
     if (type == FT_ZENORA) {
-        tell_dropped();
+        told = tell_dropped();
     } else {
         const ifile& f = *ftfirst(type);
-        pending_names(
+        told = notice_names(
             type == FT_BULLETIN ? "Nothing to drop: %s is only read" : "Nothing to drop: %s keeps what LIST appended",
             {f.name});
     }
@@ -348,23 +347,24 @@ void fileabandon(int type) {
 
 }  // namespace
 
-void dofile() {
+notice dofile(session&) {
+    notice told;
     for (;;) {
         lowvideo();
         pheader(1);
         int action = mselect(&fmmenu);
-        if (action == 0) return;
+        if (action == 0) return told;
         lowvideo();
         pheader(1);
         int type = mselect(&ftmenu);
         if (type == 0) continue;
         switch (action) {
-        case FM_OPEN: fileopen(type); break;
-        case FM_CLOSE: fileclose(type); break;
-        case FM_DELETE: filedelete(type); break;
-        case FM_VIEW: fileview(type); break;
-        case FM_ABANDON: fileabandon(type); break;
+        case FM_OPEN: fileopen(type, told); break;
+        case FM_CLOSE: fileclose(type, told); break;
+        case FM_DELETE: filedelete(type, told); break;
+        case FM_VIEW: fileview(type, told); break;
+        case FM_ABANDON: fileabandon(type, told); break;
         }
-        return;
+        return told;
     }
 }

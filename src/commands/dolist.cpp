@@ -55,10 +55,9 @@ int print_dump(int lo, int hi, char* why, size_t whylen) {
 
 // LIST: the range to the list file (f), to the printer (p), or, with neither
 // letter, into the element viewer.
-void dolist() {
+void dolist(session&) {
     int lmin, lmax;
-    std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("List", "Enter f for file dump, p for printer", buf, RANGE_LEN, &lmin, &lmax, help_list_range)) return;
+    if (askrange("List", "Enter f for file dump, p for printer", &lmin, &lmax, help_list_range)) return;
 
     clrscr();
     rangelower(buf);

@@ -150,10 +150,10 @@ void list_failed(int r, int errline) {
 
 // PICK: the range prompt, the bulletin and its format, then the list of its
 // sets to pick from; F10 copies the picks into the range's first slots.
-int dopick(scratch& s) {
+int dopick(session& sess) {
+    scratch& s = sess.work;
     int a, b;
-    std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("pick into", "", buf, RANGE_LEN, &a, &b, help_pick_range)) return 0;
+    if (askrange("pick into", "", &a, &b, help_pick_range)) return 0;
     int lo, hi;
     const int slots = slot_range(a, b, &lo, &hi) ? hi - lo + 1 : 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return 0;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "commands/commands.h"
@@ -21,11 +20,10 @@
 
 // RELOAD: replaces a range of slots, in order, with the first 100 bulletin
 // entries, whatever their names.
-UpdReport doreload(scratch& s) {
+UpdReport doreload(session& sess) {
+    scratch& s = sess.work;
     int rmin, rmax;
-    std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Reload", "Enter i to ignore Sat #", buf, RANGE_LEN, &rmin, &rmax, help_reload_range))
-        return UpdReport{};
+    if (askrange("Reload", "Enter i to ignore Sat #", &rmin, &rmax, help_reload_range)) return UpdReport{};
     rangelower(buf);
     s.igflag = std::strchr(buf, 'i') != nullptr;
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);

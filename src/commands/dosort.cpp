@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "commands/commands.h"
@@ -36,10 +35,10 @@ int reverse_asked(char* text) {
 
 // SORT: puts a range of slots in order of name or of catalogue id. The sort
 // runs on a copy in the scratch tables, which then goes back to the working set.
-void dosort(scratch& s) {
+void dosort(session& sess) {
+    scratch& s = sess.work;
     int smin, smax;
-    std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Sort", "End range with r to reverse sort", buf, RANGE_LEN, &smin, &smax, help_sort_range)) return;
+    if (askrange("Sort", "End range with r to reverse sort", &smin, &smax, help_sort_range)) return;
     int rflag = reverse_asked(buf);
 
     clrscr();

@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "commands/commands.h"
 #include "commands/nasafault.h"
 #include "commands/noset.h"
@@ -22,10 +20,10 @@
 // UPDATE: refreshes each slot of a range from the bulletin entries that are
 // its object (same name or catalogue number) and not older than what it
 // holds, leaving each slot where it is.
-UpdReport doupdate(scratch& s) {
+UpdReport doupdate(session& sess) {
+    scratch& s = sess.work;
     int umin, umax;
-    std::snprintf(buf, sizeof buf, "%s", "0-99");
-    if (getrange("Update", "", buf, RANGE_LEN, &umin, &umax, help_update_range)) return UpdReport{};
+    if (askrange("Update", "", &umin, &umax, help_update_range)) return UpdReport{};
     s.igflag = 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return UpdReport{};
     clrscr();

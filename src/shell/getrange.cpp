@@ -1,5 +1,6 @@
 #include "shell/getrange.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "platform/console.h"
 #include "shell/editline.h"
 #include "shell/header.h"
+#include "store/ifile.h"
 
 namespace {
 
@@ -34,6 +36,11 @@ int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin,
     clreol();
     if (editline(text, len, help)) return -1;
     return rangenums(text, static_cast<size_t>(len), rmin, rmax);
+}
+
+int askrange(const char* tstr, const char* estr, int* rmin, int* rmax, const helpscreen& help) {
+    std::snprintf(buf, sizeof buf, "%s", "0-99");
+    return getrange(tstr, estr, buf, RANGE_LEN, rmin, rmax, help);
 }
 
 int rangenums(const char* text, size_t len, int* rmin, int* rmax) {

@@ -16,6 +16,11 @@ constexpr int RANGE_LEN = 17;
 
 int getrange(const char* tstr, const char* estr, char* text, int len, int* rmin, int* rmax, const helpscreen& help);
 
+// The range prompt as every slot command opens with it: getrange on the
+// shared line buffer buf, which starts as "0-99" and holds the text typed
+// after, for the option letters that follow the numbers.
+int askrange(const char* tstr, const char* estr, int* rmin, int* rmax, const helpscreen& help);
+
 // Reads the one or two numbers of a range text (at most len characters) as
 // the range prompt does, for those who take the text elsewhere (the command
 // line). Returns 0 with *rmin and *rmax set, or -1 when the text does not

@@ -27,11 +27,11 @@ struct helpscreen {
     const helpkey* common;                // then the keys its kind shares, ended by a null key; or null
 };
 
-// The keys every menu shares, and every text field.
+// The keys every menu shares, and every text field. The main menu's help is
+// made from the table of its commands, with the menu.
 extern const helpkey help_menu_keys[];
 extern const helpkey help_edit_keys[];
 
-extern const helpscreen help_main_menu;
 extern const helpscreen help_format_menu;    // UPDATE and RELOAD: the bulletin's format
 extern const helpscreen help_sort_menu;      // SORT: the field
 extern const helpscreen help_file_menu;      // FILE: the action

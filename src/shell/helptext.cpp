@@ -30,20 +30,6 @@ constexpr helpkey RANGE_NUMBERS = {"0-99, 5, 10 20", "one or two slot numbers: t
 
 }  // namespace
 
-const helpscreen help_main_menu = {
-    .title = "main menu",
-    .about = {"Orbmend keeps Zenora's satellite name and Kep files up to date from bulletins."},
-    .keys = {{"UPDATE", "refresh slots from newer sets of the same satellites"},
-             {"RELOAD", "fill a range of slots with a bulletin's sets, in order"},
-             {"LIST", "view slots, or dump them to the list file or printer"},
-             {"SORT", "put a range of slots in order of name or catalogue id"},
-             {"FILE", "open, save, delete, view or abandon the files"},
-             {"CLEAR", "reset a range of slots to placeholders"},
-             {"PICK", "choose sets from a bulletin for a range of slots"},
-             {"0", "save the changed files and leave Orbmend"}},
-    .common = help_menu_keys,
-};
-
 const helpscreen help_format_menu = {
     .title = "bulletin format",
     .about = {"How the bulletin is to be read. The highlight starts on the format that",

@@ -9,13 +9,6 @@
 #include "shell/cursor.h"
 #include "shell/help.h"
 
-cmenu mnmenu = {7,
-                6,
-                {"", "UPDATE", "RELOAD", "LIST", "SORT", "FILE", "CLEAR", "PICK", "", ""},
-                0,
-                "Select Action or 0 to exit",
-                &help_main_menu,
-                true};
 cmenu dtmenu = {2,
                 17,
                 {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""},

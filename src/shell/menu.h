@@ -14,10 +14,7 @@ struct cmenu {
     bool help_hint;          // tells on row 24 that F1 gives help
 };
 
-// The items of the main menu (mnmenu), in the order it shows them.
-enum : int { MN_UPDATE = 1, MN_RELOAD = 2, MN_LIST = 3, MN_SORT = 4, MN_FILE = 5, MN_CLEAR = 6, MN_PICK = 7 };
-
-extern cmenu mnmenu;  // main menu
+// The menus of the commands; the main menu is made from its commands' table.
 extern cmenu dtmenu;  // bulletin format
 extern cmenu stmenu;  // sort field
 extern cmenu fmmenu;  // FILE action

@@ -1,7 +1,6 @@
 #include "shell/settle.h"
 
 #include "platform/shown.h"
-#include "shell/pending.h"
 #include "store/ifile.h"
 #include "store/znrecover.h"
 
@@ -26,9 +25,8 @@ std::vector<std::string> settle_pair() {
     return lines;
 }
 
-void tell_settled(const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
+notice settled_notice(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
-    pending_set(text.c_str());
+    return notice_text(text.c_str());
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/notice.h"
+
 // What killed saves left of the pair named by sf and kf, settled before the
 // pair is read (zn_recover): a line for each save that was finished or
 // undone, such as "Finished a save that was interrupted: stnmfile, kepfile"
@@ -9,6 +11,6 @@
 // of the names as '?'. No line when there was nothing to settle.
 std::vector<std::string> settle_pair();
 
-// The lines as the message of the next screen (pending.h), joined by "; ";
-// no message without lines.
-void tell_settled(const std::vector<std::string>& lines);
+// The lines as the message of the next screen, joined by "; "; an empty
+// message without lines.
+notice settled_notice(const std::vector<std::string>& lines);

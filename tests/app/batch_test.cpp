@@ -14,8 +14,8 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests.
-scratch rs;
+// What the commands of these tests leave for the next.
+session ss;
 
 const char* const USAGE =
     "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
@@ -39,7 +39,7 @@ protected:
     static void reload(const std::string& bulletin, const char* range, char format) {
         std::snprintf(df.name, sizeof df.name, "%s", bulletin.c_str());
         std::snprintf(df.dname, sizeof df.dname, "%s", bulletin.c_str());
-        run_command([] { doreload(rs); }, range, format);
+        run_command([] { doreload(ss); }, range, format);
     }
     TempDir dir;
 };
@@ -98,7 +98,7 @@ TEST_F(Batch, ListPrintsWhatListFWrites) {
             unlink("kepdata.dmp");
             ScriptConsole con;
             con.type("\b\b\b\b").type(*range ? range + 1 : "0-99").type("f\r ");
-            dolist();
+            dolist(ss);
             listed = read_file("kepdata.dmp");
             same = r.out == listed;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,6 +291,42 @@ TEST_F(Cmdline, HelpAndVersionGoToStandardOutput) {
     for (size_t at = 0, nl; (nl = help_text.find('\n', at)) != std::string::npos; at = nl + 1)
         width = std::max(width, nl - at);
     EXPECT_LE(width, 80u) << "a line of the help is wider than a terminal";
+}
+
+// The lines of a text, each ended by '\n'.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(text.substr(at, nl - at));
+    return lines;
+}
+
+// Every option of the table is told by --help: a line that begins with it,
+// what it does from column 22, and its further lines under that. And the
+// command line takes it, by its name and by its letter.
+TEST_F(Cmdline, EveryOptionIsToldAndTaken) {
+    const std::vector<std::string> lines = lines_of(run({"--help"}).out);
+    for (const cmdoption& o : cmdoptions()) {
+        const std::string letter = o.letter ? std::string("-") + o.letter : "";
+        const std::string name = o.name ? std::string("--") + o.name : "";
+        SCOPED_TRACE(letter + " " + name);
+        const std::string starts = "  " + (o.letter ? letter : name);
+        auto at =
+            std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(starts, 0) == 0; });
+        const std::vector<std::string> what = lines_of(std::string(o.help) + "\n");
+        ASSERT_GE(lines.end() - at, static_cast<long>(what.size()));
+        EXPECT_NE(at->find(name), std::string::npos) << *at;
+        EXPECT_EQ(at->substr(20), " " + what[0]);
+        for (size_t k = 1; k < what.size(); k++) EXPECT_EQ(at[static_cast<long>(k)], std::string(21, ' ') + what[k]);
+        for (std::string arg : {letter, name}) {
+            if (arg.empty()) continue;
+            if (o.has_arg == required_argument && o.name && arg == name) arg += "=a";
+            reset_program_state();
+            const CmdRun r = run({arg});
+            EXPECT_EQ(r.err.find("unrecognized option"), std::string::npos) << arg << ": " << r.err;
+            EXPECT_EQ(r.err.find("invalid option"), std::string::npos) << arg << ": " << r.err;
+        }
+    }
 }
 
 TEST_F(Cmdline, LongNameIsRefusedNotCut) {

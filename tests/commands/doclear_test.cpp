@@ -19,8 +19,9 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests.
-scratch rs;
+// What the commands of these tests leave for the next.
+session ss;
+scratch& rs = ss.work;
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -57,7 +58,7 @@ TEST_F(Clear, ResetsTheRangeAndRedrawsItBright) {
         std::memset(znsn, 0, sizeof znsn);
         std::memset(znkep, 0, sizeof znkep);
         type_range(con, c.range);
-        doclear();
+        doclear(ss);
         EXPECT_TRUE(con.keys.empty());
         bool any = c.lo <= c.hi;
         EXPECT_EQ(sf.chflag, any ? 1 : 0);
@@ -92,7 +93,7 @@ TEST_F(Clear, ResetsTheRangeAndRedrawsItBright) {
 
 TEST_F(Clear, PromptIsTheClearRangePrompt) {
     ScriptConsole con;
-    EXPECT_THROW(doclear(), ScriptExhausted);
+    EXPECT_THROW(doclear(ss), ScriptExhausted);
     EXPECT_EQ(screen_line(6), "Range to Clear. Enter a <esc> to cancel.");
     EXPECT_EQ(screen_line(7), "0-99");
     EXPECT_STREQ(buf, "0-99");
@@ -103,7 +104,7 @@ TEST_F(Clear, FieldHoldsSixteenCharacters) {
     // "0-99" and twelve more fit; a further digit is dropped, so the range stays 0-99.
     ScriptConsole con;
     con.type(" abcdefghijk5\rk");
-    doclear();
+    doclear(ss);
     EXPECT_STREQ(buf, "0-99 abcdefghijk");
     EXPECT_TRUE(name_is_placeholder(znsn[99], 99));
     EXPECT_TRUE(name_is_placeholder(znsn[0], 0));
@@ -122,7 +123,7 @@ TEST_F(Clear, EscOrNoNumberEndsBeforeLoading) {
         SCOPED_TRACE(c.what);
         ScriptConsole con;
         for (int k : c.keys) con.key(k);
-        doclear();
+        doclear(ss);
         EXPECT_TRUE(con.keys.empty());
         // Nothing loaded (the tables are still zero), nothing reset or drawn.
         EXPECT_EQ(znsn[0].name[0], '\0');
@@ -140,7 +141,7 @@ TEST_F(Clear, NoFilesClearsIntoPlaceholdersAndSetsTheFlags) {
     unlink("kepfile");
     ScriptConsole con;
     type_range(con, "3-4");
-    doclear();
+    doclear(ss);
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     for (int i = 0; i < NSLOTS; i++) {
@@ -160,7 +161,7 @@ TEST_F(Clear, AfterAChangeTheFilesOnDiskAreNotReadAgain) {
     {
         ScriptConsole con;
         type_range(con, "3-4");
-        doclear();
+        doclear(ss);
     }
     // Replace one file and delete the other: memory is the newer copy now.
     sat_name other_sn[NSLOTS];
@@ -171,7 +172,7 @@ TEST_F(Clear, AfterAChangeTheFilesOnDiskAreNotReadAgain) {
     {
         ScriptConsole con;
         type_range(con, "7");
-        doclear();
+        doclear(ss);
     }
     for (int i = 0; i < NSLOTS; i++) {
         bool reset = i == 3 || i == 4 || i == 7;
@@ -192,7 +193,7 @@ TEST_F(Clear, LeavesScratchTablesMasksAndMarksAlone) {
     }
     ScriptConsole con;
     type_range(con, "0-99");
-    doclear();
+    doclear(ss);
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_TRUE(name_is(rs.tznsn[i], "TMP", i));
         EXPECT_EQ(rs.dataflg[i], i);
@@ -204,7 +205,7 @@ TEST_F(Clear, PauseDrainsKeysTypedAhead) {
     ScriptConsole con;
     type_range(con, "5");
     con.type("123").ext(SC_DOWN);
-    doclear();
+    doclear(ss);
     EXPECT_TRUE(con.keys.empty());
 }
 
@@ -217,7 +218,7 @@ TEST_F(Clear, UnreadableFileStopsBeforeAnySlotChanges) {
     fill_distinct(znsn, znkep, "MEM");
     ScriptConsole con;
     type_range(con, "2");
-    doclear();
+    doclear(ss);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(screen_line(1), "");
     EXPECT_EQ(screen_line(9), "Cannot read file: kepfile (Is a directory)");

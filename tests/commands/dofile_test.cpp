@@ -10,10 +10,9 @@
 #include "commands/commands.h"
 #include "commands/dofile.h"
 #include "platform/keys.h"
-#include "readers/scratch.h"
 #include "shell/header.h"
 #include "shell/loadzn.h"
-#include "shell/pending.h"
+#include "shell/notice.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
@@ -26,9 +25,12 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests, and the report of the last run.
-scratch rs;
+// What the commands of these tests leave for the next, and the report of the last run.
+session ss;
 UpdReport last_report;
+
+// FILE, its message kept for the main menu's next screen as the main loop keeps it.
+void file_cmd() { ss.told = dofile(ss); }
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -66,6 +68,7 @@ class FileCmd : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
+        ss.told = notice{};
         // Disk: FILE names, erev 1000 + i. Memory: MEM names, erev 5000 + i.
         fill_distinct(file_sn, file_kep, "FILE");
         write_names("stnmfile", file_sn);
@@ -76,7 +79,7 @@ protected:
     }
     // Runs the command over the whole script, which it must use up.
     static void run(ScriptConsole& con) {
-        dofile();
+        file_cmd();
         EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
     }
     static void fill_memory() {
@@ -96,10 +99,10 @@ protected:
 std::string told() {
     ScriptConsole con;
     pheader(1);
-    pending_show();
+    notice_show(ss.told);
     std::string row = screen_line(23);
     pheader(1);
-    pending_show();
+    notice_show(ss.told);
     EXPECT_EQ(screen_line(23), "") << "the message was shown twice";
     return row;
 }
@@ -108,7 +111,7 @@ std::string told() {
 void file_action(const std::string& keys) {
     ScriptConsole con;
     con.type(keys);
-    dofile();
+    file_cmd();
     EXPECT_TRUE(con.keys.empty()) << con.keys.size() << " keys left";
 }
 
@@ -117,7 +120,7 @@ void file_action(const std::string& keys) {
 TEST_F(FileCmd, ActionMenuComesFirstUnderTheHeader) {
     ScriptConsole con;
     highvideo();
-    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_THROW(file_cmd(), ScriptExhausted);
     EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
     EXPECT_EQ(screen_line(3), "Using stnmfile and kepfile as Zenora files");
     EXPECT_EQ(screen_attr_at(1, 3), 7);
@@ -134,7 +137,7 @@ TEST_F(FileCmd, ActionMenuComesFirstUnderTheHeader) {
 TEST_F(FileCmd, TypeMenuFollowsUnderAFreshHeader) {
     ScriptConsole con;
     con.type("2");
-    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_THROW(file_cmd(), ScriptExhausted);
     EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
     EXPECT_EQ(screen_line(4), "Using kepdata.dmp as List file");
     EXPECT_EQ(screen_line(10), "");  // the action menu is gone
@@ -163,7 +166,7 @@ TEST_F(FileCmd, ZeroInTheTypeMenuShowsTheActionMenuAgain) {
     {
         ScriptConsole con;
         con.type("20");
-        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_THROW(file_cmd(), ScriptExhausted);
         EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
         EXPECT_EQ(screen_text(38, 10, 4), "OPEN");
         EXPECT_EQ(screen_line(22), "Select Action or 0 to exit");
@@ -459,7 +462,7 @@ TEST_F(FileCmd, FailureMessageShowsControlBytesAsStandIns) {
     file_action("32");
     ScriptConsole con;
     pheader(1);
-    pending_show();
+    notice_show(ss.told);
     EXPECT_EQ(screen_line(23), "Deleted kepfile (kept as kepfile~); a?b not deleted (Is a directory)");
     EXPECT_EQ(screen_line(24), "");
 }
@@ -470,7 +473,7 @@ TEST_F(FileCmd, AbandonAfterClearReadsTheFilesAgain) {
     {
         ScriptConsole con;
         con.type("\b\b\b\b3-4\rk");
-        doclear();
+        doclear(ss);
         ASSERT_EQ(sf.chflag, 1);
         ASSERT_TRUE(name_is_placeholder(znsn[3], 3));
     }
@@ -516,7 +519,7 @@ TEST_F(FileCmd, AbandonAfterUpdateListsTheSlotsAsOnDisk) {
     {
         ScriptConsole con;
         con.type("\r\r1k");
-        last_report = doupdate(rs);
+        last_report = doupdate(ss);
         EXPECT_TRUE(con.keys.empty());
         close_chan(df);
         ASSERT_EQ(sf.chflag, 1);
@@ -533,7 +536,7 @@ TEST_F(FileCmd, AbandonAfterUpdateListsTheSlotsAsOnDisk) {
     // LIST of slot 3 in the viewer shows it as the files hold it.
     ScriptConsole con;
     con.type("\b\b\b\b3\r");
-    EXPECT_THROW(dolist(), ScriptExhausted);
+    EXPECT_THROW(dolist(ss), ScriptExhausted);
     EXPECT_EQ(screen_line(3), "Name : FILE03");
     EXPECT_EQ(screen_line(6), "Inc  : 3.5000");
     EXPECT_EQ(screen_line(13), "ERev : 1003");
@@ -581,7 +584,7 @@ TEST_F(FileCmd, ViewShowsTheWorkingSetLoadedByTheLoadRule) {
         {
             ScriptConsole con;
             con.type("42");
-            EXPECT_THROW(dofile(), ScriptExhausted);
+            EXPECT_THROW(file_cmd(), ScriptExhausted);
             EXPECT_EQ(screen_line(2), "Sat  : 0");
             EXPECT_EQ(screen_line(3), std::string("Name : ") + c.slot0);
             EXPECT_EQ(screen_line(22), "Cursor Keys to position, 0 to Exit");
@@ -589,7 +592,7 @@ TEST_F(FileCmd, ViewShowsTheWorkingSetLoadedByTheLoadRule) {
         // The viewer runs over all 100 slots: End reaches slot 99.
         ScriptConsole con;
         con.type("42").ext(SC_END);
-        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_THROW(file_cmd(), ScriptExhausted);
         EXPECT_EQ(screen_line(2), "Sat  : 99");
         EXPECT_EQ(sf.chflag, c.flags);
         EXPECT_EQ(kf.chflag, c.flags);
@@ -621,7 +624,7 @@ TEST_F(FileCmd, OpenPromptsForTheNameFileThenTheKepFile) {
     {
         ScriptConsole con;
         con.type("12");
-        EXPECT_THROW(dofile(), ScriptExhausted);
+        EXPECT_THROW(file_cmd(), ScriptExhausted);
         EXPECT_EQ(screen_line(1).substr(0, 8), "Orbmend ");
         EXPECT_EQ(screen_line(6), "Enter ZN Satellite Name file name:  <Esc to abort>");
         EXPECT_EQ(screen_line(7), "stnmfile");
@@ -630,7 +633,7 @@ TEST_F(FileCmd, OpenPromptsForTheNameFileThenTheKepFile) {
     ScriptConsole con;
     con.type("12");
     retype(con, "stnmfile", "new_sn");
-    EXPECT_THROW(dofile(), ScriptExhausted);
+    EXPECT_THROW(file_cmd(), ScriptExhausted);
     EXPECT_EQ(screen_line(6), "Enter ZN Kep file name:  <Esc to abort>");
     EXPECT_EQ(screen_line(7), "kepfile");
     EXPECT_STREQ(bufa, "kepfile");
@@ -669,7 +672,7 @@ TEST_F(FileCmd, OpenOfZenoraFilesWritesTheOldFilesAndTakesTheNewNames) {
     write_keps("new_kep", other_kep);
     ScriptConsole con2;
     con2.type("\b\b\b\b5\rk");
-    doclear();
+    doclear(ss);
     EXPECT_TRUE(name_is(znsn[4], "NEW", 4));
     EXPECT_TRUE(kep_is_distinct(znkep[4], 4));
     EXPECT_TRUE(name_is_placeholder(znsn[5], 5));
@@ -743,7 +746,7 @@ TEST_F(FileCmd, OpenOfBulletinOrListFileOnlyTakesTheNewName) {
         {
             ScriptConsole con;
             con.type("1").type(std::to_string(c.type));
-            EXPECT_THROW(dofile(), ScriptExhausted);
+            EXPECT_THROW(file_cmd(), ScriptExhausted);
             EXPECT_EQ(screen_line(6), std::string("Enter ") + c.kind + " file name:  <Esc to abort>");
             EXPECT_EQ(screen_line(7), c.old);
         }
@@ -864,14 +867,14 @@ TEST_F(FileCmd, NameTildeStaysAsTheRunFirstFoundTheFile) {
     retype(con, "other_sn", "stnmfile");
     retype(con, "other_kep", "kepfile");
     con.type("22");
-    dofile();  // OPEN of the other pair: the first save of stnmfile
+    file_cmd();  // OPEN of the other pair: the first save of stnmfile
     EXPECT_TRUE(names_hold("stnmfile~", "FILE"));
     fill_distinct(znsn, znkep, "TWO");
     mark_pair_changed();
-    dofile();  // and back, saving the other pair
+    file_cmd();  // and back, saving the other pair
     fill_distinct(znsn, znkep, "THREE");
     mark_pair_changed();
-    dofile();  // CLOSE: stnmfile saved again
+    file_cmd();  // CLOSE: stnmfile saved again
     EXPECT_TRUE(con.keys.empty());
     EXPECT_TRUE(names_hold("stnmfile", "THREE"));
     EXPECT_TRUE(names_hold("other_sn", "TWO"));
@@ -993,7 +996,7 @@ TEST_F(FileCmd, AFailedActionReadsNoKey) {
             con.type(c.keys);
             c.answer(con);
             const int scripted = static_cast<int>(con.keys.size());
-            EXPECT_NO_THROW(dofile());
+            EXPECT_NO_THROW(file_cmd());
             EXPECT_EQ(con.reads, scripted);
             EXPECT_TRUE(con.keys.empty());
         }
@@ -1097,7 +1100,7 @@ TEST_F(FileCmd, SavesAfterADeleteKeepItsNameTilde) {
     for (const char* range : {"3-4", "5"}) {
         ScriptConsole con;
         con.type("\b\b\b\b").type(range).type("\rk");
-        doclear();
+        doclear(ss);
         file_action("22");
         EXPECT_EQ(told(), "Wrote stnmfile and kepfile");
     }
@@ -1185,7 +1188,7 @@ TEST_F(FileCmd, AbandonSaysHowManySlotsItDrops) {
         }
         ScriptConsole con;
         con.type("\b\b\b\b").type(c.range).type("\rk");
-        doclear();
+        doclear(ss);
         ASSERT_EQ(sf.chflag, 1);
         file_action("52");
         EXPECT_EQ(told(), c.message);

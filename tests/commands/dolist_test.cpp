@@ -21,6 +21,9 @@
 
 namespace {
 
+// What the commands of these tests leave for the next.
+session ss;
+
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
@@ -65,7 +68,7 @@ TEST_F(List, FileDumpAppendsTheRange) {
         ScriptConsole con;
         type_range(con, c.range);
         con.type("k");
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(read_file("kepdata.dmp"), "kept\n" + expected_dump(c.lo, c.hi));
         EXPECT_EQ(lf.chflag, 1);
@@ -90,7 +93,7 @@ TEST_F(List, MissingFilesListPlaceholders) {
     ScriptConsole con;
     type_range(con, "0-1f");
     con.type("k");
-    dolist();
+    dolist(ss);
     std::string text = read_file("kepdata.dmp");
     EXPECT_EQ(text.rfind("\nSat #0  Name: Sat00             Id: IDSAT00             \n", 0), 0u) << text;
     EXPECT_NE(text.find("\nSat #1  Name: Sat01 "), std::string::npos);
@@ -104,7 +107,7 @@ TEST_F(List, RangeAboveTheSlotsWritesNothing) {
     ScriptConsole con;
     type_range(con, "150pf");
     con.type("k");
-    dolist();
+    dolist(ss);
     EXPECT_EQ(read_file("kepdata.dmp"), "");
     EXPECT_EQ(lf.chflag, 0);
     EXPECT_FALSE(file_exists("job")) << "a print job was started for nothing";
@@ -120,7 +123,7 @@ TEST_F(List, ListFileThatCannotBeOpenedIsReported) {
         ScriptConsole con;
         type_range(con, "0-9f");
         con.type("k");
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(screen_line(23), std::string("Cannot Open file: ") + name);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -138,7 +141,7 @@ TEST_F(List, ListFileThatCannotBeWrittenIsReported) {
     {
         FileSizeLimit limit(100);
         ASSERT_TRUE(limit.ok());
-        dolist();
+        dolist(ss);
     }
     EXPECT_EQ(screen_line(23), "Cannot write file: kepdata.dmp");
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -158,7 +161,7 @@ TEST_F(List, ListFileThatIsNotARegularFileIsRefused) {
         ScriptConsole con;
         type_range(con, "0-9f");
         con.type("k");
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(screen_line(23), std::string("Not a regular file: ") + name);
         EXPECT_EQ(lf.chflag, 0);
@@ -186,7 +189,7 @@ TEST_F(List, RootDoesNotAppendThroughAnotherUsersLink) {
         ScriptConsole con;
         type_range(con, "0-9f");
         con.type("k");
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         if (c.refused) {
             EXPECT_EQ(screen_line(23), "Not writing through a link owned by another user: list");
@@ -203,7 +206,7 @@ TEST_F(List, FileNameIsShownWithStandIns) {
     ScriptConsole con;
     type_range(con, "0f");
     con.type("k");
-    dolist();
+    dolist(ss);
     EXPECT_EQ(screen_line(23), "Cannot Open file: nodir/a??b?");
     EXPECT_EQ(con.bells, 0);
 }
@@ -226,7 +229,7 @@ TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
         ScriptConsole con;
         type_range(con, c.range);
         con.type("k");
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(read_file("job"), expected_dump(c.lo, c.hi));
         EXPECT_EQ(read_file("args"), "-s\n") << "one job, started as lp -s";
@@ -266,7 +269,7 @@ TEST_F(List, PrinterFailureIsReported) {
         ScriptConsole con;
         type_range(con, "0-9p");
         con.type("k");
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(screen_line(23), c.line);
         expect_grid(0, 9);
@@ -282,7 +285,7 @@ TEST_F(List, BothFailuresStandOneBelowTheOther) {
     ScriptConsole con;
     type_range(con, "0-9pf");
     con.type("k");
-    dolist();
+    dolist(ss);
     EXPECT_EQ(screen_line(23), "Cannot Open file: nodir/x");
     EXPECT_EQ(screen_line(24), "Cannot print: lp: No such file or directory");
     expect_grid(0, 9);
@@ -303,7 +306,7 @@ TEST_F(List, WithoutLettersTheViewerRuns) {
         ScriptConsole con;
         type_range(con, c.range);
         for (int k : c.keys) con.key(k);
-        dolist();  // no pause follows: a read past the script would throw
+        dolist(ss);  // no pause follows: a read past the script would throw
         EXPECT_TRUE(con.keys.empty());
         ASSERT_FALSE(con.snaps.empty());
         EXPECT_EQ(snap_line(con.snaps.back(), 2), "Sat  : " + std::to_string(c.shown));
@@ -319,14 +322,14 @@ TEST_F(List, WithoutLettersTheViewerRuns) {
 TEST_F(List, PromptAndCancel) {
     {
         ScriptConsole con;
-        EXPECT_THROW(dolist(), ScriptExhausted);
+        EXPECT_THROW(dolist(ss), ScriptExhausted);
         EXPECT_EQ(screen_line(6), "Range to List. Enter a <esc> to cancel. Enter f for file dump, p for printer");
         EXPECT_EQ(screen_line(7), "0-99");
     }
     for (std::vector<int> keys : {std::vector<int>{'f', K_ESC}, std::vector<int>{8, 8, 8, 8, 'f', K_ENTER}}) {
         ScriptConsole con;
         for (int k : keys) con.key(k);
-        dolist();
+        dolist(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(znsn[0].name[0], '\0') << "nothing loaded";
         EXPECT_FALSE(file_exists("kepdata.dmp"));

@@ -23,7 +23,7 @@
 
 namespace {
 
-scratch rs;
+session ss;
 
 constexpr int CTRL_U = 21;
 constexpr int LIST_TOP = 4;  // the first row of the list
@@ -100,7 +100,7 @@ TEST_F(Pick, PicksByFilterAndCopiesAtF10) {
     con.ext(SC_F10);
     const size_t pause = here();
     con.type(" ");
-    EXPECT_EQ(dopick(rs), 3);
+    EXPECT_EQ(dopick(ss), 3);
     EXPECT_TRUE(con.keys.empty());
 
     const ScreenModel& f = at(filtered);
@@ -162,7 +162,7 @@ TEST_F(Pick, KeysMoveTheHighlight) {
         marks.push_back(here());
     }
     con.key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     for (size_t n = 0; n < std::size(steps); n++) {
         SCOPED_TRACE(n);
         const ScreenModel& m = at(marks[n]);
@@ -187,7 +187,7 @@ TEST_F(Pick, FilterKeys) {
     con.key(CTRL_U);
     const size_t cleared = here();
     con.key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     // BRITE-TORONTO, IRIDIUM 73 [-] and GSAT0104 (PRN E20) come before it.
     EXPECT_EQ(highlighted(at(r)), LIST_TOP + 3);
     EXPECT_EQ(name_on(at(r), LIST_TOP + 3), "TERRA");
@@ -235,7 +235,7 @@ TEST_F(Pick, KeysThatCannotActRingAndSayWhy) {
         for (int k : c.keys) local.key(k);
         const size_t last = local.keys.size();
         local.key(K_ESC);
-        EXPECT_EQ(dopick(rs), 0);
+        EXPECT_EQ(dopick(ss), 0);
         std::fclose(df.chan);
         df.chan = nullptr;
         EXPECT_EQ(local.bells, c.bells);
@@ -252,7 +252,7 @@ TEST_F(Pick, EnterUnpicks) {
     con.key(K_ENTER).ext(SC_DOWN).key(K_ENTER).ext(SC_DOWN).key(K_ENTER).ext(SC_HOME).key(K_ENTER);
     const size_t after = here();
     con.ext(SC_F10).type(" ");
-    EXPECT_EQ(dopick(rs), 2);
+    EXPECT_EQ(dopick(ss), 2);
     const ScreenModel& m = at(after);
     EXPECT_EQ(snap_line(m, 22), "Picks: 2 of 10 slots: " + sample[1].name + ", " + sample[2].name);
     EXPECT_EQ(snap_text(m, 1, LIST_TOP, 1), " ");
@@ -271,7 +271,7 @@ TEST_F(Pick, ManyPicksEndTheirRowWithDots) {
     for (int n = 0; n < 12; n++) con.key(K_ENTER).ext(SC_DOWN);
     const size_t after = here();
     con.key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     const std::string row = snap_line(at(after), 22);
     ASSERT_EQ(row.size(), 80u) << row;
     EXPECT_EQ(row.rfind("Picks: 12 of 100 slots: " + sample[0].name + ", " + sample[1].name + ", ", 0), 0u) << row;
@@ -286,7 +286,7 @@ TEST_F(Pick, ABulletinWithoutASetIsRefused) {
         write_file("bulletin.txt", text);
         open_list("", '2');
         con.type(" ");
-        EXPECT_EQ(dopick(rs), 0);
+        EXPECT_EQ(dopick(ss), 0);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -299,7 +299,7 @@ TEST_F(Pick, ABulletinWithoutASetIsRefused) {
 TEST_F(Pick, EscLeavesWithoutChanging) {
     open_list("");
     con.key(K_ENTER).ext(SC_DOWN).key(K_ENTER).key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     EXPECT_TRUE(con.keys.empty());
     expect_untouched();
     EXPECT_FALSE(file_exists("stnmfile~"));
@@ -315,7 +315,7 @@ TEST_F(Pick, F1ShowsTheHelp) {
     con.type("q");
     const size_t back = here();
     con.key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     EXPECT_EQ(snap_line(at(help), 1).rfind("Help: pick list", 0), 0u) << snap_line(at(help), 1);
     EXPECT_NE(snap_line(at(help), 2).find("The bulletin's sets"), std::string::npos) << snap_line(at(help), 2);
     for (int r = 1; r <= SHORT_ROWS; r++) EXPECT_LE(snap_line(at(help), r).size(), 80u);
@@ -340,7 +340,7 @@ TEST_F(Pick, SlotColumnAndControlBytes) {
     open_list("");
     const size_t list = here();
     con.key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     const ScreenModel& m = at(list);
     EXPECT_EQ(name_on(m, LIST_TOP + 2), "EVIL?[2J?NAME");
     EXPECT_EQ(in_slot(m, LIST_TOP + 4), "33");
@@ -359,7 +359,7 @@ TEST_F(Pick, ABulletinChangedBeforeF10CopiesNothing) {
     con.ext(SC_F10);
     const size_t pause = here();
     con.type(" ");
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     EXPECT_EQ(snap_line(at(pause), 23), "The bulletin changed since it was listed: nothing copied");
     expect_untouched();
 }
@@ -375,7 +375,7 @@ TEST_F(Pick, ListScreen) {
     con.type("e").ext(SC_DOWN).ext(SC_DOWN).key(K_ENTER).ext(SC_DOWN).key(K_ENTER).ext(SC_UP);
     const size_t list = here();
     con.key(K_ESC);
-    EXPECT_EQ(dopick(rs), 0);
+    EXPECT_EQ(dopick(ss), 0);
     EXPECT_TRUE(screen_matches(at(list), "pick-list"));
 }
 

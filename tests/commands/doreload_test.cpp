@@ -17,8 +17,9 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests, and the report of the last run.
-scratch rs;
+// What the commands of these tests leave for the next, and the report of the last run.
+session ss;
+scratch& rs = ss.work;
 UpdReport last_report;
 
 sat_name file_sn[NSLOTS];
@@ -37,7 +38,7 @@ TEST_F(Reload, FillsTheRangeWithTheFirstHundredSetsAndTheFilesHoldThem) {
     write_file("bulletin.txt", read_file(sample_path()));
     ScriptConsole con;
     script_run(con, "");
-    last_report = doreload(rs);
+    last_report = doreload(ss);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
@@ -63,7 +64,7 @@ TEST_F(Reload, FewEntriesLeaveScratchPlaceholdersNumberedByEntry) {
     write_file("bulletin.txt", tle_text(sample, 0, 5));
     ScriptConsole con;
     script_run(con, "10-20");
-    last_report = doreload(rs);
+    last_report = doreload(ss);
     for (int i = 0; i < NSLOTS; i++) {
         SCOPED_TRACE(i);
         if (i >= 10 && i <= 14) {
@@ -93,7 +94,7 @@ TEST_F(Reload, RangeTextsAndClamping) {
         SCOPED_TRACE(c.range);
         tracking_files();
         sf.chflag = kf.chflag = 0;
-        run_command([] { last_report = doreload(rs); }, c.range);
+        run_command([] { last_report = doreload(ss); }, c.range);
         for (int i = 0; i < NSLOTS; i++) {
             SCOPED_TRACE(i);
             int k = i - c.lo;
@@ -119,7 +120,7 @@ TEST_F(Reload, LetterISetsTheIgnoreFlag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
         rs.igflag = 1 - c.flag;
-        run_command([] { last_report = doreload(rs); }, c.range);
+        run_command([] { last_report = doreload(ss); }, c.range);
         EXPECT_EQ(rs.igflag, c.flag);
     }
 }
@@ -136,7 +137,7 @@ TEST_F(Reload, TextBulletinPlacesEntriesByTheirNumberUnlessIgnored) {
         SCOPED_TRACE(c.range);
         tracking_files();
         sf.chflag = kf.chflag = 0;
-        run_command([] { last_report = doreload(rs); }, c.range, '2');
+        run_command([] { last_report = doreload(ss); }, c.range, '2');
         for (int i = c.lo; i <= c.hi; i++) {
             SCOPED_TRACE(i);
             if (i == c.alpha) {
@@ -165,7 +166,7 @@ TEST_F(Reload, MailHeadersTakeNoSlot) {
         tracking_files();
         sf.chflag = kf.chflag = 0;
         write_file("bulletin.txt", read_file(fixture_path("amsat-mail.txt")));
-        run_command([] { last_report = doreload(rs); }, range, '2');
+        run_command([] { last_report = doreload(ss); }, range, '2');
         EXPECT_EQ(screen_line(SUMMARY_ROW), "3 sets read into slots 0-2; slots 3-99 now hold placeholders");
         EXPECT_EQ(screen_line(GRID_MSG_ROW), "7 lines skipped (first at bulletin line 1)");
         // The last entry keeps its own name: "/EX" after it is no part of it.
@@ -177,7 +178,7 @@ TEST_F(Reload, MailHeadersTakeNoSlot) {
     std::string copies;
     for (int n = 0; n < 50; n++) copies += read_file(fixture_path("amsat-mail.txt"));
     write_file("bulletin.txt", copies);
-    run_command([] { last_report = doreload(rs); }, "", '2');
+    run_command([] { last_report = doreload(ss); }, "", '2');
     EXPECT_EQ(screen_line(SUMMARY_ROW),
               "150 sets read; 100 into slots 0-99; 350 lines skipped (first at bulletin line 1)");
 }
@@ -191,7 +192,7 @@ TEST_F(Reload, AListingReadBackNamesTheSlotsThatReceivedASet) {
     listzn(file_sn, file_kep, 10, 19, f);
     std::fclose(f);
     write_file("bulletin.txt", read_file("dump.txt"));
-    run_command([] { last_report = doreload(rs); }, "", '2');
+    run_command([] { last_report = doreload(ss); }, "", '2');
     EXPECT_EQ(screen_line(SUMMARY_ROW), "10 sets read into slots 10-19; slots 0-9, 20-99 now hold placeholders");
     for (int i = 0; i < NSLOTS; i++) {
         if (i >= 10 && i < 20) {
@@ -214,7 +215,7 @@ TEST_F(Reload, RefusedOrCancelledChangesNothing) {
         {"\r\x1b", false},           // Esc at the bulletin prompt
         {"\r\r0", true},             // 0 in the format menu
     };
-    for (const auto& c : cases) expect_stopped([] { last_report = doreload(rs); }, c.keys, c.opened);
+    for (const auto& c : cases) expect_stopped([] { last_report = doreload(ss); }, c.keys, c.opened);
 }
 
 TEST_F(Reload, SummaryTellsWhereTheSetsWent) {
@@ -237,7 +238,7 @@ TEST_F(Reload, SummaryTellsWhereTheSetsWent) {
         rs = scratch{};
         tracking_files();
         write_file("bulletin.txt", tle_text(sample, 0, c.sets));
-        run_command([] { last_report = doreload(rs); }, c.range);
+        run_command([] { last_report = doreload(ss); }, c.range);
         EXPECT_EQ(screen_line(24), c.line);
         for (int col = 1; col <= static_cast<int>(std::strlen(c.line)); col++) {
             EXPECT_EQ(screen_attr_at(col, 24), 15) << col;
@@ -254,7 +255,7 @@ TEST_F(Reload, QuitAskedForWhileReadingChangesNothing) {
     con.on_present = [&](const ScreenModel& m) {
         if (snap_text(m, 1, 22, 12) == "Reloading...") con.quit = true;
     };
-    last_report = doreload(rs);
+    last_report = doreload(ss);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(kf.chflag, 0);
@@ -272,7 +273,7 @@ TEST_F(Reload, BrokenSetIsPassedOver) {
         SCOPED_TRACE(c.fixture);
         tracking_files();
         write_file("bulletin.txt", read_file(fixture_path(c.fixture)));
-        run_command([] { last_report = doreload(rs); }, "");
+        run_command([] { last_report = doreload(ss); }, "");
         EXPECT_EQ(screen_line(GRID_MSG_ROW).find("Bulletin line"), std::string::npos) << screen_line(GRID_MSG_ROW);
         EXPECT_EQ(sf.chflag, 1);
         EXPECT_STREQ(znsn[0].name, "AO-10");
@@ -309,7 +310,7 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
         SCOPED_TRACE(c.message);
         tracking_files();
         write_file("bulletin.txt", c.bulletin);
-        run_command([] { last_report = doreload(rs); }, "");  // the pause takes its key
+        run_command([] { last_report = doreload(ss); }, "");  // the pause takes its key
         // Below the grid, which still shows the slots as they were.
         EXPECT_EQ(screen_line(23), c.message);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -341,7 +342,7 @@ TEST_F(Reload, ABulletinWithoutAnyLineOfASetIsRefused) {
         reset_program_state();
         tracking_files();
         write_file("bulletin.txt", c.text);
-        run_command([] { last_report = doreload(rs); }, "", c.format);
+        run_command([] { last_report = doreload(ss); }, "", c.format);
         EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
         EXPECT_EQ(screen_line(24), "");
@@ -368,7 +369,7 @@ TEST_F(Reload, EnterTakesTheFormatTheBulletinShows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         write_file("bulletin.txt", read_file(std::string(ORBMEND_DATA_DIR) + "/" + c.file));
-        run_command([] { last_report = doreload(rs); }, "", '\r');
+        run_command([] { last_report = doreload(ss); }, "", '\r');
         EXPECT_STREQ(znsn[0].name, c.name);
         EXPECT_STREQ(znsn[0].sid, c.sid);
         EXPECT_EQ(sf.chflag, 1);

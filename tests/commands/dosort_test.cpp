@@ -14,8 +14,9 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests.
-scratch rs;
+// What the commands of these tests leave for the next.
+session ss;
+scratch& rs = ss.work;
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
@@ -45,7 +46,7 @@ protected:
     static void run(const char* range, char field) {
         ScriptConsole con;
         con.type("\b\b\b\b").type(range).type("\r").key(field).type("k");
-        dosort(rs);
+        dosort(ss);
         EXPECT_TRUE(con.keys.empty());
     }
     // Slot i of the working set holds this (stripped) name with its own id and elements.
@@ -242,7 +243,7 @@ TEST_F(Sort, ScreenSequence) {
     files_with(0, {{"UO-11", "14781", 1}, {"AO-10", "14129", 2}, {"AO-10", "14130", 3}});
     ScriptConsole con;
     con.type("\r1k").type("xy").ext(SC_DOWN);
-    dosort(rs);
+    dosort(ss);
     EXPECT_TRUE(con.keys.empty());  // keys typed ahead are drained by the pause
     // The prompt, the menu, the pause; then the keys that the pause throws away.
     ASSERT_GE(con.snaps.size(), 3u);
@@ -300,7 +301,7 @@ TEST_F(Sort, EscOrNoNumberOrZeroEndsBeforeLoading) {
         files_with(0, {});
         ScriptConsole con;
         for (int k : c.keys) con.key(k);
-        dosort(rs);
+        dosort(ss);
         EXPECT_TRUE(con.keys.empty());
         EXPECT_EQ(znsn[0].name[0], '\0');  // nothing loaded
         EXPECT_EQ(rs.tznsn[0].name[0], '\0');

@@ -19,8 +19,9 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests, and the report of the last run.
-scratch rs;
+// What the commands of these tests leave for the next, and the report of the last run.
+session ss;
+scratch& rs = ss.work;
 UpdReport last_report;
 
 // Slot numbers of the sample's sets that the fixture of newer sets renews:
@@ -57,7 +58,7 @@ protected:
     }
     void run(const char* range, const std::string& bulletin, char format = '1') {
         write_file("bulletin.txt", bulletin);
-        run_command([] { last_report = doupdate(rs); }, range, format);
+        run_command([] { last_report = doupdate(ss); }, range, format);
     }
     int mark_on_screen(int i) { return screen_attr_at(slot_col(i), slot_row(i)); }
 
@@ -312,7 +313,7 @@ TEST_F(Update, ABulletinWithoutAnyLineOfASetIsRefused) {
             if (c.zeros) {
                 ASSERT_EQ(truncate("bulletin.txt", c.zeros), 0);
             }
-            run_command([] { last_report = doupdate(rs); }, "", c.format);
+            run_command([] { last_report = doupdate(ss); }, "", c.format);
             EXPECT_EQ(screen_line(23), "No element set in bulletin.txt");
             EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
             EXPECT_EQ(screen_line(24), "");
@@ -432,7 +433,7 @@ TEST_F(Update, TwoLineBulletinAfterItsReloadKeepsEverySatellite) {
     const std::string two_line = std::string(ORBMEND_DATA_DIR) + "/sample-2line-20.tle";
     ASSERT_TRUE(file_exists(two_line));
     write_file("bulletin.txt", read_file(two_line));
-    run_command([] { last_report = doreload(rs); }, "");
+    run_command([] { last_report = doreload(ss); }, "");
     sat_name names[NSLOTS];
     kepfile keps[NSLOTS];
     std::memcpy(names, znsn, sizeof names);
@@ -478,7 +479,7 @@ TEST_F(Update, QuitAskedForEndsTheLoopBetweenWindowsAndKeepsWhatWasMerged) {
     con.on_present = [&](const ScreenModel& m) {
         if (snap_text(m, 1, 22, 11) == "Updating...") con.quit = true;  // SIGTERM, say
     };
-    last_report = doupdate(rs);
+    last_report = doupdate(ss);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_NE(screen_line(22), "Done...   Any key to continue");
     for (int i = 0; i < NSLOTS; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], first[i])) << i;
@@ -522,7 +523,7 @@ TEST_F(Update, CancelledChangesNothing) {
         const char* keys;
         bool opened;
     } cases[] = {{"\b\b\b\b-5\r", false}, {"\x1b", false}, {"\r\x1b", false}, {"\r\r0", true}};
-    for (const auto& c : cases) expect_stopped([] { last_report = doupdate(rs); }, c.keys, c.opened);
+    for (const auto& c : cases) expect_stopped([] { last_report = doupdate(ss); }, c.keys, c.opened);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-scratch rs;
+session ss;
 
 TEST(CommandHelp, EachRangePromptShowsItsCommandsHelp) {
     const struct {
@@ -25,11 +25,11 @@ TEST(CommandHelp, EachRangePromptShowsItsCommandsHelp) {
         void (*command)();
         const helpscreen* help;
     } cases[] = {
-        {"UPDATE", [] { doupdate(rs); }, &help_update_range},
-        {"RELOAD", [] { doreload(rs); }, &help_reload_range},
-        {"LIST", dolist, &help_list_range},
-        {"SORT", [] { dosort(rs); }, &help_sort_range},
-        {"CLEAR", doclear, &help_clear_range},
+        {"UPDATE", [] { doupdate(ss); }, &help_update_range},
+        {"RELOAD", [] { doreload(ss); }, &help_reload_range},
+        {"LIST", [] { dolist(ss); }, &help_list_range},
+        {"SORT", [] { dosort(ss); }, &help_sort_range},
+        {"CLEAR", [] { doclear(ss); }, &help_clear_range},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,8 +17,9 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests.
-scratch rs;
+// What the commands of these tests leave for the next.
+session ss;
+scratch& rs = ss.work;
 
 sat_name want_sn[NSLOTS];
 kepfile want_kep[NSLOTS];
@@ -66,7 +67,7 @@ protected:
     static void list_range(const char* range) {
         ScriptConsole con;
         con.type("\b\b\b\b").type(range).type("\rk");
-        dolist();
+        dolist(ss);
         ASSERT_TRUE(con.keys.empty());
     }
 

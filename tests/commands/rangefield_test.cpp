@@ -10,8 +10,8 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests, and the report of the last run.
-scratch rs;
+// What the commands of these tests leave for the next, and the report of the last run.
+session ss;
 UpdReport last_report;
 
 // Each command's range prompt edits 16 characters: a range with option
@@ -22,11 +22,11 @@ TEST(RangeField, SixteenCharactersInEveryCommand) {
         void (*command)();
         const char* prompt;
     } cases[] = {
-        {"UPDATE", [] { last_report = doupdate(rs); }, "Range to Update."},
-        {"RELOAD", [] { last_report = doreload(rs); }, "Range to Reload."},
-        {"LIST", dolist, "Range to List."},
-        {"SORT", [] { dosort(rs); }, "Range to Sort."},
-        {"CLEAR", doclear, "Range to Clear."},
+        {"UPDATE", [] { last_report = doupdate(ss); }, "Range to Update."},
+        {"RELOAD", [] { last_report = doreload(ss); }, "Range to Reload."},
+        {"LIST", [] { dolist(ss); }, "Range to List."},
+        {"SORT", [] { dosort(ss); }, "Range to Sort."},
+        {"CLEAR", [] { doclear(ss); }, "Range to Clear."},
     };
     EXPECT_EQ(RANGE_LEN, 17);
     for (auto& c : cases) {

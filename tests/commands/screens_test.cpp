@@ -91,7 +91,7 @@ TEST_F(CommandScreen, UpdateGridWithMarksAndSummary) {
 
     ScriptConsole con;
     script_run(con, "", '1');  // range 0-99 kept, bulletin.txt accepted, NASA, a key for the pause
-    static scratch s;
+    static session s;
     const UpdReport rep = doupdate(s);
     EXPECT_TRUE(con.keys.empty());
     if (df.chan) std::fclose(df.chan);

@@ -17,8 +17,9 @@
 
 namespace {
 
-// The state of the bulletin reads of these tests, and the report of the last run.
-scratch rs;
+// What the commands of these tests leave for the next, and the report of the last run.
+session ss;
+scratch& rs = ss.work;
 UpdReport last_report;
 
 sat_name file_sn[NSLOTS];
@@ -52,11 +53,11 @@ class WorkScreen : public BulletinTest {};
 
 TEST_F(WorkScreen, StatusWordAndGridReachTheTerminalBeforeTheWork) {
     const WorkCase cases[] = {
-        {"Updating...", [] { last_report = doupdate(rs); }, "\r\r1", true, working_set_as_on_disk},
-        {"Reloading...", [] { last_report = doreload(rs); }, "\r\r1", true, bulletin_not_read},
-        {"Clearing...", doclear, "\r", true, working_set_as_on_disk},
-        {"Listing...", dolist, "\b\b\b\b0-9f\r", true, nothing_listed},
-        {"Sorting....", [] { dosort(rs); }, "\r1", false, scratch_untouched},
+        {"Updating...", [] { last_report = doupdate(ss); }, "\r\r1", true, working_set_as_on_disk},
+        {"Reloading...", [] { last_report = doreload(ss); }, "\r\r1", true, bulletin_not_read},
+        {"Clearing...", [] { doclear(ss); }, "\r", true, working_set_as_on_disk},
+        {"Listing...", [] { dolist(ss); }, "\b\b\b\b0-9f\r", true, nothing_listed},
+        {"Sorting....", [] { dosort(ss); }, "\r1", false, scratch_untouched},
     };
     for (const WorkCase& c : cases) {
         SCOPED_TRACE(c.status);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/commandtable.h"
 #include "platform/keys.h"
 #include "readers/scratch.h"
 #include "shell/grid.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commandtable.h"
 #include "platform/attrs.h"
 #include "platform/keys.h"
 #include "platform/attrmap.h"

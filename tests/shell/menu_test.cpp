@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/commandtable.h"
 #include "platform/keys.h"
 #include "shell/menu.h"
 #include "support/harness.h"
@@ -39,19 +40,18 @@ TEST_F(Menu, MainMenuLayoutAndHighlight) {
     EXPECT_EQ(mnmenu.select, 2);
 }
 
-// The dispatch goes by these names: each stands for the item that shows it.
+// Each item of the main menu shows its command, and its first letter chooses it.
 TEST_F(Menu, MainMenuItemsByName) {
     const struct {
         int item;
         const char* name;
-    } cases[] = {{MN_UPDATE, "UPDATE"}, {MN_RELOAD, "RELOAD"}, {MN_LIST, "LIST"}, {MN_SORT, "SORT"},
-                 {MN_FILE, "FILE"},     {MN_CLEAR, "CLEAR"},   {MN_PICK, "PICK"}};
+    } cases[] = {{1, "UPDATE"}, {2, "RELOAD"}, {3, "LIST"}, {4, "SORT"}, {5, "FILE"}, {6, "CLEAR"}, {7, "PICK"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(mnmenu.name[c.item], c.name);
         con.key(c.name[0]);
         EXPECT_EQ(mselect(&mnmenu), c.item) << c.name;
     }
-    EXPECT_EQ(mnmenu.num_items, MN_PICK);
+    EXPECT_EQ(mnmenu.num_items, 7);
 }
 
 TEST_F(Menu, OtherMenusGeometry) {

@@ -2,6 +2,7 @@
 // cell by cell with tests/fixtures/screens/ (see support/screen_file.h).
 #include <gtest/gtest.h>
 
+#include "app/commandtable.h"
 #include "platform/keys.h"
 #include "shell/header.h"
 #include "shell/help.h"

@@ -17,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "shell/pending.h"
 #include "store/ifile.h"
 #include "store/tables.h"
 #include "store/znbackups.h"
@@ -114,8 +113,8 @@ inline std::vector<std::string> dir_entries(const std::string& dir) {
 }
 
 // Everything a run of the program starts with: zero tables, the default
-// descriptors, xflag set, empty line buffers, no message waiting for the next
-// screen, the exit trapped, the system clock, no file backed up yet.
+// descriptors, xflag set, empty line buffers, the exit trapped, the system
+// clock, no file backed up yet.
 inline void reset_program_state() {
     std::memset(znsn, 0, sizeof znsn);
     std::memset(znkep, 0, sizeof znkep);
@@ -125,7 +124,6 @@ inline void reset_program_state() {
     xflag = 1;
     std::memset(buf, 0, sizeof buf);
     std::memset(bufa, 0, sizeof bufa);
-    pending_clear();
     proc_set_exit_hook(throwing_exit);
     clock_use_system();
     backups_forget();

@@ -1,4 +1,4 @@
-#include "shell/pending.h"
+#include "shell/notice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +12,6 @@ namespace {
 
 constexpr char NAME_SLOT[] = "%s";
 constexpr size_t MAX_NAMES = 4;
-
-// Longer than the row, so a fixed text that does not fit still cuts at column 80.
-char pending[2 * SCR_COLS + 1];
 
 // Gives each name the cells it needs while they all fit in `room`; else the
 // shorter names keep theirs and the longer ones share what is left evenly.
@@ -31,9 +28,14 @@ void share_room(const size_t* lens, size_t n, size_t room, size_t* widths) {
 
 }  // namespace
 
-void pending_set(const char* text) { std::snprintf(pending, sizeof pending, "%s", text); }
+notice notice_text(const char* text) {
+    notice n;
+    std::snprintf(n.text, sizeof n.text, "%s", text);
+    return n;
+}
 
-void pending_names(const char* fmt, const char* const* names, size_t n) {
+notice notice_names(const char* fmt, const char* const* names, size_t n) {
+    notice told;
     n = std::min(n, MAX_NAMES);
     size_t slots = 0;
     for (const char* p = std::strstr(fmt, NAME_SLOT); p; p = std::strstr(p + 2, NAME_SLOT)) slots++;
@@ -45,7 +47,7 @@ void pending_names(const char* fmt, const char* const* names, size_t n) {
 
     size_t at = 0, next = 0;
     auto put = [&](const char* s) {
-        for (; *s && at + 1 < sizeof pending; s++) pending[at++] = *s;
+        for (; *s && at + 1 < sizeof told.text; s++) told.text[at++] = *s;
     };
     for (const char* p = fmt; *p;) {
         if (std::strncmp(p, NAME_SLOT, 2) == 0) {
@@ -61,18 +63,17 @@ void pending_names(const char* fmt, const char* const* names, size_t n) {
             put(one);
         }
     }
-    pending[at] = '\0';
+    told.text[at] = '\0';
+    return told;
 }
 
-void pending_names(const char* fmt, std::initializer_list<const char*> names) {
-    pending_names(fmt, names.begin(), names.size());
+notice notice_names(const char* fmt, std::initializer_list<const char*> names) {
+    return notice_names(fmt, names.begin(), names.size());
 }
 
-void pending_show() {
-    if (!pending[0]) return;
+void notice_show(notice& n) {
+    if (!n.text[0]) return;
     lowvideo();
-    msgline(PENDING_ROW, "%s", pending);
-    pending_clear();
+    msgline(NOTICE_ROW, "%s", n.text);
+    n.text[0] = '\0';
 }
-
-void pending_clear() { pending[0] = '\0'; }
