@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/dofile.h"
+#include "commands/session.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "support/harness.h"
@@ -28,7 +29,8 @@ protected:
 // main menu has.
 TEST_F(FileScreen, ActionMenu) {
     con.ext(SC_DOWN).ext(SC_DOWN).type("0");
-    dofile();
+    session s;
+    dofile(s);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(con.bells, 0);
     ASSERT_FALSE(con.snaps.empty());
@@ -45,7 +47,8 @@ TEST_F(FileScreen, FileTypeMenu) {
         if (key == '0' && zeros++ == 0) type_menu = screen();
     };
     con.type("1").ext(SC_DOWN).type("00");
-    dofile();
+    session s;
+    dofile(s);
     EXPECT_TRUE(con.keys.empty());
     EXPECT_EQ(con.bells, 0);
     ASSERT_EQ(zeros, 2);

@@ -8,6 +8,7 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
+#include "commands/session.h"
 #include "engine/updreport.h"
 #include "readers/scratch.h"
 #include "store/tables.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The state of the bulletin reads of this test.
-scratch rs;
+session rs;
 
 using NasaErrorScreen = BulletinTest;
 

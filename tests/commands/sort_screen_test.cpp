@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/session.h"
 #include "readers/scratch.h"
 #include "store/tables.h"
 #include "support/harness.h"
@@ -19,13 +20,13 @@
 namespace {
 
 // The state of the bulletin reads of this test.
-scratch rs;
+session rs;
 
 class SortScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
-        rs = scratch{};
+        rs = session{};
         setcursortype(CURSOR_HIDDEN);
     }
     TempDir dir;
