@@ -5,10 +5,9 @@
 #include <string>
 
 #include "platform/shown.h"
+#include "save/save.h"
 #include "shell/header.h"
 #include "store/ifile.h"
-#include "store/znrescue.h"
-#include "store/znsave.h"
 
 namespace {
 

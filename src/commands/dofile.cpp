@@ -10,6 +10,8 @@
 #include "files/getfname.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "save/save.h"
+#include "save/seen.h"
 #include "shell/header.h"
 #include "shell/loadzn.h"
 #include "shell/menu.h"
@@ -17,11 +19,9 @@
 #include "shell/pending.h"
 #include "shell/settle.h"
 #include "store/ifile.h"
+#include "store/roles.h"
 #include "store/tables.h"
 #include "store/zndiff.h"
-#include "store/znroles.h"
-#include "store/znsave.h"
-#include "store/znseen.h"
 #include "store/znwrite.h"
 
 // FILE works on the descriptors of one file type; each action below acts on

@@ -1,9 +1,9 @@
 #include "shell/settle.h"
 
 #include "platform/shown.h"
+#include "save/recover.h"
 #include "shell/pending.h"
 #include "store/ifile.h"
-#include "store/znrecover.h"
 
 namespace {
 

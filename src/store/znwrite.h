@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The write-back of the working set to the pair of files named by sf and kf.
 
@@ -21,3 +22,9 @@ znreport zn_due(bool named_only);
 // newer copy. Streams of the pair are closed first. Returns 0 when nothing
 // failed, else -1.
 int zn_writeback(znreport& r, bool kep_first);
+
+// When the pair cannot be saved at the end of a run, the working set goes to
+// a rescue pair (save/rescue.h): both tables in full, named after the
+// pair's files ("stnmfile.rescue-1", "kepfile.rescue-1"). Returns 0 with the
+// two paths, or the errno value of the last place tried.
+int zn_rescue(std::string& names_path, std::string& keps_path);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/run_orbmend.h"
-#include "store/znsteps.h"
+#include "save/steps.h"
 #include "support/harness.h"
 #include "support/killed_save.h"
 #include "support/slotdata.h"

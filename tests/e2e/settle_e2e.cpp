@@ -7,7 +7,7 @@
 
 #include "e2e/scenario.h"
 #include "e2e/tmux.h"
-#include "store/znsteps.h"
+#include "save/steps.h"
 #include "support/harness.h"
 #include "support/killed_save.h"
 #include "support/slotdata.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "store/znsave.h"
-#include "store/znsteps.h"
+#include "save/save.h"
+#include "save/steps.h"
 
 namespace killed_save_detail {
 inline int kill_step = 0;

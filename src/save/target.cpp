@@ -1,4 +1,4 @@
-#include "store/zntarget.h"
+#include "save/target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

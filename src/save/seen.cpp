@@ -1,4 +1,4 @@
-#include "store/znseen.h"
+#include "save/seen.h"
 
 void seen_missing(znseen& s) { s.state = SEEN_MISSING; }
 

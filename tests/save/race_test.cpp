@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "store/znsave.h"
-#include "store/znsteps.h"
+#include "save/save.h"
+#include "save/steps.h"
 #include "support/harness.h"
 
 namespace {

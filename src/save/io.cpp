@@ -1,4 +1,4 @@
-#include "store/znio.h"
+#include "save/io.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "store/znrecord.h"
+#include "save/record.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "store/znio.h"
+#include "save/io.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The commit of a save: NAME~ to be, the rollback record, the writes in
 // place, the commit record, the renames, in an order that a kill at any
-// instant leaves for the next start to finish or undo (znrecover.cpp).
+// instant leaves for the next start to finish or undo (recover.cpp).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <string>
 
-#include "store/znbackups.h"
-#include "store/znio.h"
-#include "store/znplaces.h"
-#include "store/znplan.h"
-#include "store/znrecord.h"
-#include "store/znsteps.h"
-#include "store/zntemp.h"
+#include "save/backups.h"
+#include "save/io.h"
+#include "save/places.h"
+#include "save/plan.h"
+#include "save/record.h"
+#include "save/steps.h"
+#include "save/temp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/znplaces.h"
+#include "save/places.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

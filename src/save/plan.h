@@ -1,13 +1,13 @@
 #pragma once
-// One file's way through a save (znsave.cpp prepares it, zncommit.cpp
+// One file's way through a save (save.cpp prepares it, commit.cpp
 // commits it). Not for use outside the save.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "store/znsave.h"
-#include "store/zntarget.h"
+#include "save/save.h"
+#include "save/target.h"
 
 struct plan {
     zntarget t;

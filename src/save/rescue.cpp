@@ -1,40 +1,27 @@
-#include "store/znrescue.h"
+#include "save/rescue.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "store/ifile.h"
-#include "store/tables.h"
-#include "store/znfiles.h"
-#include "store/znio.h"
-#include "store/znquiet.h"
-#include "store/zntemp.h"
+#include "save/io.h"
+#include "save/quiet.h"
+#include "save/temp.h"
 
 namespace {
 
 constexpr int MAX_NUMBER = 999;
 constexpr char SUFFIX[] = ".rescue-";
 
-uint8_t names_block[SN_FILESIZE];
-uint8_t keps_block[KEP_FILESIZE];
-
 std::string dir_of(const char* name) {
     std::string n = name;
     size_t slash = n.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : n.substr(0, slash);
-}
-
-std::string base_of(const char* name, const char* fallback) {
-    std::string n = name;
-    size_t slash = n.rfind('/');
-    if (slash != std::string::npos) n.erase(0, slash + 1);
-    return n.empty() ? fallback : n;
 }
 
 // One rescue file, complete and synced before it has its name; private
@@ -71,18 +58,18 @@ private:
 
 // Names both files under the first number that neither has; a name given
 // to the first is taken back when the second cannot have its own. 0 or errno.
-int name_pair(int dirfd, rescue_file& names, rescue_file& keps, const std::string& sbase, const std::string& kbase,
-              std::string& sname, std::string& kname) {
+int name_pair(int dirfd, rescue_file& a, rescue_file& b, const std::string& abase, const std::string& bbase,
+              std::string& aname, std::string& bname) {
     for (int n = 1; n <= MAX_NUMBER; n++) {
         std::string tail = SUFFIX + std::to_string(n);
-        sname = sbase + tail;
-        kname = kbase + tail;
-        int err = names.link_as(sname);
+        aname = abase + tail;
+        bname = bbase + tail;
+        int err = a.link_as(aname);
         if (err == EEXIST) continue;
         if (err) return err;
-        err = keps.link_as(kname);
+        err = b.link_as(bname);
         if (err == 0) return 0;
-        unlinkat(dirfd, sname.c_str(), 0);
+        unlinkat(dirfd, aname.c_str(), 0);
         if (err != EEXIST) return err;
     }
     return EEXIST;
@@ -90,18 +77,17 @@ int name_pair(int dirfd, rescue_file& names, rescue_file& keps, const std::strin
 
 // Both rescue files in one directory, each written in full before either
 // is named. 0 or errno.
-int rescue_in(const std::string& dir, const std::string& sbase, const std::string& kbase, std::string& spath,
-              std::string& kpath) {
+int rescue_in(const std::string& dir, rescue_part& first, rescue_part& second) {
     int dirfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0) return errno;
     int err;
     {
-        rescue_file names(dirfd), keps(dirfd);
-        std::string sname, kname;
-        if ((err = names.write(names_block, SN_FILESIZE)) == 0 && (err = keps.write(keps_block, KEP_FILESIZE)) == 0 &&
-            (err = name_pair(dirfd, names, keps, sbase, kbase, sname, kname)) == 0) {
-            spath = dir + "/" + sname;
-            kpath = dir + "/" + kname;
+        rescue_file a(dirfd), b(dirfd);
+        std::string aname, bname;
+        if ((err = a.write(first.data, first.len)) == 0 && (err = b.write(second.data, second.len)) == 0 &&
+            (err = name_pair(dirfd, a, b, first.base, second.base, aname, bname)) == 0) {
+            first.path = dir + "/" + aname;
+            second.path = dir + "/" + bname;
             err = sync_dir(dirfd);
         }
     }
@@ -111,15 +97,16 @@ int rescue_in(const std::string& dir, const std::string& sbase, const std::strin
 
 }  // namespace
 
-int zn_rescue(std::string& names_path, std::string& keps_path) {
+std::string rescue_base(const char* name, const char* fallback) {
+    std::string n = name;
+    size_t slash = n.rfind('/');
+    if (slash != std::string::npos) n.erase(0, slash + 1);
+    return n.empty() ? fallback : n;
+}
+
+int rescue_pair(rescue_part& first, rescue_part& second) {
     SizeLimitQuiet quiet;
-    znsf_bytes(znsn, names_block);
-    znkf_bytes(znkep, keps_block);
-    std::string sbase = base_of(sf.name, "stnmfile");
-    std::string kbase = base_of(kf.name, "kepfile");
-    // Two files of one name in two directories must not meet in one place.
-    if (kbase == sbase) kbase += ".kep";
-    std::vector<std::string> places = {dir_of(sf.name), dir_of(kf.name)};
+    std::vector<std::string> places = {dir_of(first.name), dir_of(second.name)};
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') places.push_back(home);
     const char* tmp = std::getenv("TMPDIR");
@@ -129,7 +116,7 @@ int zn_rescue(std::string& names_path, std::string& keps_path) {
         bool tried = false;
         for (size_t j = 0; j < i; j++) tried |= places[j] == places[i];
         if (tried) continue;
-        err = rescue_in(places[i], sbase, kbase, names_path, keps_path);
+        err = rescue_in(places[i], first, second);
         if (err == 0) return 0;
     }
     return err;

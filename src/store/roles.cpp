@@ -1,10 +1,10 @@
-#include "store/znroles.h"
+#include "store/roles.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/shown.h"
-#include "store/zntarget.h"
+#include "save/target.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/znsteps.h"
+#include "save/steps.h"
 
 namespace {
 zn_step_hook the_hook = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/regfile.h"
-#include "store/znseen.h"
+#include "save/seen.h"
 
 // Reasons of a failed save besides errno values; all negative.
 enum : int {

@@ -1,4 +1,4 @@
-#include "store/syncspy.h"
+#include "save/syncspy.h"
 
 #include <sys/stat.h>
 #include <sys/syscall.h>

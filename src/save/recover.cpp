@@ -1,4 +1,4 @@
-#include "store/znrecover.h"
+#include "save/recover.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,12 +6,12 @@
 
 #include <cerrno>
 
-#include "store/znio.h"
-#include "store/znlock.h"
-#include "store/znplaces.h"
-#include "store/znrecord.h"
-#include "store/zntarget.h"
-#include "store/zntemp.h"
+#include "save/io.h"
+#include "save/lock.h"
+#include "save/places.h"
+#include "save/record.h"
+#include "save/target.h"
+#include "save/temp.h"
 
 namespace {
 

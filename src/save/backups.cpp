@@ -1,4 +1,4 @@
-#include "store/znbackups.h"
+#include "save/backups.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "store/syncspy.h"
-#include "store/znbackups.h"
-#include "store/znrecover.h"
-#include "store/znsave.h"
-#include "store/znsteps.h"
+#include "save/backups.h"
+#include "save/recover.h"
+#include "save/save.h"
+#include "save/steps.h"
+#include "save/syncspy.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
 

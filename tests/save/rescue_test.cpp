@@ -16,7 +16,7 @@
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
-#include "store/znrescue.h"
+#include "store/znwrite.h"
 #include "support/harness.h"
 
 namespace {

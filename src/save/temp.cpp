@@ -1,4 +1,4 @@
-#include "store/zntemp.h"
+#include "save/temp.h"
 
 #include <dirent.h>
 #include <fcntl.h>

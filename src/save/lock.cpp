@@ -1,4 +1,4 @@
-#include "store/znlock.h"
+#include "save/lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "save/recover.h"
+#include "save/save.h"
+#include "save/steps.h"
 #include "store/ifile.h"
 #include "store/records.h"
 #include "store/tables.h"
 #include "store/workset.h"
 #include "store/znfiles.h"
-#include "store/znrecover.h"
-#include "store/znsave.h"
-#include "store/znsteps.h"
 #include "store/znwrite.h"
 #include "support/fsfail.h"
 #include "support/harness.h"

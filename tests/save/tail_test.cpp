@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <string>
 
+#include "save/tail.h"
 #include "store/ifile.h"
 #include "store/tables.h"
 #include "store/workset.h"
-#include "store/zntail.h"
 #include "store/znwrite.h"
 #include "support/harness.h"
 #include "support/slotdata.h"

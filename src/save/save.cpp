@@ -1,4 +1,4 @@
-#include "store/znsave.h"
+#include "save/save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,14 +11,14 @@
 #include <string>
 
 #include "platform/linkowner.h"
-#include "store/znbackups.h"
-#include "store/znio.h"
-#include "store/znlock.h"
-#include "store/znplan.h"
-#include "store/znquiet.h"
-#include "store/znrecover.h"
-#include "store/znsteps.h"
-#include "store/zntemp.h"
+#include "save/backups.h"
+#include "save/io.h"
+#include "save/lock.h"
+#include "save/plan.h"
+#include "save/quiet.h"
+#include "save/recover.h"
+#include "save/steps.h"
+#include "save/temp.h"
 
 namespace {
 
