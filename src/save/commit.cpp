@@ -28,8 +28,8 @@ std::string backup_of(const plan& p) { return p.t.base + BACKUP_MARK; }
 // The old file is what was checked, or there is still none.
 int still_as_checked(const plan& p) {
     struct stat st;
-    if (fstatat(p.dirfd, p.t.base.c_str(), &st, 0) != 0) return errno == ENOENT && p.oldfd < 0 ? 0 : ZN_CHANGED;
-    return p.oldfd >= 0 && same_version(p.old, st) ? 0 : ZN_CHANGED;
+    if (fstatat(p.dirfd, p.t.base.c_str(), &st, 0) != 0) return errno == ENOENT && p.oldfd < 0 ? 0 : SAVE_CHANGED;
+    return p.oldfd >= 0 && same_version(p.old, st) ? 0 : SAVE_CHANGED;
 }
 
 bool is_regular(int dirfd, const std::string& name) {
@@ -80,7 +80,7 @@ void prepare_backups(plan* plans, int n) {
         plan& p = plans[i];
         p.first_save = !backup_done(p.path());
         if (p.first_save && p.oldfd >= 0 && make_candidate(p)) {
-            zn_step_done(ZN_STEP_BACKUP_READY, i);
+            step_done(STEP_BACKUP_READY, i);
         } else if (p.first_save) {
             older_stays |= is_regular(p.dirfd, backup_of(p));
         }
@@ -106,7 +106,7 @@ int sync_dirs(const plan* plans, int n, int* err) {
 }
 
 // A file of a plan as a record in `recdir` names it.
-zn_place place_of(const plan& p, const std::string& name, const std::string& recdir) {
+file_place place_of(const plan& p, const std::string& name, const std::string& recdir) {
     return {p.absdir == recdir ? "" : p.absdir, name};
 }
 
@@ -131,15 +131,16 @@ struct journal {
     }
 };
 
-zn_record names_record(const znpart* parts, int n, zn_record_kind kind) {
-    zn_record r;
+save_record names_record(const save_part* parts, int n, record_kind kind) {
+    save_record r;
     r.kind = kind;
     for (int i = 0; i < n; i++) r.names.push_back(parts[i].name);
     return r;
 }
 
-zn_record rollback_record(const znpart* parts, const plan* plans, int n, const journal& j, const std::string& recdir) {
-    zn_record r = names_record(parts, n, RECORD_ROLLBACK);
+save_record rollback_record(const save_part* parts, const plan* plans, int n, const journal& j,
+                            const std::string& recdir) {
+    save_record r = names_record(parts, n, RECORD_ROLLBACK);
     if (j.dirfd >= 0) r.partner = {j.dir == recdir ? "" : j.dir, COMMIT_RECORD};
     for (int i = 0; i < n; i++) {
         const plan& p = plans[i];
@@ -154,8 +155,8 @@ zn_record rollback_record(const znpart* parts, const plan* plans, int n, const j
     return r;
 }
 
-zn_record commit_record(const znpart* parts, const plan* plans, int n, const journal& j) {
-    zn_record c = names_record(parts, n, RECORD_COMMIT);
+save_record commit_record(const save_part* parts, const plan* plans, int n, const journal& j) {
+    save_record c = names_record(parts, n, RECORD_COMMIT);
     if (j.rollback) c.partner = {"", ROLLBACK_RECORD};
     for (int backups = 1; backups >= 0; backups--) {
         for (int i = 0; i < n; i++) {
@@ -170,7 +171,7 @@ zn_record commit_record(const znpart* parts, const plan* plans, int n, const jou
     return c;
 }
 
-int write_rollback(const znpart* parts, const plan* plans, int n, journal& j) {
+int write_rollback(const save_part* parts, const plan* plans, int n, journal& j) {
     auto try_at = [&](int fd, const std::string& dir, const std::string& name) {
         int err = record_write(fd, name.c_str(), rollback_record(parts, plans, n, j, dir));
         if (err == 0) {
@@ -197,7 +198,7 @@ int write_rollback(const znpart* parts, const plan* plans, int n, journal& j) {
         }
         close(fd);
     }
-    return ZN_NO_ROLLBACK;
+    return SAVE_NO_ROLLBACK;
 }
 
 void remove_record(int dirfd, const std::string& name) {
@@ -205,23 +206,23 @@ void remove_record(int dirfd, const std::string& name) {
     sync_dir(dirfd);
 }
 
-int overwrite(const znpart& part, plan& p, int index) {
+int overwrite(const save_part& part, plan& p, int index) {
     p.overwritten = true;
     for (size_t at = 0; at < part.len; at += BLOCK) {
         size_t len = std::min(BLOCK, part.len - at);
         if (!pwrite_all(p.oldfd, part.data + at, len, static_cast<off_t>(at))) return errno;
-        zn_step_done(ZN_STEP_IN_PLACE_BLOCK, index);
+        step_done(STEP_IN_PLACE_BLOCK, index);
     }
     if (ftruncate(p.oldfd, static_cast<off_t>(part.len)) != 0) return errno;
     if (fsync(p.oldfd) != 0) return errno;
-    zn_step_done(ZN_STEP_IN_PLACE_SYNCED, index, p.oldfd);
+    step_done(STEP_IN_PLACE_SYNCED, index, p.oldfd);
     return 0;
 }
 
 // Puts the old bytes back into a file written in place. Its modification
 // time is this run's now, which is no change by anyone else. False when
 // they could not be put back.
-bool restore(plan& p, znseen* seen) {
+bool restore(plan& p, file_seen* seen) {
     if (!p.overwritten) return true;
     if (!pwrite_all(p.oldfd, p.kept.data(), p.kept.size(), 0) || ftruncate(p.oldfd, p.old.st_size) != 0 ||
         fsync(p.oldfd) != 0) {
@@ -235,7 +236,7 @@ bool restore(plan& p, znseen* seen) {
 // A failure before the commit record: the files written in place get their
 // old bytes back, and the rollback record goes once they have them (else
 // the next start puts them back).
-int undo(znpart* parts, plan* plans, int n, journal& j, int failed, int err) {
+int undo(save_part* parts, plan* plans, int n, journal& j, int failed, int err) {
     bool restored = true;
     for (int i = 0; i < n; i++) restored &= restore(plans[i], parts[i].seen);
     if (j.rollback && restored) remove_record(j.rdirfd, j.rname);
@@ -254,7 +255,7 @@ int first_of(const plan* plans, int n, bool inplace) {
 // its rename is left out; a file that cannot (all but unheard of, in a
 // directory that has just taken a new name) is the save's failure, the
 // results telling which file was replaced.
-int rename_all(znpart* parts, plan* plans, int n) {
+int rename_all(save_part* parts, plan* plans, int n) {
     int step = 0;
     for (int i = 0; i < n; i++) {
         plan& p = plans[i];
@@ -263,7 +264,7 @@ int rename_all(znpart* parts, plan* plans, int n) {
         renameat(p.dirfd, p.backupname.c_str(), p.dirfd, backup_of(p).c_str());
         unlinkat(p.dirfd, p.backupname.c_str(), 0);
         p.backupname.clear();
-        zn_step_done(ZN_STEP_RENAMED, step++);
+        step_done(STEP_RENAMED, step++);
     }
     for (int i = 0; i < n; i++) {
         plan& p = plans[i];
@@ -274,14 +275,14 @@ int rename_all(znpart* parts, plan* plans, int n) {
         }
         p.tmpname.clear();
         p.written = true;
-        zn_step_done(ZN_STEP_RENAMED, step++);
+        step_done(STEP_RENAMED, step++);
     }
     return -1;
 }
 
 }  // namespace
 
-int commit(znpart* parts, plan* plans, int n) {
+int commit(save_part* parts, plan* plans, int n) {
     for (int i = 0; i < n; i++) {
         if (int err = still_as_checked(plans[i])) {
             parts[i].err = err;
@@ -304,7 +305,7 @@ int commit(znpart* parts, plan* plans, int n) {
             return i;
         }
         p.new_ino = st.st_ino;
-        zn_step_done(ZN_STEP_LINKED, i);
+        step_done(STEP_LINKED, i);
     }
     // The hidden names last before a record names them.
     int err = 0;
@@ -324,7 +325,7 @@ int commit(znpart* parts, plan* plans, int n) {
     int inplace = first_of(plans, n, true);
     if (inplace >= 0) {
         if ((err = write_rollback(parts, plans, n, j)) != 0) return undo(parts, plans, n, j, inplace, err);
-        zn_step_done(ZN_STEP_ROLLBACK_SYNCED);
+        step_done(STEP_ROLLBACK_SYNCED);
         for (int i = 0; i < n; i++) {
             if (!plans[i].inplace) continue;
             if ((err = overwrite(parts[i], plans[i], i)) != 0) return undo(parts, plans, n, j, i, err);
@@ -334,17 +335,17 @@ int commit(znpart* parts, plan* plans, int n) {
         err = record_write(j.dirfd, COMMIT_RECORD, commit_record(parts, plans, n, j));
         if (err) return undo(parts, plans, n, j, std::max(first_of(plans, n, false), 0), err);
         j.commit = true;
-        zn_step_done(ZN_STEP_COMMIT_SYNCED);
+        step_done(STEP_COMMIT_SYNCED);
     }
     for (int i = 0; i < n; i++) plans[i].written = plans[i].inplace;
     failed = rename_all(parts, plans, n);
     sync_dirs(plans, n, &err);
-    zn_step_done(ZN_STEP_RENAMES_SYNCED);
+    step_done(STEP_RENAMES_SYNCED);
     if (j.rollback) {
         remove_record(j.rdirfd, j.rname);
-        zn_step_done(ZN_STEP_ROLLBACK_REMOVED);
+        step_done(STEP_ROLLBACK_REMOVED);
     }
     if (j.commit) remove_record(j.dirfd, COMMIT_RECORD);
-    zn_step_done(ZN_STEP_DONE);
+    step_done(STEP_DONE);
     return failed;
 }

@@ -30,13 +30,13 @@ int open_lockable(const std::string& dir) {
 
 }  // namespace
 
-zn_dirlocks::~zn_dirlocks() {
+dir_locks::~dir_locks() {
     for (int fd : fds_) {
         if (fd >= 0) close(fd);
     }
 }
 
-void zn_dirlocks::lock(const std::string* dirs, int n) {
+void dir_locks::lock(const std::string* dirs, int n) {
     lockdir found[MAX_DIRS];
     int count = 0;
     for (int i = 0; i < n && i < MAX_DIRS; i++) {

@@ -9,14 +9,14 @@
 // file ".orbmend-lock" in it. They are taken in the order of their device
 // and inode numbers, so two runs never wait on each other. A directory that
 // cannot be locked at all (a file system without locks) is not waited for.
-class zn_dirlocks {
+class dir_locks {
 public:
     static constexpr int MAX_DIRS = 2;
 
-    zn_dirlocks() = default;
-    ~zn_dirlocks();
-    zn_dirlocks(const zn_dirlocks&) = delete;
-    zn_dirlocks& operator=(const zn_dirlocks&) = delete;
+    dir_locks() = default;
+    ~dir_locks();
+    dir_locks(const dir_locks&) = delete;
+    dir_locks& operator=(const dir_locks&) = delete;
 
     // Locks the first n (at most MAX_DIRS) of `dirs`; a directory named twice is locked once.
     void lock(const std::string* dirs, int n);

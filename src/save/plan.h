@@ -10,7 +10,7 @@
 #include "save/target.h"
 
 struct plan {
-    zntarget t;
+    file_target t;
     std::string absdir;  // the directory's absolute path, for the records and the NAME~ rule
     int dirfd = -1;
     int oldfd = -1;  // the existing file, opened as a write opens it
@@ -55,4 +55,4 @@ int new_version(int dirfd, std::string& tmpname);
 
 // Every part is checked and prepared: now the files change, crash-consistent.
 // Returns the index of the part that failed, with its reason in parts, or -1.
-int commit(znpart* parts, plan* plans, int n);
+int commit(save_part* parts, plan* plans, int n);

@@ -31,12 +31,12 @@ void put_number(std::string& out, uint64_t n) {
     out += std::to_string(n);
 }
 
-void put_place(std::string& out, const zn_place& p) {
+void put_place(std::string& out, const file_place& p) {
     put_text(out, p.dir);
     put_text(out, p.name);
 }
 
-std::string encode(const zn_record& rec) {
+std::string encode(const save_record& rec) {
     bool commit = rec.kind == RECORD_COMMIT;
     std::string out = commit ? COMMIT_HEAD : ROLLBACK_HEAD;
     for (const std::string& n : rec.names) {
@@ -49,7 +49,7 @@ std::string encode(const zn_record& rec) {
         put_place(out, rec.partner);
         out += '\n';
     }
-    for (const zn_rename& r : rec.renames) {
+    for (const record_rename& r : rec.renames) {
         out += "rename";
         put_place(out, r.from);
         put_text(out, r.to);
@@ -57,12 +57,12 @@ std::string encode(const zn_record& rec) {
         put_number(out, r.backup ? 1 : 0);
         out += '\n';
     }
-    for (const zn_place& h : rec.hidden) {
+    for (const file_place& h : rec.hidden) {
         out += "hidden";
         put_place(out, h);
         out += '\n';
     }
-    for (const zn_kept& k : rec.files) {
+    for (const kept_file& k : rec.files) {
         out += "file";
         put_place(out, k.file);
         put_number(out, k.dev);
@@ -114,8 +114,8 @@ public:
         at_ += 1 + len;
         return t;
     }
-    zn_place place() {
-        zn_place p;
+    file_place place() {
+        file_place p;
         p.dir = text();
         p.name = text();
         return p;
@@ -135,9 +135,9 @@ private:
     bool ok_ = true;
 };
 
-bool decode(const std::string& s, zn_record& rec) {
+bool decode(const std::string& s, save_record& rec) {
     parser p(s);
-    rec = zn_record{};
+    rec = save_record{};
     if (p.literal(COMMIT_HEAD)) {
         rec.kind = RECORD_COMMIT;
     } else if (p.literal(ROLLBACK_HEAD)) {
@@ -154,7 +154,7 @@ bool decode(const std::string& s, zn_record& rec) {
         } else if (p.word(commit ? "rollback" : "commit")) {
             rec.partner = p.place();
         } else if (commit && p.word("rename")) {
-            zn_rename r;
+            record_rename r;
             r.from = p.place();
             r.to = p.text();
             r.ino = p.number();
@@ -163,7 +163,7 @@ bool decode(const std::string& s, zn_record& rec) {
         } else if (!commit && p.word("hidden")) {
             rec.hidden.push_back(p.place());
         } else if (!commit && p.word("file")) {
-            zn_kept k;
+            kept_file k;
             k.file = p.place();
             k.dev = p.number();
             k.ino = p.number();
@@ -181,7 +181,7 @@ bool decode(const std::string& s, zn_record& rec) {
 
 }  // namespace
 
-int record_write(int dirfd, const char* name, const zn_record& rec) {
+int record_write(int dirfd, const char* name, const save_record& rec) {
     int fd = openat(dirfd, name, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
     int err = 0;
@@ -193,7 +193,7 @@ int record_write(int dirfd, const char* name, const zn_record& rec) {
     return err;
 }
 
-int record_read(int dirfd, const char* name, zn_record& rec) {
+int record_read(int dirfd, const char* name, save_record& rec) {
     int fd = openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ELOOP ? EPERM : errno;
     struct stat st;

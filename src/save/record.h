@@ -19,42 +19,42 @@ constexpr char ROLLBACK_RECORD[] = ".orbmend-rollback";
 
 // A file in a directory. An empty `dir` is the directory of the record
 // that names it; any other is an absolute path.
-struct zn_place {
+struct file_place {
     std::string dir;
     std::string name;
 };
 
-struct zn_rename {
-    zn_place from;   // the hidden name
-    std::string to;  // its new name in the same directory
-    uint64_t ino;    // the file the hidden name holds
-    bool backup;     // `to` is a NAME~
+struct record_rename {
+    file_place from;  // the hidden name
+    std::string to;   // its new name in the same directory
+    uint64_t ino;     // the file the hidden name holds
+    bool backup;      // `to` is a NAME~
 };
 
-struct zn_kept {
-    zn_place file;  // a file written in place
+struct kept_file {
+    file_place file;  // a file written in place
     uint64_t dev, ino;
     std::string bytes;  // what it held before
 };
 
-enum zn_record_kind : int { RECORD_COMMIT, RECORD_ROLLBACK };
+enum record_kind : int { RECORD_COMMIT, RECORD_ROLLBACK };
 
-struct zn_record {
-    zn_record_kind kind = RECORD_COMMIT;
-    std::vector<std::string> names;  // the save's files, as they were named
-    zn_place partner;                // the other record (name empty: none)
-    std::vector<zn_rename> renames;  // commit
-    std::vector<zn_place> hidden;    // rollback: hidden names to take away when undoing
-    std::vector<zn_kept> files;      // rollback
+struct save_record {
+    record_kind kind = RECORD_COMMIT;
+    std::vector<std::string> names;      // the save's files, as they were named
+    file_place partner;                  // the other record (name empty: none)
+    std::vector<record_rename> renames;  // commit
+    std::vector<file_place> hidden;      // rollback: hidden names to take away when undoing
+    std::vector<kept_file> files;        // rollback
 };
 
 // Writes the record as a new file `name` in the directory, mode 0600, and
 // syncs it and the directory. 0 or errno (EEXIST when the name is taken);
 // nothing stays after a failure.
-int record_write(int dirfd, const char* name, const zn_record& rec);
+int record_write(int dirfd, const char* name, const save_record& rec);
 
 // Reads a record. 0; ENOENT when there is none; EINVAL when the file is not
 // a whole record of this program (one cut short by a crash before it was
 // synced); EPERM when it is not a regular file that this user or root made,
 // and so no record to act on or take away; or another errno.
-int record_read(int dirfd, const char* name, zn_record& rec);
+int record_read(int dirfd, const char* name, save_record& rec);

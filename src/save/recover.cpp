@@ -44,18 +44,18 @@ bool holds(int dirfd, const std::string& name, uint64_t ino) {
 }
 
 // Takes a hidden name away, if it still holds the save's file.
-void drop(int dirfd, const zn_rename& r) {
+void drop(int dirfd, const record_rename& r) {
     if (holds(dirfd, r.from.name, r.ino)) unlinkat(dirfd, r.from.name.c_str(), 0);
 }
 
 enum op_state { OP_PENDING, OP_DONE, OP_GONE };
 
-op_state state_of(int dirfd, const zn_rename& r) {
+op_state state_of(int dirfd, const record_rename& r) {
     if (holds(dirfd, r.from.name, r.ino)) return OP_PENDING;
     return holds(dirfd, r.to, r.ino) ? OP_DONE : OP_GONE;
 }
 
-void put_back(int own, const zn_kept& k) {
+void put_back(int own, const kept_file& k) {
     named_dir d(own, k.file.dir);
     if (d.fd() < 0) return;
     int fd = openat(d.fd(), k.file.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -76,9 +76,9 @@ void remove_record(int dirfd, const std::string& name) {
 
 // The files written in place get their old bytes back; the save's hidden
 // names go.
-void undo(int own, const std::string& name, const zn_record& r) {
-    for (const zn_kept& k : r.files) put_back(own, k);
-    for (const zn_place& h : r.hidden) {
+void undo(int own, const std::string& name, const save_record& r) {
+    for (const kept_file& k : r.files) put_back(own, k);
+    for (const file_place& h : r.hidden) {
         named_dir d(own, h.dir);
         if (d.fd() >= 0) unlinkat(d.fd(), h.name.c_str(), 0);
     }
@@ -88,13 +88,13 @@ void undo(int own, const std::string& name, const zn_record& r) {
 // Does every rename that is still to do, unless a prepared new version is
 // gone: then the save is undone, the old bytes of its rollback record put
 // back.
-void finish(int own, const std::string& name, const zn_record& c, zn_recovery& out) {
+void finish(int own, const std::string& name, const save_record& c, recovery& out) {
     bool gone = false;
-    for (const zn_rename& r : c.renames) {
+    for (const record_rename& r : c.renames) {
         named_dir d(own, r.from.dir);
         gone |= !r.backup && (d.fd() < 0 || state_of(d.fd(), r) == OP_GONE);
     }
-    for (const zn_rename& r : c.renames) {
+    for (const record_rename& r : c.renames) {
         named_dir d(own, r.from.dir);
         if (d.fd() < 0 || state_of(d.fd(), r) != OP_PENDING) continue;
         if (!gone) renameat(d.fd(), r.from.name.c_str(), d.fd(), r.to.c_str());
@@ -103,7 +103,7 @@ void finish(int own, const std::string& name, const zn_record& c, zn_recovery& o
     }
     if (!c.partner.name.empty()) {
         named_dir d(own, c.partner.dir);
-        zn_record rollback;
+        save_record rollback;
         int err = d.fd() >= 0 ? record_read(d.fd(), c.partner.name.c_str(), rollback) : errno;
         if (err == 0 && gone && rollback.kind == RECORD_ROLLBACK) {
             undo(d.fd(), c.partner.name, rollback);
@@ -117,10 +117,10 @@ void finish(int own, const std::string& name, const zn_record& c, zn_recovery& o
 
 // A rollback record whose commit record is there belongs to a save that is
 // to be finished; without one, to a save that never reached its commit.
-void settle_rollback(int own, const std::string& name, const zn_record& r, zn_recovery& out) {
+void settle_rollback(int own, const std::string& name, const save_record& r, recovery& out) {
     if (!r.partner.name.empty()) {
         named_dir d(own, r.partner.dir);
-        zn_record c;
+        save_record c;
         if (d.fd() >= 0 && record_read(d.fd(), r.partner.name.c_str(), c) == 0 && c.kind == RECORD_COMMIT) {
             finish(d.fd(), r.partner.name, c, out);
             return;
@@ -131,8 +131,8 @@ void settle_rollback(int own, const std::string& name, const zn_record& r, zn_re
 }
 
 // One record: acted on when whole, taken away when cut short by the crash.
-void settle(int dirfd, const std::string& name, zn_record_kind kind, zn_recovery& out) {
-    zn_record rec;
+void settle_record(int dirfd, const std::string& name, record_kind kind, recovery& out) {
+    save_record rec;
     int err = record_read(dirfd, name.c_str(), rec);
     if (err == EINVAL || (err == 0 && rec.kind != kind)) {
         remove_record(dirfd, name);
@@ -151,27 +151,27 @@ int open_dir(const std::string& dir) {
 
 }  // namespace
 
-void zn_recover_locked(const zn_scope& scope, zn_recovery& out) {
+void recover_saves_locked(const recovery_scope& scope, recovery& out) {
     // Commit records first: a rollback record beside one is settled with it.
-    for (int i = 0; i < scope.ndirs; i++) settle(scope.dirfd[i], COMMIT_RECORD, RECORD_COMMIT, out);
-    for (int i = 0; i < scope.ndirs; i++) settle(scope.dirfd[i], ROLLBACK_RECORD, RECORD_ROLLBACK, out);
+    for (int i = 0; i < scope.ndirs; i++) settle_record(scope.dirfd[i], COMMIT_RECORD, RECORD_COMMIT, out);
+    for (int i = 0; i < scope.ndirs; i++) settle_record(scope.dirfd[i], ROLLBACK_RECORD, RECORD_ROLLBACK, out);
     for (const std::string& place : state_places()) {
         int fd = open_place(place, false);
         if (fd < 0) continue;
         for (int i = 0; i < scope.nfiles; i++) {
-            settle(fd, place_record_name(scope.dev[i], scope.ino[i]), RECORD_ROLLBACK, out);
+            settle_record(fd, place_record_name(scope.dev[i], scope.ino[i]), RECORD_ROLLBACK, out);
         }
         close(fd);
     }
     for (int i = 0; i < scope.ndirs; i++) temp_clean(scope.dirfd[i]);
 }
 
-void zn_recover(const char* names, const char* keps, zn_recovery& out) {
-    std::string dirs[zn_scope::MAX];
-    zn_scope scope;
+void recover_saves(const char* names, const char* keps, recovery& out) {
+    std::string dirs[recovery_scope::MAX];
+    recovery_scope scope;
     for (const char* name : {names, keps}) {
-        zntarget t;
-        if (!name || !name[0] || zn_target(name, t) != 0) continue;
+        file_target t;
+        if (!name || !name[0] || find_target(name, t) != 0) continue;
         struct stat st;
         if (stat(t.path.c_str(), &st) == 0) {
             scope.dev[scope.nfiles] = st.st_dev;
@@ -179,7 +179,7 @@ void zn_recover(const char* names, const char* keps, zn_recovery& out) {
         }
         dirs[scope.ndirs++] = t.dir;
     }
-    zn_dirlocks locks;
+    dir_locks locks;
     locks.lock(dirs, scope.ndirs);
     int n = 0;
     for (int i = 0; i < scope.ndirs; i++) {
@@ -187,6 +187,6 @@ void zn_recover(const char* names, const char* keps, zn_recovery& out) {
         if (fd >= 0) scope.dirfd[n++] = fd;
     }
     scope.ndirs = n;
-    zn_recover_locked(scope, out);
+    recover_saves_locked(scope, out);
     for (int i = 0; i < scope.ndirs; i++) close(scope.dirfd[i]);
 }

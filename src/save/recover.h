@@ -6,7 +6,7 @@
 
 // What was found of saves that a kill, a crash or a power loss cut short:
 // for each such save, the files it was saving, as "stnmfile, kepfile".
-struct zn_recovery {
+struct recovery {
     std::vector<std::string> finished;  // finished from its commit record
     std::vector<std::string> undone;    // the files as they were before it (its old bytes put back)
 };
@@ -18,11 +18,11 @@ struct zn_recovery {
 // are put back. Hidden files of runs that have ended are taken away. Holds
 // the directories' locks meanwhile. Nothing is drawn: what was done is in
 // `out`.
-void zn_recover(const char* names, const char* keps, zn_recovery& out);
+void recover_saves(const char* names, const char* keps, recovery& out);
 
 // The same inside a save, which holds the locks already: its directories
 // and the device and inode numbers of the files now there.
-struct zn_scope {
+struct recovery_scope {
     static constexpr int MAX = 2;
     int ndirs = 0;
     int dirfd[MAX] = {-1, -1};
@@ -30,4 +30,4 @@ struct zn_scope {
     dev_t dev[MAX] = {};
     ino_t ino[MAX] = {};
 };
-void zn_recover_locked(const zn_scope& scope, zn_recovery& out);
+void recover_saves_locked(const recovery_scope& scope, recovery& out);

@@ -35,10 +35,10 @@ int open_dir(const std::string& dir) {
 }
 
 // Where the part's file is: its target and directory, opened.
-int locate(const znpart& part, plan& p) {
+int locate(const save_part& part, plan& p) {
     if (!part.name || !part.name[0]) return ENOENT;
-    if (foreign_link(part.name)) return ZN_FOREIGN_LINK;
-    if (int err = zn_target(part.name, p.t)) return err;
+    if (foreign_link(part.name)) return SAVE_FOREIGN_LINK;
+    if (int err = find_target(part.name, p.t)) return err;
     p.dirfd = open_dir(p.t.dir);
     if (p.dirfd < 0) return errno;
     char real[PATH_MAX];
@@ -50,7 +50,7 @@ int locate(const znpart& part, plan& p) {
 // What killed saves left in the directories, settled under the locks
 // before anything is tested.
 void settle_leftovers(const plan* plans, int n) {
-    zn_scope scope;
+    recovery_scope scope;
     for (int i = 0; i < n; i++) {
         if (plans[i].dirfd < 0) continue;
         scope.dirfd[scope.ndirs++] = plans[i].dirfd;
@@ -60,27 +60,27 @@ void settle_leftovers(const plan* plans, int n) {
             scope.ino[scope.nfiles++] = st.st_ino;
         }
     }
-    zn_recovery ignored;
-    zn_recover_locked(scope, ignored);
+    recovery ignored;
+    recover_saves_locked(scope, ignored);
 }
 
 // Opens the existing file as a write would, without truncating it and
 // without waiting, and tests that it is still what this run saw.
-int check(const znpart& part, plan& p) {
+int check(const save_part& part, plan& p) {
     const char* base = p.t.base.c_str();
     struct stat st;
     if (fstatat(p.dirfd, base, &st, 0) != 0) {
         return errno == ENOENT ? 0 : errno;
     }
-    if (!S_ISREG(st.st_mode)) return ZN_NOT_REGULAR;
+    if (!S_ISREG(st.st_mode)) return SAVE_NOT_REGULAR;
     constexpr int how = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
     p.oldfd = openat(p.dirfd, base, O_RDWR | how);
     p.readable = p.oldfd >= 0;
     if (p.oldfd < 0 && errno == EACCES) p.oldfd = openat(p.dirfd, base, O_WRONLY | how);
     if (p.oldfd < 0) return errno;
     if (fstat(p.oldfd, &p.old) != 0) return errno;
-    if (!S_ISREG(p.old.st_mode)) return ZN_NOT_REGULAR;
-    if (part.seen && !seen_unchanged(*part.seen, &p.old)) return ZN_CHANGED;
+    if (!S_ISREG(p.old.st_mode)) return SAVE_NOT_REGULAR;
+    if (part.seen && !seen_unchanged(*part.seen, &p.old)) return SAVE_CHANGED;
     p.as_seen = true;
     return 0;
 }
@@ -99,14 +99,14 @@ void keep_owner(int fd, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) errno = 0;
 }
 
-int write_new(const znpart& part, plan& p, int index) {
+int write_new(const save_part& part, plan& p, int index) {
     if (!pwrite_all(p.newfd, part.data, part.len, 0)) return errno;
     bool exists = p.oldfd >= 0;
     if (exists) keep_owner(p.newfd, p.old);
     // After the owner, whose change clears set-id bits.
     if (fchmod(p.newfd, exists ? p.old.st_mode & 07777 : new_file_mode()) != 0) return errno;
     if (fsync(p.newfd) != 0) return errno;
-    zn_step_done(ZN_STEP_NEW_SYNCED, index, p.newfd);
+    step_done(STEP_NEW_SYNCED, index, p.newfd);
     return 0;
 }
 
@@ -114,7 +114,7 @@ int write_new(const znpart& part, plan& p, int index) {
 // room for the new ones before any byte changes, so that a full disk fails
 // here with the old file whole. A file whose old bytes cannot be held is
 // not written: a crash could then tear it.
-int ready_in_place(const znpart& part, plan& p) {
+int ready_in_place(const save_part& part, plan& p) {
     if (!p.readable) return EACCES;
     if (p.old.st_size > MAX_KEPT) return EFBIG;
     p.kept.resize(static_cast<size_t>(p.old.st_size));
@@ -122,12 +122,12 @@ int ready_in_place(const znpart& part, plan& p) {
         ssize_t n = pread(p.oldfd, p.kept.data() + done, p.kept.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
-        if (n == 0) return ZN_CHANGED;
+        if (n == 0) return SAVE_CHANGED;
         done += static_cast<size_t>(n);
     }
     struct stat now;
     if (fstat(p.oldfd, &now) != 0) return errno;
-    if (!same_version(p.old, now)) return ZN_CHANGED;
+    if (!same_version(p.old, now)) return SAVE_CHANGED;
     if (fallocate(p.oldfd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(part.len)) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS) {
         return errno;
@@ -136,7 +136,7 @@ int ready_in_place(const znpart& part, plan& p) {
     return 0;
 }
 
-int prepare(const znpart& part, plan& p, int index) {
+int prepare(const save_part& part, plan& p, int index) {
     p.inplace = p.oldfd >= 0 && p.old.st_nlink > 1;
     if (!p.inplace) {
         p.newfd = new_version(p.dirfd, p.tmpname);
@@ -153,7 +153,7 @@ int prepare(const znpart& part, plan& p, int index) {
 // made for an in-place write), so the next save does not take them for
 // another program's. Changes by anyone else still show: a file that was not
 // as seen keeps being refused.
-void forget(znpart& part, plan& p) {
+void forget(save_part& part, plan& p) {
     if (!p.backupname.empty()) {
         unlinkat(p.dirfd, p.backupname.c_str(), 0);
         p.backupname.clear();
@@ -167,7 +167,7 @@ void forget(znpart& part, plan& p) {
 }
 
 // The written file as this run leaves it, for the next save's comparison.
-void settle(znpart& part, plan& p) {
+void note_written(save_part& part, plan& p) {
     struct stat st;
     if (part.seen) {
         if (fstat(p.inplace ? p.oldfd : p.newfd, &st) == 0) {
@@ -187,13 +187,13 @@ int new_version(int dirfd, std::string& tmpname) {
     return fd;
 }
 
-int zn_save(znpart* parts, int n) {
+int save_files(save_part* parts, int n) {
     if (n < 1 || n > MAX_PARTS) return -1;
     SizeLimitQuiet quiet;
     plan plans[MAX_PARTS];
     for (int i = 0; i < n; i++) parts[i].err = 0;
     if (n == 2 && parts[0].name && parts[1].name && parts[0].name[0] && same_file(parts[0].name, parts[1].name)) {
-        parts[0].err = parts[1].err = ZN_SAME;
+        parts[0].err = parts[1].err = SAVE_SAME;
         return -1;
     }
     // Every file is located and tested, and then every new version made,
@@ -206,40 +206,40 @@ int zn_save(znpart* parts, int n) {
     for (int i = 0; i < n; i++) {
         if (plans[i].dirfd >= 0) dirs[ndirs++] = plans[i].t.dir;
     }
-    zn_dirlocks locks;
+    dir_locks locks;
     locks.lock(dirs, ndirs);
     settle_leftovers(plans, n);
-    zn_step_done(ZN_STEP_LOCKED);
+    step_done(STEP_LOCKED);
     for (int i = 0; i < n; i++) {
         if (parts[i].err == 0) failed |= (parts[i].err = check(parts[i], plans[i])) != 0;
     }
     if (!failed) {
-        zn_step_done(ZN_STEP_CHECKED);
+        step_done(STEP_CHECKED);
         for (int i = 0; i < n; i++) failed |= (parts[i].err = prepare(parts[i], plans[i], i)) != 0;
     }
     if (!failed) {
-        zn_step_done(ZN_STEP_PREPARED);
+        step_done(STEP_PREPARED);
         failed = commit(parts, plans, n) >= 0;
     }
     for (int i = 0; i < n; i++) {
         if (plans[i].written) {
-            settle(parts[i], plans[i]);
+            note_written(parts[i], plans[i]);
             continue;
         }
         forget(parts[i], plans[i]);
-        if (parts[i].err == 0) parts[i].err = ZN_HELD;
+        if (parts[i].err == 0) parts[i].err = SAVE_HELD;
     }
     return failed ? -1 : 0;
 }
 
-const char* zn_reason(int err) {
+const char* save_reason(int err) {
     switch (err) {
-    case ZN_NOT_REGULAR: return "Not a regular file";
-    case ZN_CHANGED: return "changed on disk since it was read";
-    case ZN_HELD: return "left as it was, as the other file failed";
-    case ZN_SAME: return "the two files of the pair are one file";
-    case ZN_FOREIGN_LINK: return "Not writing through a link owned by another user";
-    case ZN_NO_ROLLBACK: return "no place to keep its old bytes while it is written in place";
+    case SAVE_NOT_REGULAR: return "Not a regular file";
+    case SAVE_CHANGED: return "changed on disk since it was read";
+    case SAVE_HELD: return "left as it was, as the other file failed";
+    case SAVE_SAME: return "the two files of the pair are one file";
+    case SAVE_FOREIGN_LINK: return "Not writing through a link owned by another user";
+    case SAVE_NO_ROLLBACK: return "no place to keep its old bytes while it is written in place";
     default: return std::strerror(err);
     }
 }

@@ -1,8 +1,8 @@
 #include "save/seen.h"
 
-void seen_missing(znseen& s) { s.state = SEEN_MISSING; }
+void seen_missing(file_seen& s) { s.state = SEEN_MISSING; }
 
-void seen_present(znseen& s, const struct stat& st) {
+void seen_present(file_seen& s, const struct stat& st) {
     s.state = SEEN_PRESENT;
     s.dev = st.st_dev;
     s.ino = st.st_ino;
@@ -17,7 +17,7 @@ bool same_time(const struct timespec& a, const struct timespec& b) {
 }
 }  // namespace
 
-bool seen_unchanged(const znseen& s, const struct stat* st) {
+bool seen_unchanged(const file_seen& s, const struct stat* st) {
     if (st == nullptr) return true;
     switch (s.state) {
     case SEEN_MISSING: return false;
@@ -29,7 +29,7 @@ bool seen_unchanged(const znseen& s, const struct stat* st) {
 }
 
 bool same_version(const struct stat& a, const struct stat& b) {
-    znseen s{};
+    file_seen s{};
     seen_present(s, a);
     return seen_unchanged(s, &b);
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int MAX_LINKS = 40;
 
-void split(zntarget& t) {
+void split(file_target& t) {
     size_t slash = t.path.rfind('/');
     if (slash == std::string::npos) {
         t.dir = ".";
@@ -25,8 +25,8 @@ void split(zntarget& t) {
 // Where a name that does not exist yet would be made: its directory as the
 // system resolves it, and its last part.
 std::string place(const char* name) {
-    zntarget t;
-    if (zn_target(name, t) != 0) return name;
+    file_target t;
+    if (find_target(name, t) != 0) return name;
     char real[PATH_MAX];
     if (realpath(t.dir.c_str(), real) == nullptr) return t.path;
     return std::string(real) + "/" + t.base;
@@ -34,7 +34,7 @@ std::string place(const char* name) {
 
 }  // namespace
 
-int zn_target(const char* name, zntarget& t) {
+int find_target(const char* name, file_target& t) {
     t.path = name;
     for (int hops = 0;; hops++) {
         struct stat st;

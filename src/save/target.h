@@ -4,7 +4,7 @@
 // The file that a write to a name replaces: the final target of its symbolic
 // links, so that the links themselves survive a save; with its directory
 // (where a new version must be made, to be renamed over it) and last part.
-struct zntarget {
+struct file_target {
     std::string path;
     std::string dir;
     std::string base;
@@ -12,7 +12,7 @@ struct zntarget {
 
 // Resolves `name`. Returns 0, or the errno value: ELOOP for a chain of more
 // than 40 links, EISDIR for a name that ends in '/'.
-int zn_target(const char* name, zntarget& t);
+int find_target(const char* name, file_target& t);
 
 // Whether two names are one file: the same device and inode, or, while
 // neither exists yet, the same place once links and directories are resolved.

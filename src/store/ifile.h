@@ -16,7 +16,7 @@ struct ifile {
     FILE* chan;
     int16_t chflag;
     uint16_t length;
-    znseen seen;
+    file_seen seen;
     std::vector<uint8_t> tail;
 };
 

@@ -42,9 +42,9 @@ int zn_writeback(znreport& r, bool kep_first) {
     // Each file keeps what followed its records.
     const std::vector<uint8_t> names = content_of(sf, names_block, SN_FILESIZE);
     const std::vector<uint8_t> keps = content_of(kf, keps_block, KEP_FILESIZE);
-    const znpart all[2] = {{sf.name, names.data(), names.size(), &sf.seen, 0},
-                           {kf.name, keps.data(), keps.size(), &kf.seen, 0}};
-    znpart parts[2];
+    const save_part all[2] = {{sf.name, names.data(), names.size(), &sf.seen, 0},
+                              {kf.name, keps.data(), keps.size(), &kf.seen, 0}};
+    save_part parts[2];
     int which[2];
     int n = 0;
     const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
@@ -54,7 +54,7 @@ int zn_writeback(znreport& r, bool kep_first) {
         parts[n++] = all[k];
     }
     if (n == 0) return 0;
-    int result = zn_save(parts, n);
+    int result = save_files(parts, n);
     for (int i = 0; i < n; i++) {
         r.err[which[i]] = parts[i].err;
         if (parts[i].err == 0) (which[i] == ZN_SF ? sf : kf).chflag = 0;

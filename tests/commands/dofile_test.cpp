@@ -196,7 +196,7 @@ TEST_F(FileCmd, CloseWritesExactlyTheChangedZenoraFiles) {
         write_keps("kepfile", file_kep);
         // The files were rewritten behind the program's back: as in a new run,
         // it has not seen them yet.
-        sf.seen = kf.seen = znseen{};
+        sf.seen = kf.seen = file_seen{};
         sf.chflag = static_cast<int16_t>(c.sflag);
         kf.chflag = static_cast<int16_t>(c.kflag);
         sf.chan = std::fopen("stnmfile", "rb");
@@ -888,7 +888,7 @@ TEST_F(FileCmd, OpenSettlesWhatAKilledSaveLeftOfTheNewPair) {
     write_names("new_sn", sn);
     write_keps("new_kep", kep);
     fill_distinct(sn, kep, "NEW");
-    ASSERT_TRUE(killed_save("new_sn", "new_kep", names_bytes(sn), keps_bytes(kep), ZN_STEP_COMMIT_SYNCED));
+    ASSERT_TRUE(killed_save("new_sn", "new_kep", names_bytes(sn), keps_bytes(kep), STEP_COMMIT_SYNCED));
     ScriptConsole con;
     con.type("12");
     retype(con, "stnmfile", "new_sn");
@@ -917,7 +917,7 @@ TEST_F(FileCmd, CloseSaysWhatItWrote) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.message);
-        sf.seen = kf.seen = znseen{};
+        sf.seen = kf.seen = file_seen{};
         sf.chflag = static_cast<int16_t>(c.sflag);
         kf.chflag = static_cast<int16_t>(c.kflag);
         file_action("22");
@@ -966,7 +966,7 @@ TEST_F(FileCmd, AFailedActionReadsNoKey) {
              fill_distinct(sn, kep, "NEW");
              // Nothing to write first: a save in the directory would settle it unseen.
              sf.chflag = kf.chflag = 0;
-             ASSERT_TRUE(killed_save("new_a", "new_b", names_bytes(sn), keps_bytes(kep), ZN_STEP_COMMIT_SYNCED));
+             ASSERT_TRUE(killed_save("new_a", "new_b", names_bytes(sn), keps_bytes(kep), STEP_COMMIT_SYNCED));
          },
          [](ScriptConsole& con) {
              retype(con, "stnmfile", "new_a");

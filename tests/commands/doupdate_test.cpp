@@ -348,7 +348,7 @@ std::string summary_of_last() {
 void expect_exit_writes(bool written) {
     write_file("stnmfile", "marker");
     write_file("kepfile", "marker");
-    sf.seen = kf.seen = znseen{};
+    sf.seen = kf.seen = file_seen{};
     EXPECT_EQ(run_exit(), 0);
     EXPECT_EQ(read_file("stnmfile") != "marker", written);
     EXPECT_EQ(read_file("kepfile") != "marker", written);

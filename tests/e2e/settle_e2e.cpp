@@ -22,7 +22,7 @@ TEST(SettleE2E, TheScreenSaysASaveWasFinished) {
     write_names(dir.file("stnmfile").c_str(), sn);
     write_keps(dir.file("kepfile").c_str(), kep);
     fill_distinct(sn, kep, "NEW");
-    ASSERT_TRUE(killed_save("stnmfile", "kepfile", names_bytes(sn), keps_bytes(kep), ZN_STEP_RENAMED));
+    ASSERT_TRUE(killed_save("stnmfile", "kepfile", names_bytes(sn), keps_bytes(kep), STEP_RENAMED));
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());

@@ -138,15 +138,15 @@ protected:
     static int save_in_child(const layout& l) {
         return in_child(l.read_only_dir, [&] {
             if (l.read_only_dir) setenv("XDG_STATE_HOME", state_dir.c_str(), 1);
-            znseen s{}, k{};
+            file_seen s{}, k{};
             struct stat st;
             if (stat(l.names, &st) == 0) seen_present(s, st);
             if (stat(l.keps, &st) == 0) seen_present(k, st);
             std::string n = names_of(NEW), kk = keps_of(NEW);
-            znpart parts[2] = {{l.names, reinterpret_cast<const uint8_t*>(n.data()), n.size(), &s, 0},
-                               {l.keps, reinterpret_cast<const uint8_t*>(kk.data()), kk.size(), &k, 0}};
-            zn_set_step_hook(child_hook);
-            return zn_save(parts, 2) == 0 ? 0 : 1;
+            save_part parts[2] = {{l.names, reinterpret_cast<const uint8_t*>(n.data()), n.size(), &s, 0},
+                                  {l.keps, reinterpret_cast<const uint8_t*>(kk.data()), kk.size(), &k, 0}};
+            set_step_hook(child_hook);
+            return save_files(parts, 2) == 0 ? 0 : 1;
         });
     }
 
@@ -174,8 +174,8 @@ protected:
         int status = in_child(l.read_only_dir, [&] {
             close(fds[0]);
             if (l.read_only_dir) setenv("XDG_STATE_HOME", state_dir.c_str(), 1);
-            zn_recovery rec;
-            zn_recover(l.names, l.keps, rec);
+            recovery rec;
+            recover_saves(l.names, l.keps, rec);
             std::string told;
             for (auto& f : rec.finished) told += "finished " + f + "\n";
             for (auto& u : rec.undone) told += "undone " + u + "\n";
@@ -215,18 +215,18 @@ protected:
             }
             return false;
         };
-        bool has_commit = happened(ZN_STEP_COMMIT_SYNCED, all.size());
+        bool has_commit = happened(STEP_COMMIT_SYNCED, all.size());
         std::string files = std::string(l.names) + ", " + l.keps;
-        if (has_commit ? happened(ZN_STEP_DONE, cut) : happened(ZN_STEP_ROLLBACK_REMOVED, cut)) {
+        if (has_commit ? happened(STEP_DONE, cut) : happened(STEP_ROLLBACK_REMOVED, cut)) {
             *gen = NEW;
             return "";
         }
-        if (has_commit && happened(ZN_STEP_COMMIT_SYNCED, cut)) {
+        if (has_commit && happened(STEP_COMMIT_SYNCED, cut)) {
             *gen = NEW;
             return "finished " + files + "\n";
         }
         *gen = OLD;
-        return happened(ZN_STEP_ROLLBACK_SYNCED, cut) ? "undone " + files + "\n" : "";
+        return happened(STEP_ROLLBACK_SYNCED, cut) ? "undone " + files + "\n" : "";
     }
 
     void expect_settled(const layout& l, char gen) {
@@ -299,7 +299,7 @@ TEST_F(Crash, ACommitRecordThatCannotBeFinishedLeavesTheOldPair) {
         ASSERT_NO_FATAL_FAILURE(lay_out(l));
         std::vector<event> all = steps_of(l);
         size_t committed = 0;
-        while (committed < all.size() && all[committed].step != ZN_STEP_COMMIT_SYNCED) committed++;
+        while (committed < all.size() && all[committed].step != STEP_COMMIT_SYNCED) committed++;
         ASSERT_LT(committed, all.size());
         ASSERT_NO_FATAL_FAILURE(lay_out(l));
         kill_at = static_cast<int>(committed);
@@ -323,14 +323,14 @@ TEST_F(Crash, TheStepsCoverRenamesWritesInPlaceAndRecords) {
     };
     ASSERT_NO_FATAL_FAILURE(lay_out(layouts[0]));
     std::vector<event> renamed = steps_of(layouts[0]);
-    EXPECT_EQ(count(renamed, ZN_STEP_RENAMED), 4) << "two NAME~ and two files";
-    EXPECT_EQ(count(renamed, ZN_STEP_COMMIT_SYNCED), 1);
-    EXPECT_EQ(count(renamed, ZN_STEP_ROLLBACK_SYNCED), 0);
+    EXPECT_EQ(count(renamed, STEP_RENAMED), 4) << "two NAME~ and two files";
+    EXPECT_EQ(count(renamed, STEP_COMMIT_SYNCED), 1);
+    EXPECT_EQ(count(renamed, STEP_ROLLBACK_SYNCED), 0);
     ASSERT_NO_FATAL_FAILURE(lay_out(layouts[1]));
     std::vector<event> linked = steps_of(layouts[1]);
-    EXPECT_EQ(count(linked, ZN_STEP_ROLLBACK_SYNCED), 1);
-    EXPECT_GE(count(linked, ZN_STEP_IN_PLACE_BLOCK), 5) << "the Kep file is written in blocks";
-    EXPECT_EQ(count(linked, ZN_STEP_RENAMED), 2) << "the two NAME~ copies";
+    EXPECT_EQ(count(linked, STEP_ROLLBACK_SYNCED), 1);
+    EXPECT_GE(count(linked, STEP_IN_PLACE_BLOCK), 5) << "the Kep file is written in blocks";
+    EXPECT_EQ(count(linked, STEP_RENAMED), 2) << "the two NAME~ copies";
 }
 
 // A hook in the saving child that tells the parent of each step and waits
@@ -372,7 +372,7 @@ TEST_F(Crash, ARealKillAtEachStepOfTheExitSave) {
                 mark_pair_changed();
                 progress_fd = fds[1];
                 stop_at = static_cast<int>(cut);
-                zn_set_step_hook(waiting_hook);
+                set_step_hook(waiting_hook);
                 znreport r = zn_due(false);
                 zn_writeback(r, false);
                 _exit(2);

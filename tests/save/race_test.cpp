@@ -39,23 +39,23 @@ int ready_fd = -1;
 // The first copy stops after its last test of the files, just before it
 // writes, until the parent lets it go on.
 void stop_before_writing(int step, int, int) {
-    if (step != ZN_STEP_ROLLBACK_SYNCED) return;
+    if (step != STEP_ROLLBACK_SYNCED) return;
     char c = 'r';
     if (write(ready_fd, &c, 1) != 1 || read(go_fd, &c, 1) != 1) _exit(OTHER_FAILURE);
 }
 
 // A copy of the program that read both files before either copy saved, and
 // now saves its own version of them.
-pid_t start_copy(char version, const znseen& s, const znseen& k, zn_step_hook hook) {
+pid_t start_copy(char version, const file_seen& s, const file_seen& k, step_hook hook) {
     pid_t pid = fork();
     if (pid != 0) return pid;
-    znseen sseen = s, kseen = k;
+    file_seen sseen = s, kseen = k;
     std::string names(3600, version), keps(17800, version);
-    znpart parts[2] = {{"stnmfile", reinterpret_cast<const uint8_t*>(names.data()), names.size(), &sseen, 0},
-                       {"kepfile", reinterpret_cast<const uint8_t*>(keps.data()), keps.size(), &kseen, 0}};
-    zn_set_step_hook(hook);
-    if (zn_save(parts, 2) == 0) _exit(SAVED);
-    _exit(parts[0].err == ZN_CHANGED || parts[1].err == ZN_CHANGED ? FOUND_CHANGED : OTHER_FAILURE);
+    save_part parts[2] = {{"stnmfile", reinterpret_cast<const uint8_t*>(names.data()), names.size(), &sseen, 0},
+                          {"kepfile", reinterpret_cast<const uint8_t*>(keps.data()), keps.size(), &kseen, 0}};
+    set_step_hook(hook);
+    if (save_files(parts, 2) == 0) _exit(SAVED);
+    _exit(parts[0].err == SAVE_CHANGED || parts[1].err == SAVE_CHANGED ? FOUND_CHANGED : OTHER_FAILURE);
 }
 
 int status_of(pid_t pid) {
@@ -72,7 +72,7 @@ TEST(Race, TwoCopiesSavingAHardLinkedPairNeverInterleave) {
     write_file("kepfile", "old keps");
     ASSERT_EQ(link("stnmfile", "stnm-link"), 0);
     ASSERT_EQ(link("kepfile", "kep-link"), 0);
-    znseen s{}, k{};
+    file_seen s{}, k{};
     struct stat st;
     ASSERT_EQ(stat("stnmfile", &st), 0);
     seen_present(s, st);

@@ -43,16 +43,16 @@ protected:
     // Saves the pair; the results are in err[0] (names) and err[1] (Kep).
     int save(const std::string& sname, const std::string& kname, const std::string& names = NEW_NAMES,
              const std::string& keps = NEW_KEPS) {
-        znpart parts[2] = {{sname.c_str(), reinterpret_cast<const uint8_t*>(names.data()), names.size(), &sseen, 0},
-                           {kname.c_str(), reinterpret_cast<const uint8_t*>(keps.data()), keps.size(), &kseen, 0}};
-        int r = zn_save(parts, 2);
+        save_part parts[2] = {{sname.c_str(), reinterpret_cast<const uint8_t*>(names.data()), names.size(), &sseen, 0},
+                              {kname.c_str(), reinterpret_cast<const uint8_t*>(keps.data()), keps.size(), &kseen, 0}};
+        int r = save_files(parts, 2);
         err[0] = parts[0].err;
         err[1] = parts[1].err;
         return r;
     }
     int save_one(const std::string& name, const std::string& data = NEW_NAMES) {
-        znpart part = {name.c_str(), reinterpret_cast<const uint8_t*>(data.data()), data.size(), &sseen, 0};
-        int r = zn_save(&part, 1);
+        save_part part = {name.c_str(), reinterpret_cast<const uint8_t*>(data.data()), data.size(), &sseen, 0};
+        int r = save_files(&part, 1);
         err[0] = part.err;
         return r;
     }
@@ -66,8 +66,8 @@ protected:
     }
 
     TempDir dir;
-    znseen sseen = {};
-    znseen kseen = {};
+    file_seen sseen = {};
+    file_seen kseen = {};
     int err[2] = {-100, -100};
 };
 
@@ -92,7 +92,7 @@ TEST_F(Save, FileSizeLimitAfterTheNameFileReplacesNeither) {
     FileSizeLimit limit(10000);
     ASSERT_TRUE(limit.ok());
     EXPECT_EQ(save("stnmfile", "kepfile"), -1);
-    EXPECT_EQ(err[0], ZN_HELD);
+    EXPECT_EQ(err[0], SAVE_HELD);
     EXPECT_EQ(err[1], EFBIG);
     expect_old_pair();
     EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "stnmfile"})) << "a temporary file stayed";
@@ -103,7 +103,7 @@ TEST_F(Save, FullFileSystemAfterTheNameFileReplacesNeither) {
     if (!fs.ok()) GTEST_SKIP() << "mounting a small tmpfs is not allowed here";
     old_pair("small");
     EXPECT_EQ(save("small/stnmfile", "small/kepfile"), -1);
-    EXPECT_EQ(err[0], ZN_HELD);
+    EXPECT_EQ(err[0], SAVE_HELD);
     EXPECT_EQ(err[1], ENOSPC);
     expect_old_pair("small");
     EXPECT_EQ(dir_entries("small"), (std::vector<std::string>{"kepfile", "stnmfile"}));
@@ -119,7 +119,7 @@ TEST_F(Save, PairInTwoDirectoriesFailsAsOne) {
     write_file("stnmfile", OLD_NAMES);
     write_file("small/kepfile", OLD_KEPS);
     EXPECT_EQ(save("stnmfile", "small/kepfile"), -1);
-    EXPECT_EQ(err[0], ZN_HELD);
+    EXPECT_EQ(err[0], SAVE_HELD);
     EXPECT_EQ(err[1], ENOSPC);
     EXPECT_EQ(read_file("stnmfile"), OLD_NAMES);
     EXPECT_EQ(read_file("small/kepfile"), OLD_KEPS);
@@ -133,10 +133,10 @@ TEST_F(Save, EachFailureHasItsOwnReason) {
         const char *sname, *kname;
         int serr, kerr;
     } cases[] = {
-        {"plain/stnmfile", "kepfile", ENOTDIR, ZN_HELD},
-        {"stnmfile", "nodir/kepfile", ZN_HELD, ENOENT},
+        {"plain/stnmfile", "kepfile", ENOTDIR, SAVE_HELD},
+        {"stnmfile", "nodir/kepfile", SAVE_HELD, ENOENT},
         {"plain/stnmfile", "nodir/kepfile", ENOTDIR, ENOENT},
-        {"", "kepfile", ENOENT, ZN_HELD},
+        {"", "kepfile", ENOENT, SAVE_HELD},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.sname) + " " + c.kname);
@@ -147,9 +147,9 @@ TEST_F(Save, EachFailureHasItsOwnReason) {
         expect_old_pair();
         EXPECT_EQ(read_file("plain"), "not a directory");
     }
-    EXPECT_STREQ(zn_reason(ZN_CHANGED), "changed on disk since it was read");
-    EXPECT_STREQ(zn_reason(ZN_NOT_REGULAR), "Not a regular file");
-    EXPECT_STREQ(zn_reason(ENOENT), "No such file or directory");
+    EXPECT_STREQ(save_reason(SAVE_CHANGED), "changed on disk since it was read");
+    EXPECT_STREQ(save_reason(SAVE_NOT_REGULAR), "Not a regular file");
+    EXPECT_STREQ(save_reason(ENOENT), "No such file or directory");
 }
 
 TEST_F(Save, SymbolicLinksAreFollowedAndPermissionsKept) {
@@ -177,7 +177,7 @@ TEST_F(Save, LongTargetNamesSave) {
         unlink("zn");
         ASSERT_EQ(symlink(target.c_str(), "zn"), 0);
         sseen = {};
-        EXPECT_EQ(save_one("zn"), 0) << zn_reason(err[0]);
+        EXPECT_EQ(save_one("zn"), 0) << save_reason(err[0]);
         EXPECT_EQ(read_file(target), NEW_NAMES);
         EXPECT_EQ(file_exists(target + "~"), len < 255);
         unlink(target.c_str());
@@ -194,7 +194,7 @@ TEST_F(Save, OnlyRegularFilesAreReplaced) {
         SCOPED_TRACE(name);
         // A pipe without a reader would block an opening for writing: this returns.
         EXPECT_EQ(save_one(name), -1);
-        EXPECT_EQ(err[0], ZN_NOT_REGULAR);
+        EXPECT_EQ(err[0], SAVE_NOT_REGULAR);
     }
     EXPECT_TRUE(S_ISFIFO(stat_of("fifo").st_mode));
     EXPECT_TRUE(S_ISDIR(stat_of("dir").st_mode));
@@ -212,8 +212,8 @@ TEST_F(Save, OneFileCannotBeBothOfThePair) {
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.sname) + " " + c.kname);
         EXPECT_EQ(save(c.sname, c.kname), -1);
-        EXPECT_EQ(err[0], ZN_SAME);
-        EXPECT_EQ(err[1], ZN_SAME);
+        EXPECT_EQ(err[0], SAVE_SAME);
+        EXPECT_EQ(err[1], SAVE_SAME);
         EXPECT_EQ(read_file("zn"), "old");
         EXPECT_FALSE(file_exists("new"));
     }
@@ -263,13 +263,13 @@ TEST_F(Save, AFileChangedOnDiskIsNotOverwritten) {
             EXPECT_EQ(read_file("stnmfile"), NEW_NAMES);
             EXPECT_EQ(read_file("kepfile"), NEW_KEPS);
         } else {
-            EXPECT_EQ(err[0], ZN_CHANGED);
-            EXPECT_EQ(err[1], ZN_HELD);
+            EXPECT_EQ(err[0], SAVE_CHANGED);
+            EXPECT_EQ(err[1], SAVE_HELD);
             EXPECT_EQ(read_file("stnmfile"), names_before);
             EXPECT_EQ(read_file("kepfile"), OLD_KEPS);
             // Refused once, refused again: the other program's file is still not what this run read.
             EXPECT_EQ(save("stnmfile", "kepfile"), -1);
-            EXPECT_EQ(err[0], ZN_CHANGED);
+            EXPECT_EQ(err[0], SAVE_CHANGED);
             EXPECT_EQ(read_file("stnmfile"), names_before);
             EXPECT_EQ(read_file("kepfile"), OLD_KEPS);
         }
@@ -281,8 +281,8 @@ TEST_F(Save, AFileThatAppearedWhereNoneWasIsNotOverwritten) {
     seen_missing(kseen);
     write_file("kepfile", "written by another copy");
     EXPECT_EQ(save("stnmfile", "kepfile"), -1);
-    EXPECT_EQ(err[0], ZN_HELD);
-    EXPECT_EQ(err[1], ZN_CHANGED);
+    EXPECT_EQ(err[0], SAVE_HELD);
+    EXPECT_EQ(err[1], SAVE_CHANGED);
     EXPECT_FALSE(file_exists("stnmfile"));
     EXPECT_EQ(read_file("kepfile"), "written by another copy");
 }
@@ -317,8 +317,8 @@ TEST_F(Save, BackupThatCannotBeMadeNeverFailsTheSave) {
 // A test's hook on the save's steps, taken away at the end of the test.
 class StepHook {
 public:
-    explicit StepHook(zn_step_hook hook) { zn_set_step_hook(hook); }
-    ~StepHook() { zn_set_step_hook(nullptr); }
+    explicit StepHook(step_hook hook) { set_step_hook(hook); }
+    ~StepHook() { set_step_hook(nullptr); }
     StepHook(const StepHook&) = delete;
     StepHook& operator=(const StepHook&) = delete;
 };
@@ -328,7 +328,7 @@ public:
 TEST_F(Save, NameTildeThatCannotTakeItsRenameLeavesNoHiddenName) {
     old_pair();
     StepHook hook([](int step, int index, int) {
-        if (step == ZN_STEP_BACKUP_READY && index == 0) mkdir("stnmfile~", 0755);
+        if (step == STEP_BACKUP_READY && index == 0) mkdir("stnmfile~", 0755);
     });
     ASSERT_EQ(save("stnmfile", "kepfile"), 0);
     EXPECT_TRUE(S_ISDIR(stat_of("stnmfile~").st_mode));
@@ -358,7 +358,7 @@ TEST_F(Save, ARewriteWhileTheNewVersionsAreMadeIsSeen) {
         seen_present(kseen, stat_of("kepfile"));
         rewritten = c.file;
         StepHook hook([](int step, int, int) {
-            if (step != ZN_STEP_PREPARED) return;
+            if (step != STEP_PREPARED) return;
             struct stat st = stat_of(rewritten);
             int fd = open(rewritten, O_WRONLY);
             if (fd < 0 || pwrite(fd, "OLD", 3, 0) != 3) return;
@@ -368,8 +368,8 @@ TEST_F(Save, ARewriteWhileTheNewVersionsAreMadeIsSeen) {
         });
         EXPECT_EQ(save("stnmfile", "kepfile"), -1);
         bool names_changed = std::string(c.file) == "stnmfile";
-        EXPECT_EQ(err[0], names_changed ? ZN_CHANGED : ZN_HELD);
-        EXPECT_EQ(err[1], names_changed ? ZN_HELD : ZN_CHANGED);
+        EXPECT_EQ(err[0], names_changed ? SAVE_CHANGED : SAVE_HELD);
+        EXPECT_EQ(err[1], names_changed ? SAVE_HELD : SAVE_CHANGED);
         EXPECT_EQ(read_file("stnmfile"), names_changed ? "OLD names" : OLD_NAMES);
         EXPECT_EQ(read_file("kepfile"), names_changed ? OLD_KEPS : "OLD keps");
         std::vector<std::string> left = {"kepfile", "stnmfile"};
@@ -408,7 +408,7 @@ TEST_F(Save, EveryNewFileIsSyncedBeforeTheCommit) {
             }
             return n;
         };
-        size_t commit = at(ZN_STEP_COMMIT_SYNCED, -1);
+        size_t commit = at(STEP_COMMIT_SYNCED, -1);
         ASSERT_NE(commit, SIZE_MAX);
         // Where the save renames, NAME~ is the old file itself, which no save
         // wrote; in place, NAME~ is a copy.
@@ -417,7 +417,7 @@ TEST_F(Save, EveryNewFileIsSyncedBeforeTheCommit) {
         for (const std::string& name : written) {
             SCOPED_TRACE(name);
             struct stat st = stat_of(name);
-            size_t from = in_place && name == "kepfile" ? at(ZN_STEP_IN_PLACE_BLOCK, 1) : 0;
+            size_t from = in_place && name == "kepfile" ? at(STEP_IN_PLACE_BLOCK, 1) : 0;
             bool synced_in_time = false;
             for (size_t i = from; i < commit && i < syncs.size(); i++) {
                 synced_in_time |= syncs[i].dev == st.st_dev && syncs[i].ino == st.st_ino;
@@ -495,8 +495,8 @@ TEST_F(Save, RootDoesNotWriteThroughALinkAnotherUserPlanted) {
         sseen = kseen = {};
         EXPECT_EQ(save("stnmfile", "kepfile"), c.refused ? -1 : 0);
         if (c.refused) {
-            EXPECT_EQ(err[0], ZN_HELD);
-            EXPECT_EQ(err[1], ZN_FOREIGN_LINK);
+            EXPECT_EQ(err[0], SAVE_HELD);
+            EXPECT_EQ(err[1], SAVE_FOREIGN_LINK);
             EXPECT_EQ(read_file("stnmfile"), OLD_NAMES);
             EXPECT_EQ(read_file("system/file"), "root's file");
             EXPECT_FALSE(file_exists("system/new"));
@@ -504,7 +504,7 @@ TEST_F(Save, RootDoesNotWriteThroughALinkAnotherUserPlanted) {
             EXPECT_EQ(read_file(c.target), NEW_KEPS);
         }
     }
-    EXPECT_STREQ(zn_reason(ZN_FOREIGN_LINK), "Not writing through a link owned by another user");
+    EXPECT_STREQ(save_reason(SAVE_FOREIGN_LINK), "Not writing through a link owned by another user");
 }
 
 // A file with a second hard link stays one file: written in place, its
@@ -537,7 +537,7 @@ TEST_F(Save, FailedInPlaceWriteKeepsTheOldBytes) {
     expect_old_pair();
     EXPECT_EQ(read_file("kep-link"), OLD_KEPS);
     // Putting the bytes back was this run's own doing: the next save goes through.
-    EXPECT_EQ(save("stnmfile", "kepfile"), 0) << zn_reason(err[0]) << " / " << zn_reason(err[1]);
+    EXPECT_EQ(save("stnmfile", "kepfile"), 0) << save_reason(err[0]) << " / " << save_reason(err[1]);
     EXPECT_EQ(read_file("kep-link"), NEW_KEPS);
 }
 
@@ -548,7 +548,7 @@ TEST_F(Save, RootReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
     ASSERT_EQ(chmod("kepfile", 0640), 0);
     ASSERT_EQ(chmod("stnmfile", 0444), 0);  // root keeps root's rights
     ino_t inode = stat_of("kepfile").st_ino;
-    ASSERT_EQ(save("stnmfile", "kepfile"), 0) << zn_reason(err[0]) << " / " << zn_reason(err[1]);
+    ASSERT_EQ(save("stnmfile", "kepfile"), 0) << save_reason(err[0]) << " / " << save_reason(err[1]);
     struct stat st = stat_of("kepfile");
     EXPECT_NE(st.st_ino, inode);
     EXPECT_EQ(st.st_uid, NOBODY);
@@ -578,7 +578,7 @@ TEST_F(Save, AFileTheUserMayNotWriteIsNotReplaced) {
         ASSERT_EQ(chown("home/stnmfile", NOBODY, NOBODY), 0);
         int result = as_nobody([&] {
             int r = save("home/stnmfile", "home/kepfile");
-            return r == -1 && err[0] == ZN_HELD && err[1] == EACCES ? 0 : 1;
+            return r == -1 && err[0] == SAVE_HELD && err[1] == EACCES ? 0 : 1;
         });
         if (result < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
         EXPECT_EQ(result, 0);
@@ -614,7 +614,7 @@ TEST_F(Save, ReadOnlyDirectoryIsWrittenInPlace) {
     ino_t inode = stat_of("ro/kepfile").st_ino;
     std::string state = dir.file("state");
     int result = as_nobody([&] {
-        if (save("ro/stnmfile", "ro/kepfile") != -1 || err[0] != ZN_NO_ROLLBACK || err[1] != ZN_HELD) return 3;
+        if (save("ro/stnmfile", "ro/kepfile") != -1 || err[0] != SAVE_NO_ROLLBACK || err[1] != SAVE_HELD) return 3;
         if (read_file("ro/stnmfile") != OLD_NAMES || read_file("ro/kepfile") != OLD_KEPS) return 4;
         setenv("XDG_STATE_HOME", state.c_str(), 1);
         if (save("ro/stnmfile", "ro/kepfile") != 0) return 1;
@@ -680,9 +680,9 @@ TEST_F(Save, KillDuringSavesLeavesWholeFilesAndNoTemporaryFile) {
             close(progress[0]);
             for (int i = 0;; i++) {
                 std::string n(3600, static_cast<char>('a' + i % 26)), k(17800, static_cast<char>('A' + i % 26));
-                znpart parts[2] = {{"stnmfile", reinterpret_cast<const uint8_t*>(n.data()), n.size(), nullptr, 0},
-                                   {"kepfile", reinterpret_cast<const uint8_t*>(k.data()), k.size(), nullptr, 0}};
-                if (zn_save(parts, 2) != 0) _exit(1);
+                save_part parts[2] = {{"stnmfile", reinterpret_cast<const uint8_t*>(n.data()), n.size(), nullptr, 0},
+                                      {"kepfile", reinterpret_cast<const uint8_t*>(k.data()), k.size(), nullptr, 0}};
+                if (save_files(parts, 2) != 0) _exit(1);
                 if (write(progress[1], "s", 1) != 1) _exit(1);
             }
         }
@@ -705,8 +705,8 @@ TEST_F(Save, KillDuringSavesLeavesWholeFilesAndNoTemporaryFile) {
             EXPECT_TRUE(known || e.rfind(".orbmend-" + std::to_string(child) + "-", 0) == 0) << e;
         }
         // The next start finishes or undoes the cut save: one generation, nothing hidden.
-        zn_recovery rec;
-        zn_recover("stnmfile", "kepfile", rec);
+        recovery rec;
+        recover_saves("stnmfile", "kepfile", rec);
         n = read_file("stnmfile");
         k = read_file("kepfile");
         EXPECT_TRUE(n.size() == 3600 && k.size() == 17800 && n[0] - 'a' == k[0] - 'A') << n[0] << " " << k[0];

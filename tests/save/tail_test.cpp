@@ -87,7 +87,7 @@ TEST_F(Tail, OtherFilesGetTheRecordsAlone) {
     // As FILE OPEN gives the descriptors new names.
     std::strcpy(sf.name, "other-names");
     std::strcpy(kf.name, "other-keps");
-    sf.seen = kf.seen = znseen{};
+    sf.seen = kf.seen = file_seen{};
     ASSERT_EQ(change_and_save("OTHER"), 0);
     EXPECT_EQ(read_file("other-names"), names_bytes(znsn));
     EXPECT_EQ(read_file("other-keps"), keps_bytes(znkep));
