@@ -201,11 +201,6 @@ int write_rollback(const save_part* parts, const plan* plans, int n, journal& j)
     return SAVE_NO_ROLLBACK;
 }
 
-void remove_record(int dirfd, const std::string& name) {
-    unlinkat(dirfd, name.c_str(), 0);
-    sync_dir(dirfd);
-}
-
 int overwrite(const save_part& part, plan& p, int index) {
     p.overwritten = true;
     for (size_t at = 0; at < part.len; at += BLOCK) {
@@ -239,7 +234,7 @@ bool restore(plan& p, file_seen* seen) {
 int undo(save_part* parts, plan* plans, int n, journal& j, int failed, int err) {
     bool restored = true;
     for (int i = 0; i < n; i++) restored &= restore(plans[i], parts[i].seen);
-    if (j.rollback && restored) remove_record(j.rdirfd, j.rname);
+    if (j.rollback && restored) record_remove(j.rdirfd, j.rname);
     parts[failed].err = err;
     return failed;
 }
@@ -342,10 +337,10 @@ int commit(save_part* parts, plan* plans, int n) {
     sync_dirs(plans, n, &err);
     step_done(STEP_RENAMES_SYNCED);
     if (j.rollback) {
-        remove_record(j.rdirfd, j.rname);
+        record_remove(j.rdirfd, j.rname);
         step_done(STEP_ROLLBACK_REMOVED);
     }
-    if (j.commit) remove_record(j.dirfd, COMMIT_RECORD);
+    if (j.commit) record_remove(j.dirfd, COMMIT_RECORD);
     step_done(STEP_DONE);
     return failed;
 }

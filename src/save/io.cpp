@@ -33,3 +33,9 @@ int sync_dir(int dirfd) {
     close(fd);
     return err;
 }
+
+int open_dir(const std::string& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}

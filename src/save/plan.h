@@ -48,11 +48,6 @@ struct plan {
     std::string path() const { return (absdir == "/" ? "" : absdir) + "/" + t.base; }
 };
 
-// A new unnamed file in the directory, or one under a hidden name (in
-// `tmpname`) where the file system has no unnamed files. -1 with errno when
-// neither can be made.
-int new_version(int dirfd, std::string& tmpname);
-
 // Every part is checked and prepared: now the files change, crash-consistent.
 // Returns the index of the part that failed, with its reason in parts, or -1.
 int commit(save_part* parts, plan* plans, int n);

@@ -223,3 +223,8 @@ int record_read(int dirfd, const char* name, save_record& rec) {
     close(fd);
     return err;
 }
+
+void record_remove(int dirfd, const std::string& name) {
+    unlinkat(dirfd, name.c_str(), 0);
+    sync_dir(dirfd);
+}

@@ -58,3 +58,6 @@ int record_write(int dirfd, const char* name, const save_record& rec);
 // synced); EPERM when it is not a regular file that this user or root made,
 // and so no record to act on or take away; or another errno.
 int record_read(int dirfd, const char* name, save_record& rec);
+
+// Takes a record away, and syncs the directory so that it stays away.
+void record_remove(int dirfd, const std::string& name);

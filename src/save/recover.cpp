@@ -69,11 +69,6 @@ void put_back(int own, const kept_file& k) {
     close(fd);
 }
 
-void remove_record(int dirfd, const std::string& name) {
-    unlinkat(dirfd, name.c_str(), 0);
-    sync_dir(dirfd);
-}
-
 // The files written in place get their old bytes back; the save's hidden
 // names go.
 void undo(int own, const std::string& name, const save_record& r) {
@@ -82,7 +77,7 @@ void undo(int own, const std::string& name, const save_record& r) {
         named_dir d(own, h.dir);
         if (d.fd() >= 0) unlinkat(d.fd(), h.name.c_str(), 0);
     }
-    remove_record(own, name);
+    record_remove(own, name);
 }
 
 // Does every rename that is still to do, unless a prepared new version is
@@ -108,10 +103,10 @@ void finish(int own, const std::string& name, const save_record& c, recovery& ou
         if (err == 0 && gone && rollback.kind == RECORD_ROLLBACK) {
             undo(d.fd(), c.partner.name, rollback);
         } else if (err == 0 || err == EINVAL) {
-            remove_record(d.fd(), c.partner.name);
+            record_remove(d.fd(), c.partner.name);
         }
     }
-    remove_record(own, name);
+    record_remove(own, name);
     (gone ? out.undone : out.finished).push_back(joined(c.names));
 }
 
@@ -135,18 +130,12 @@ void settle_record(int dirfd, const std::string& name, record_kind kind, recover
     save_record rec;
     int err = record_read(dirfd, name.c_str(), rec);
     if (err == EINVAL || (err == 0 && rec.kind != kind)) {
-        remove_record(dirfd, name);
+        record_remove(dirfd, name);
     } else if (err == 0 && kind == RECORD_COMMIT) {
         finish(dirfd, name, rec, out);
     } else if (err == 0) {
         settle_rollback(dirfd, name, rec, out);
     }
-}
-
-int open_dir(const std::string& dir) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return fd;
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ public:
     // Writes the file, then gives it a hidden name, which the names it
     // takes are links to. 0 or errno.
     int write(const uint8_t* data, size_t len) {
-        fd_ = openat(dirfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd_ = temp_create(dirfd_, hidden_);
+        fd_ = new_version(dirfd_, hidden_);
         if (fd_ < 0) return errno;
         if (!pwrite_all(fd_, data, len, 0) || fchmod(fd_, 0600) != 0 || fsync(fd_) != 0) return errno;
         return hidden_.empty() ? temp_link_fd(dirfd_, fd_, hidden_) : 0;

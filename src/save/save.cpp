@@ -27,13 +27,6 @@ constexpr int MAX_PARTS = 2;
 // should the save fail or be killed, and to copy it to NAME~.
 constexpr off_t MAX_KEPT = 1 << 20;
 
-int open_dir(const std::string& dir) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A directory that may be searched but not listed still takes new names.
-    if (fd < 0 && errno == EACCES) fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return fd;
-}
-
 // Where the part's file is: its target and directory, opened.
 int locate(const save_part& part, plan& p) {
     if (!part.name || !part.name[0]) return ENOENT;
@@ -180,12 +173,6 @@ void note_written(save_part& part, plan& p) {
 }
 
 }  // namespace
-
-int new_version(int dirfd, std::string& tmpname) {
-    int fd = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = temp_create(dirfd, tmpname);
-    return fd;
-}
 
 int save_files(save_part* parts, int n) {
     if (n < 1 || n > MAX_PARTS) return -1;

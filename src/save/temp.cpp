@@ -41,8 +41,9 @@ pid_t maker(const char* name) {
 
 }  // namespace
 
-int temp_create(int dirfd, std::string& name) {
-    int fd = -1;
+int new_version(int dirfd, std::string& name) {
+    int fd = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     int err = under_new_name(name, [&](const char* n) {
         fd = openat(dirfd, n, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         return fd >= 0;

@@ -7,8 +7,10 @@
 // and a run that was killed leaves them for the next start or save to take
 // away.
 
-// Creates a new file under a hidden name: its descriptor, or -1 with errno.
-int temp_create(int dirfd, std::string& name);
+// A new private (0600) file in the directory: unnamed, or under a hidden
+// name (in `name`) where the file system has no unnamed files. Its
+// descriptor, open for writing, or -1 with errno when neither can be made.
+int new_version(int dirfd, std::string& name);
 // Gives the open unnamed file `fd` (made with O_TMPFILE) a hidden name. 0 or errno.
 int temp_link_fd(int dirfd, int fd, std::string& name);
 // Gives the existing entry `existing` a second, hidden name. 0 or errno.
