@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -17,6 +17,11 @@ struct lockdir {
     dev_t dev;
     ino_t ino;
 };
+
+// The order the directories are locked in, by device, then inode.
+bool before(const lockdir& a, const lockdir& b) { return a.dev != b.dev ? a.dev < b.dev : a.ino < b.ino; }
+// Ordering two directories is ordering them all.
+static_assert(dir_locks::MAX_DIRS == 2);
 
 int open_lockable(const std::string& dir) {
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -46,8 +51,7 @@ void dir_locks::lock(const std::string* dirs, int n) {
         for (int j = 0; j < count; j++) seen |= found[j].dev == st.st_dev && found[j].ino == st.st_ino;
         if (!seen) found[count++] = {&dirs[i], st.st_dev, st.st_ino};
     }
-    std::sort(found, found + count,
-              [](const lockdir& a, const lockdir& b) { return a.dev != b.dev ? a.dev < b.dev : a.ino < b.ino; });
+    if (count == 2 && before(found[1], found[0])) std::swap(found[0], found[1]);
     for (int i = 0; i < count; i++) {
         int fd = open_lockable(*found[i].path);
         if (fd < 0) continue;

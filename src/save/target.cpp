@@ -11,15 +11,11 @@ namespace {
 
 constexpr int MAX_LINKS = 40;
 
-void split(file_target& t) {
-    size_t slash = t.path.rfind('/');
-    if (slash == std::string::npos) {
-        t.dir = ".";
-        t.base = t.path;
-    } else {
-        t.dir = slash == 0 ? "/" : t.path.substr(0, slash);
-        t.base = t.path.substr(slash + 1);
-    }
+// The target at `path`: its directory and last part.
+file_target split(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {path, ".", path};
+    return {path, path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
 }
 
 // Where a name that does not exist yet would be made: its directory as the
@@ -35,23 +31,23 @@ std::string place(const char* name) {
 }  // namespace
 
 int find_target(const char* name, file_target& t) {
-    t.path = name;
+    std::string path = name;
     for (int hops = 0;; hops++) {
         struct stat st;
-        if (lstat(t.path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
         if (hops == MAX_LINKS) return ELOOP;
         char link[PATH_MAX];
-        ssize_t n = readlink(t.path.c_str(), link, sizeof link - 1);
+        ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
         if (n < 0) return errno;
         link[n] = '\0';
         if (link[0] == '/') {
-            t.path = link;
+            path = link;
         } else {
-            size_t slash = t.path.rfind('/');
-            t.path = (slash == std::string::npos ? std::string() : t.path.substr(0, slash + 1)) + link;
+            size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
         }
     }
-    split(t);
+    t = split(path);
     return t.base.empty() ? EISDIR : 0;
 }
 

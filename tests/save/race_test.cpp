@@ -9,10 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "save/proc_locks.h"
 #include "save/save.h"
 #include "save/steps.h"
 #include "support/harness.h"
@@ -20,18 +19,6 @@
 namespace {
 
 enum { SAVED = 0, FOUND_CHANGED = 2, OTHER_FAILURE = 3 };
-
-// Whether process `pid` waits for a lock that another holds (the kernel's
-// table of locks marks a waiting request with "->").
-bool waits_for_lock(pid_t pid) {
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    std::string tag = " " + std::to_string(pid) + " ";
-    while (std::getline(locks, line)) {
-        if (line.find("->") != std::string::npos && line.find(tag) != std::string::npos) return true;
-    }
-    return false;
-}
 
 int go_fd = -1;
 int ready_fd = -1;
