@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "save/rescue.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
@@ -97,6 +98,33 @@ TEST_F(Rescue, ASizeLimitIsAReportedFailure) {
     EXPECT_EQ(WEXITSTATUS(status), EFBIG);
     EXPECT_EQ(rescue_files("."), std::vector<std::string>{});
     EXPECT_EQ(rescue_files("home"), std::vector<std::string>{});
+}
+
+// Any two files: each rescue file is named after its own file and holds its
+// content, in the first file's directory, or the second's when the first's
+// takes nothing.
+TEST_F(Rescue, AnyPairGoesToTheFirstPlaceThatTakesBoth) {
+    ASSERT_EQ(mkdir("a", 0755), 0);
+    ASSERT_EQ(mkdir("b", 0755), 0);
+    const std::string one = "first content", two(5000, 't');
+    auto part = [](const char* name, const std::string& data) {
+        return rescue_part{
+            name, rescue_base(name, "fallback"), reinterpret_cast<const uint8_t*>(data.data()), data.size(), {}};
+    };
+    rescue_part first = part("a/names", one), second = part("b/keps", two);
+    ASSERT_EQ(rescue_pair(first, second), 0);
+    EXPECT_EQ(first.path, "a/names.rescue-1");
+    EXPECT_EQ(second.path, "a/keps.rescue-1");
+    EXPECT_EQ(read_file(first.path), one);
+    EXPECT_EQ(read_file(second.path), two);
+
+    rescue_part lost = part("gone/names", one), kept = part("b/", two);
+    ASSERT_EQ(rescue_pair(lost, kept), 0);
+    EXPECT_EQ(lost.path, "b/names.rescue-1");
+    EXPECT_EQ(kept.path, "b/fallback.rescue-1");
+    EXPECT_EQ(read_file(kept.path), two);
+    EXPECT_EQ(rescue_files("a"), (std::vector<std::string>{"keps.rescue-1", "names.rescue-1"}));
+    EXPECT_EQ(rescue_files("b"), (std::vector<std::string>{"fallback.rescue-1", "names.rescue-1"}));
 }
 
 }  // namespace
