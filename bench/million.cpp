@@ -101,8 +101,9 @@ void BM_UpdateMillionNasa(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(run.secs);
-        if (u.ru_maxrss / 1024.0 > peak_mb) peak_mb = u.ru_maxrss / 1024.0;
-        start_mb = run.start_rss_kb / 1024.0;
+        const double rss_mb = static_cast<double>(u.ru_maxrss) / 1024.0;
+        if (rss_mb > peak_mb) peak_mb = rss_mb;
+        start_mb = static_cast<double>(run.start_rss_kb) / 1024.0;
     }
     state.counters["entries"] = ENTRIES;
     state.counters["MB"] = file.megabytes();

@@ -4,7 +4,7 @@
 set -eu
 
 # The folders, lowest first; a folder may include headers of its own and lower folders.
-ORDER="platform store readers engine shell files commands app"
+ORDER="platform save store readers engine shell files commands app"
 
 src=${1:?usage: layers_check.sh SRC_DIR}
 [ -d "$src" ] || { echo "layers_check: no folder $src" >&2; exit 2; }

@@ -15,7 +15,7 @@
 #include "platform/shown.h"
 #include "shell/getrange.h"
 #include "store/ifile.h"
-#include "store/znroles.h"
+#include "store/roles.h"
 
 namespace {
 

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "platform/shown.h"
+#include "save/save.h"
 #include "shell/header.h"
 #include "store/ifile.h"
-#include "store/znrescue.h"
-#include "store/znsave.h"
 
 namespace {
 
@@ -28,10 +27,10 @@ int report_unsaved(const znreport& r) {
         if (!r.due[k] || r.err[k] == 0) continue;
         char shown[sizeof sf.name];
         shown_fname(shown, (k == ZN_SF ? sf : kf).name);
-        if (r.err[k] == ZN_FOREIGN_LINK) {
-            std::fprintf(stderr, "orbmend: %s: %s\n", zn_reason(r.err[k]), shown);
+        if (r.err[k] == SAVE_FOREIGN_LINK) {
+            std::fprintf(stderr, "orbmend: %s: %s\n", save_reason(r.err[k]), shown);
         } else {
-            std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, zn_reason(r.err[k]));
+            std::fprintf(stderr, "orbmend: cannot write %s: %s\n", shown, save_reason(r.err[k]));
         }
     }
     std::string names, keps;

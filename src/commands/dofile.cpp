@@ -10,17 +10,17 @@
 #include "files/getfname.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "save/save.h"
+#include "save/seen.h"
 #include "shell/header.h"
 #include "shell/loadzn.h"
 #include "shell/menu.h"
 #include "shell/msgline.h"
 #include "shell/settle.h"
 #include "store/ifile.h"
+#include "store/roles.h"
 #include "store/tables.h"
 #include "store/zndiff.h"
-#include "store/znroles.h"
-#include "store/znsave.h"
-#include "store/znseen.h"
 #include "store/znwrite.h"
 
 // FILE works on the descriptors of one file type; each action below acts on
@@ -47,10 +47,10 @@ bool fnamed(const ifile& f) { return f.name[0] != '\0'; }
 // its name room on the row.
 const char* why_not_written(int err) {
     switch (err) {
-    case ZN_NOT_REGULAR: return "not a regular file";
-    case ZN_FOREIGN_LINK: return "a link owned by another user";
-    case ZN_NO_ROLLBACK: return "no place to keep its old bytes";
-    default: return zn_reason(err);
+    case SAVE_NOT_REGULAR: return "not a regular file";
+    case SAVE_FOREIGN_LINK: return "a link owned by another user";
+    case SAVE_NO_ROLLBACK: return "no place to keep its old bytes";
+    default: return save_reason(err);
     }
 }
 
@@ -69,7 +69,7 @@ int znback(bool kep_first, znreport& r, const char* what, const char* then, noti
     const int order[2] = {kep_first ? ZN_KF : ZN_SF, kep_first ? ZN_SF : ZN_KF};
     int failed = -1;
     for (int k : order) {
-        if (r.due[k] && r.err[k] != 0 && (failed < 0 || r.err[failed] == ZN_HELD)) failed = k;
+        if (r.due[k] && r.err[k] != 0 && (failed < 0 || r.err[failed] == SAVE_HELD)) failed = k;
     }
     char fmt[160];
     if (failed < 0) {
@@ -95,7 +95,7 @@ void take_name(ifile& f, const char* name) {
     std::memcpy(f.name, name, n);
     f.name[n] = '\0';
     f.chflag = 0;
-    f.seen = znseen{};
+    f.seen = file_seen{};
 }
 
 // The four names as they would be after the OPEN, each file in one role

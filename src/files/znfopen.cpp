@@ -6,7 +6,7 @@
 #include "files/getfname.h"
 #include "platform/regfile.h"
 #include "shell/msgline.h"
-#include "store/znroles.h"
+#include "store/roles.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/settle.h"
 
 #include "platform/shown.h"
+#include "save/recover.h"
 #include "store/ifile.h"
-#include "store/znrecover.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ void add_lines(std::vector<std::string>& lines, const char* what, const std::vec
 }  // namespace
 
 std::vector<std::string> settle_pair() {
-    zn_recovery rec;
-    zn_recover(sf.name, kf.name, rec);
+    recovery rec;
+    recover_saves(sf.name, kf.name, rec);
     std::vector<std::string> lines;
     add_lines(lines, "Finished a save that was interrupted: ", rec.finished);
     add_lines(lines, "Undid a save that was interrupted: ", rec.undone);

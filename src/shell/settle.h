@@ -5,7 +5,7 @@
 #include "shell/notice.h"
 
 // What killed saves left of the pair named by sf and kf, settled before the
-// pair is read (zn_recover): a line for each save that was finished or
+// pair is read (recover_saves): a line for each save that was finished or
 // undone, such as "Finished a save that was interrupted: stnmfile, kepfile"
 // or "Undid a save that was interrupted: stnmfile, kepfile", control bytes
 // of the names as '?'. No line when there was nothing to settle.

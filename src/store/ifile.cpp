@@ -8,7 +8,7 @@ char bufa[81];
 
 namespace {
 void init_one(ifile& f, const char* name) {
-    std::memset(&f, 0, sizeof f);
+    f = ifile{};
     std::strcpy(f.name, name);
 }
 }  // namespace

@@ -1,19 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
-#include "store/znseen.h"
+#include "save/seen.h"
 
 // A file the program works with: the name offered at its prompt, the actual
 // name (empty: no file), the stream open on it, and its change flag; for the
-// pair also what this run last saw of the file on disk.
+// pair also what this run last saw of the file on disk, and what the load
+// found after its 100 records (save/tail.h), which the save writes back
+// while `seen` still names the file it was read from.
 struct ifile {
     char dname[65];
     char name[65];
     FILE* chan;
     int16_t chflag;
     uint16_t length;
-    znseen seen;
+    file_seen seen;
+    std::vector<uint8_t> tail;
 };
 
 extern ifile df;  // Keplerian data file: the element bulletin

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/regfile.h"
+#include "save/tail.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
-#include "store/zntail.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ enum { FILE_READ, FILE_MISSING, FILE_STOPPED };
 // records.
 sat_name names[NSLOTS];
 kepfile keps[NSLOTS];
-std::vector<uint8_t> names_tail, keps_tail;
 
 // Reads one file of the pair into `table` with `reader`, and what follows its
 // records into `tail`. A file that is there but cannot be read whole stops
@@ -71,6 +70,7 @@ int read_one(ifile& f, Rec* table, unsigned (*reader)(FILE*, Rec*), std::vector<
 int load_working_set(int kboth, const ifile** which, int* err, long long* found) {
     std::memcpy(names, znsn, sizeof names);
     std::memcpy(keps, znkep, sizeof keps);
+    std::vector<uint8_t> names_tail, keps_tail;
     int result = 0;
     if (!kf.chflag) {
         *which = &kf;
@@ -89,8 +89,8 @@ int load_working_set(int kboth, const ifile** which, int* err, long long* found)
     }
     std::memcpy(znsn, names, sizeof znsn);
     std::memcpy(znkep, keps, sizeof znkep);
-    if (!kf.chflag) tail_take(kf, keps_tail);
-    if (!sf.chflag) tail_take(sf, names_tail);
+    if (!kf.chflag) kf.tail.swap(keps_tail);
+    if (!sf.chflag) sf.tail.swap(names_tail);
     return result;
 }
 

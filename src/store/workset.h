@@ -17,9 +17,9 @@ constexpr int LOAD_DAMAGED = -2;
 // value, REG_NOT_REGULAR for a pipe, a device or a socket, or LOAD_DAMAGED,
 // with the bytes it holds in *found when given): the command stops, with the
 // tables as they were. A longer file gives its first 100 records; what
-// follows them is kept for the save (zntail.h). Nothing is created, nothing
-// shown. What each file is on disk is noted in its descriptor, for the save's
-// comparison.
+// follows them is kept in its descriptor's tail, for the save. Nothing is
+// created, nothing shown. What each file is on disk is noted in its
+// descriptor, for the save's comparison.
 int load_working_set(int kboth, const ifile** which, int* err, long long* found = nullptr);
 
 // The bytes of the 100 records of a file of the pair: 3600 for the name

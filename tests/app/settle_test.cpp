@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/run_orbmend.h"
-#include "store/znsteps.h"
+#include "save/steps.h"
 #include "support/harness.h"
 #include "support/killed_save.h"
 #include "support/slotdata.h"
@@ -34,11 +34,11 @@ TEST(Settle, EveryStartSettlesAKilledSaveBeforeItReadsThePair) {
         const char* told;
         const char* slot0;
     } cases[] = {
-        {"killed between the renames", ZN_STEP_RENAMED, false,
+        {"killed between the renames", STEP_RENAMED, false,
          "orbmend: Finished a save that was interrupted: stnmfile, kepfile\n", "NEW00"},
-        {"killed in the middle of a write in place", ZN_STEP_IN_PLACE_BLOCK, true,
+        {"killed in the middle of a write in place", STEP_IN_PLACE_BLOCK, true,
          "orbmend: Undid a save that was interrupted: stnmfile, kepfile\n", "OLD00"},
-        {"killed before the commit record", ZN_STEP_LINKED, false, "", "OLD00"},
+        {"killed before the commit record", STEP_LINKED, false, "", "OLD00"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,13 +10,14 @@
 #include "commands/commands.h"
 #include "commands/dofile.h"
 #include "platform/keys.h"
+#include "readers/scratch.h"
+#include "save/steps.h"
 #include "shell/header.h"
 #include "shell/loadzn.h"
 #include "shell/notice.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/znfiles.h"
-#include "store/znsteps.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
 #include "support/killed_save.h"
@@ -199,7 +200,7 @@ TEST_F(FileCmd, CloseWritesExactlyTheChangedZenoraFiles) {
         write_keps("kepfile", file_kep);
         // The files were rewritten behind the program's back: as in a new run,
         // it has not seen them yet.
-        sf.seen = kf.seen = znseen{};
+        sf.seen = kf.seen = file_seen{};
         sf.chflag = static_cast<int16_t>(c.sflag);
         kf.chflag = static_cast<int16_t>(c.kflag);
         sf.chan = std::fopen("stnmfile", "rb");
@@ -891,7 +892,7 @@ TEST_F(FileCmd, OpenSettlesWhatAKilledSaveLeftOfTheNewPair) {
     write_names("new_sn", sn);
     write_keps("new_kep", kep);
     fill_distinct(sn, kep, "NEW");
-    ASSERT_TRUE(killed_save("new_sn", "new_kep", names_bytes(sn), keps_bytes(kep), ZN_STEP_COMMIT_SYNCED));
+    ASSERT_TRUE(killed_save("new_sn", "new_kep", names_bytes(sn), keps_bytes(kep), STEP_COMMIT_SYNCED));
     ScriptConsole con;
     con.type("12");
     retype(con, "stnmfile", "new_sn");
@@ -920,7 +921,7 @@ TEST_F(FileCmd, CloseSaysWhatItWrote) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.message);
-        sf.seen = kf.seen = znseen{};
+        sf.seen = kf.seen = file_seen{};
         sf.chflag = static_cast<int16_t>(c.sflag);
         kf.chflag = static_cast<int16_t>(c.kflag);
         file_action("22");
@@ -969,7 +970,7 @@ TEST_F(FileCmd, AFailedActionReadsNoKey) {
              fill_distinct(sn, kep, "NEW");
              // Nothing to write first: a save in the directory would settle it unseen.
              sf.chflag = kf.chflag = 0;
-             ASSERT_TRUE(killed_save("new_a", "new_b", names_bytes(sn), keps_bytes(kep), ZN_STEP_COMMIT_SYNCED));
+             ASSERT_TRUE(killed_save("new_a", "new_b", names_bytes(sn), keps_bytes(kep), STEP_COMMIT_SYNCED));
          },
          [](ScriptConsole& con) {
              retype(con, "stnmfile", "new_a");

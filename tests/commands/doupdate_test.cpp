@@ -246,8 +246,8 @@ TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
     lines.erase(lines.begin() + 362);
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
-    std::string renewed = tle_text(newer, 0, 1);  // BRITE-TORONTO, slot 3
-    run("", renewed + text);
+    std::string newer_set = tle_text(newer, 0, 1);  // BRITE-TORONTO, slot 3
+    run("", newer_set + text);
     // Below the grid no message: the broken set was passed over.
     EXPECT_EQ(screen_line(23).find("Bulletin line"), std::string::npos) << screen_line(23);
     EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
@@ -349,7 +349,7 @@ std::string summary_of_last() {
 void expect_exit_writes(bool written) {
     write_file("stnmfile", "marker");
     write_file("kepfile", "marker");
-    sf.seen = kf.seen = znseen{};
+    sf.seen = kf.seen = file_seen{};
     EXPECT_EQ(run_exit(), 0);
     EXPECT_EQ(read_file("stnmfile") != "marker", written);
     EXPECT_EQ(read_file("kepfile") != "marker", written);
@@ -393,9 +393,9 @@ TEST_F(Update, OlderBulletinIsKeptOutAndSaidSo) {
     for (int i : {4, 50, 99}) bulletin[i] = tle_later(sample[i], 8);
     run("", tle_text(bulletin, 0, bulletin.size()));
     for (int i = 0; i < NSLOTS; i++) {
-        bool renewed = i == 4 || i == 50 || i == 99;
-        EXPECT_EQ(update[i], renewed ? 15 : 7) << i;
-        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], renewed ? bulletin[i] : later[i])) << i;
+        bool later_set = i == 4 || i == 50 || i == 99;
+        EXPECT_EQ(update[i], later_set ? 15 : 7) << i;
+        EXPECT_TRUE(slot_holds(znsn[i], znkep[i], later_set ? bulletin[i] : later[i])) << i;
     }
     EXPECT_EQ(screen_line(24), "150 sets read: 3 updated, 0 unchanged, 97 older kept, 0 conflicting, 0 not found");
     EXPECT_EQ(sf.chflag, 1);

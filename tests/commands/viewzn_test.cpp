@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
                 1},
         KeyCase{"RangeClampedToTheSlots", -5, 150, {X + SC_UP, X + SC_END, X + SC_DOWN, K_ESC}, {0, 0, 99, 99}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ViewznTest, NothingToShowReturnsAtOnce) {
     const struct {

@@ -7,7 +7,7 @@
 
 #include "e2e/scenario.h"
 #include "e2e/tmux.h"
-#include "store/znsteps.h"
+#include "save/steps.h"
 #include "support/harness.h"
 #include "support/killed_save.h"
 #include "support/slotdata.h"
@@ -22,7 +22,7 @@ TEST(SettleE2E, TheScreenSaysASaveWasFinished) {
     write_names(dir.file("stnmfile").c_str(), sn);
     write_keps(dir.file("kepfile").c_str(), kep);
     fill_distinct(sn, kep, "NEW");
-    ASSERT_TRUE(killed_save("stnmfile", "kepfile", names_bytes(sn), keps_bytes(kep), ZN_STEP_RENAMED));
+    ASSERT_TRUE(killed_save("stnmfile", "kepfile", names_bytes(sn), keps_bytes(kep), STEP_RENAMED));
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());

@@ -332,7 +332,7 @@ TEST_F(Znupd, OneEntryMatchingByNameAndIdCountsOnce) {
 }
 
 TEST_F(Znupd, MarkFollowsTheCommandsPairingsNotTheMarkBefore) {
-    for (uint16_t mark : {0, 15, 143}) {
+    for (uint16_t mark : std::initializer_list<uint16_t>{0, 15, 143}) {
         SCOPED_TRACE(mark);
         update[5] = mark;
         name_slot(znsn, 5, "UO-11", "0");

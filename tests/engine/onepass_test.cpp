@@ -163,7 +163,7 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
     for (int i = 0; i < NSLOTS; i++) {
         sat_name& sn = s.sn[i];
         kepfile& kp = s.kp[i];
-        unsigned kind = rng() % 20;
+        unsigned kind = static_cast<unsigned>(rng() % 20);
         if (kind < 12 && !e.sn.empty()) {
             size_t j = rng() % e.sn.size();
             sn = e.sn[j];

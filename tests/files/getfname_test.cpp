@@ -178,14 +178,14 @@ TEST_F(Prompt, MergedNameTooLongIsRefused) {
 }
 
 TEST_F(Prompt, MergedDefaultTooLongIsRefused) {
-    std::string dir(61, 'd');
-    std::string pat = dir + "/?";  // 63 characters, in a directory that does not exist
+    std::string missing(61, 'd');
+    std::string pat = missing + "/?";  // 63 characters, in a directory that does not exist
     retype(pat, 3);
     con.key(K_ENTER).key(K_ESC);
     EXPECT_EQ(getfname("Keplerian Data", typed, text, 65), -1);
     const ScreenModel& again = con.snaps.back();
     EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)),
-              "File name too long: " + dir.substr(0, 14) + "~" + dir.substr(0, 41) + "/*.*");
+              "File name too long: " + missing.substr(0, 14) + "~" + missing.substr(0, 41) + "/*.*");
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), pat);
     EXPECT_EQ(std::string(text), pat);
 }

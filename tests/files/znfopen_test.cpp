@@ -99,20 +99,20 @@ TEST_F(Open, AFileInAnotherRoleIsRefused) {
         SCOPED_TRACE(c.typed);
         std::strcpy(df.dname, "bulletin.txt");
         std::strcpy(df.name, "bulletin.txt");
-        ScriptConsole con;
-        for (int i = 0; i < 12; i++) con.key(K_BS);
-        con.type(c.typed).key(K_ENTER).key(K_ESC);
+        ScriptConsole refused;
+        for (int i = 0; i < 12; i++) refused.key(K_BS);
+        refused.type(c.typed).key(K_ENTER).key(K_ESC);
         EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
-        EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 9, 80)), c.message);
-        EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 7, 70)), "*.*");
+        EXPECT_EQ(trimmed(snap_text(refused.snaps.back(), 1, 9, 80)), c.message);
+        EXPECT_EQ(trimmed(snap_text(refused.snaps.back(), 1, 7, 70)), "*.*");
         EXPECT_STREQ(df.name, "bulletin.txt");
         EXPECT_EQ(df.chan, nullptr);
     }
     // Another name is taken after the refusal.
-    ScriptConsole con;
-    for (int i = 0; i < 12; i++) con.key(K_BS);
-    con.type("kepdata.dmp").key(K_ENTER).key(K_BS).key(K_BS).key(K_BS);
-    con.type("bulletin.txt").key(K_ENTER);
+    ScriptConsole retyped;
+    for (int i = 0; i < 12; i++) retyped.key(K_BS);
+    retyped.type("kepdata.dmp").key(K_ENTER).key(K_BS).key(K_BS).key(K_BS);
+    retyped.type("bulletin.txt").key(K_ENTER);
     EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
     EXPECT_STREQ(df.name, "bulletin.txt");
     EXPECT_NE(df.chan, nullptr);

@@ -34,6 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ControlBytesShown", {std::string("a\x1b[2J\x07z\x7f\n", 10)}, "a?[2J?z?"},
                       Case{"NulShown", {std::string("a\0b\n", 4)}, "a?b"},
                       Case{"Bounded", {std::string(150, 'y') + "\n"}, std::string(FIRSTLINE_KEEP, 'y')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"ReasonTooLong", "cat > /dev/null; printf '%0150d\\n' 7 >&2; exit 1\n",
                                "0000000000000000000000000000000000000000000000000000000000000000000"
                                "000000000000000000000000000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PrinterTest, LpOfFewWordsOnSuccessIsNoFailure) {
     fake_lp("cat > job; echo 'request id is queue-1 (0 file(s))' >&2\n");

@@ -17,9 +17,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "save/backups.h"
 #include "store/ifile.h"
 #include "store/tables.h"
-#include "store/znbackups.h"
 
 struct ExitCalled {
     int code;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "store/znsave.h"
-#include "store/znsteps.h"
+#include "save/save.h"
+#include "save/steps.h"
 
 namespace killed_save_detail {
 inline int kill_step = 0;
@@ -24,11 +24,11 @@ inline bool killed_save(const char* names_file, const char* keps_file, const std
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        znpart parts[2] = {{names_file, reinterpret_cast<const uint8_t*>(names.data()), names.size(), nullptr, 0},
-                           {keps_file, reinterpret_cast<const uint8_t*>(keps.data()), keps.size(), nullptr, 0}};
+        save_part parts[2] = {{names_file, reinterpret_cast<const uint8_t*>(names.data()), names.size(), nullptr, 0},
+                              {keps_file, reinterpret_cast<const uint8_t*>(keps.data()), keps.size(), nullptr, 0}};
         killed_save_detail::kill_step = step;
-        zn_set_step_hook(killed_save_detail::kill_hook);
-        zn_save(parts, 2);
+        set_step_hook(killed_save_detail::kill_hook);
+        save_files(parts, 2);
         _exit(0);
     }
     int status = 0;
