@@ -45,7 +45,10 @@ std::string options_text() {
     for (const cmdoption& o : cmdoptions()) {
         std::string shown = o.letter ? std::string("-") + o.letter : "";
         if (o.name) shown += (o.letter ? ", --" : "--") + std::string(o.name);
-        if (o.arg) shown += o.has_arg == optional_argument ? "[=" + std::string(o.arg) + "]" : "=" + std::string(o.arg);
+        if (o.arg) {
+            const bool optional = o.has_arg == optional_argument;
+            shown.append(optional ? "[=" : "=").append(o.arg).append(optional ? "]" : "");
+        }
         shown.resize(std::max(shown.size(), OPTION_WIDTH), ' ');
         text += "  " + shown;
         for (std::string_view rest = o.help; !rest.empty();) {
