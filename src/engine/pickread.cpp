@@ -10,7 +10,7 @@
 #include "readers/catno.h"
 #include "readers/daynum.h"
 #include "readers/linein.h"
-#include "readers/listline.h"
+#include "readers/textline.h"
 #include "readers/nasapass.h"
 #include "store/fieldbits.h"
 #include "store/slots.h"
@@ -106,7 +106,7 @@ int read_nasa(picklist& pl, const runsource& src, scratch& s) {
 
 // The TEXT/AMSAT entries being read: the open block in slot OPEN of the
 // scratch tables, and the last entry in slot LAST. A header line cuts the
-// last entry, as the reader cuts it (list_cut), so that entry's row waits
+// last entry, as the reader cuts it (text_cut), so that entry's row waits
 // until a later entry makes another the last.
 constexpr int OPEN = 0;
 constexpr int LAST = 1;
@@ -139,7 +139,7 @@ bool take_open(textread& t) {
 }
 
 void cut_last(textread& t) {
-    if (t.have_last) list_cut(t.s.tznsn[LAST], t.s.dataflg[LAST]);
+    if (t.have_last) text_cut(t.s.tznsn[LAST], t.s.dataflg[LAST]);
 }
 
 // A TEXT/AMSAT bulletin line by line, its entries in file order as RELOAD i
@@ -149,9 +149,9 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
     auto* in = static_cast<linein*>(zalloc(sizeof(linein)));
     if (!in) return PICK_NOMEM;
     linein_start(*in, src.chan);
-    listcount count;
-    listcount_start(count, 1, 1);
-    listend end;
+    textcount count;
+    textcount_start(count, 1, 1);
+    textend end;
     textread t{pl, s};
     int result = PICK_OK;
     char line[LINEIN_MAX + 1];
@@ -160,7 +160,7 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
         if (linein_next(*in, line) == 0) break;
         bool header;
         char* text;
-        if (!list_number(count, line, &header, &text, &end)) continue;
+        if (!text_number(count, line, &header, &text, &end)) continue;
         if (end.what == BLOCK_ENTRY && !take_open(t)) {
             result = PICK_NOMEM;
             break;
@@ -180,12 +180,12 @@ int read_text(picklist& pl, const runsource& src, scratch& s) {
             s.dataflg[OPEN] = 0;
             t.open_at = at;
         }
-        const uint16_t bits = list_parse(line, text, s.tznsn[OPEN], s.tznkep[OPEN]);
+        const uint16_t bits = text_parse(line, text, s.tznsn[OPEN], s.tznkep[OPEN]);
         s.dataflg[OPEN] |= bits;
-        list_gave(count, bits);
+        text_gave(count, bits);
     }
     if (result == PICK_OK) {
-        list_finish(count, &end);
+        text_finish(count, &end);
         // The last entry is cut as if another header followed it.
         if (end.what == BLOCK_ENTRY && !take_open(t)) result = PICK_NOMEM;
     }

@@ -4,8 +4,8 @@
 
 #include "engine/mergeindex.h"
 #include "readers/bformat.h"
-#include "readers/listfile.h"
-#include "readers/listpass.h"
+#include "readers/textfiled.h"
+#include "readers/textpass.h"
 #include "readers/nasapass.h"
 #include "store/fieldbits.h"
 #include "store/ifile.h"
@@ -30,7 +30,7 @@ struct Start {
 
 // Too large for the stack, and one run at a time.
 Start start;
-listpass pass;
+textpass pass;
 nasapass npass;
 mergeindex index;
 // The scratch of the NASA run, for finish_nasa.
@@ -111,11 +111,11 @@ int nasa_windows(const runsource& src, int lo, int hi, int seed, scratch& s, Upd
 int text_filed(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
     back_to_start(s, rep);
     std::rewind(src.chan);
-    listfile filed;
-    if (listfile_read(filed, src.chan, s.igflag, s.elflag) < 0) return WINDOWS_NOMEM;
+    textfiled filed;
+    if (textfiled_read(filed, src.chan, s.igflag, s.elflag) < 0) return WINDOWS_NOMEM;
     for (size_t w = 0; w < filed.nwins; w++) {
         clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-        listfile_window(filed, static_cast<int>(w), s);
+        textfiled_window(filed, static_cast<int>(w), s);
         take_window(static_cast<int>(w), lo, hi, seed, s, rep, nullptr);
         if (w + 1 < filed.nwins && stop_asked(src)) return WINDOWS_QUIT;
     }
@@ -124,13 +124,13 @@ int text_filed(const runsource& src, int lo, int hi, int seed, scratch& s, UpdRe
 
 int text_windows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
     keep_start(s, rep);
-    listpass_start(pass, src.chan, s.igflag, s.elflag);
+    textpass_start(pass, src.chan, s.igflag, s.elflag);
     for (int w = 0;; w++) {
         clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-        int r = listpass_next(pass, s);
-        if (r == LISTPASS_BACK) return text_filed(src, lo, hi, seed, s, rep);
+        int r = textpass_next(pass, s);
+        if (r == TEXTPASS_BACK) return text_filed(src, lo, hi, seed, s, rep);
         take_window(w, lo, hi, seed, s, rep, nullptr);
-        if (r == LISTPASS_LAST) return WINDOWS_DONE;
+        if (r == TEXTPASS_LAST) return WINDOWS_DONE;
         if (stop_asked(src)) return WINDOWS_QUIT;
     }
 }
