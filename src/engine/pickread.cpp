@@ -4,6 +4,7 @@
 
 #include "engine/picklist.h"
 #include "engine/rdwindow.h"
+#include "platform/growblock.h"
 #include "platform/heap.h"
 #include "readers/bformat.h"
 #include "readers/blkstp.h"
@@ -60,15 +61,8 @@ pickrow row_of(const scratch& s, int k, int type) {
 }
 
 bool add_row(picklist& pl, const pickrow& r) {
-    if (pl.nrows == pl.cap) {
-        size_t ncap = pl.cap ? 2 * pl.cap : 1024;
-        auto* nb = static_cast<pickrow*>(zalloc(ncap * sizeof(pickrow)));
-        if (!nb) return false;
-        if (pl.rows) std::memcpy(static_cast<void*>(nb), pl.rows, pl.nrows * sizeof(pickrow));
-        zfree(pl.rows);
-        pl.rows = nb;
-        pl.cap = ncap;
-    }
+    constexpr size_t FIRST_ROWS = 1024;
+    if (!grow_block(pl.rows, pl.nrows, pl.cap, 1, FIRST_ROWS)) return false;
     pl.rows[pl.nrows++] = r;
     return true;
 }

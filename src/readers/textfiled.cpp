@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/growblock.h"
 #include "platform/heap.h"
 #include "readers/linein.h"
 #include "readers/textline.h"
@@ -11,27 +12,14 @@ namespace {
 // A record's head: length, text offset, slot, cut flag.
 constexpr size_t HEAD = 4;
 
-// Makes room for `need` more items in a block of `len` used out of `cap`,
-// doubling it. Returns false when memory runs out. zalloc's zero bytes are
-// empty items (an empty window).
-template <typename T>
-bool room(T*& block, size_t len, size_t& cap, size_t need) {
-    if (len + need <= cap) return true;
-    size_t ncap = cap ? cap : 16;
-    while (ncap < len + need) ncap *= 2;
-    T* nb = static_cast<T*>(zalloc(ncap * sizeof(T)));
-    if (!nb) return false;
-    if (block) std::memcpy(static_cast<void*>(nb), block, len * sizeof(T));
-    zfree(block);
-    block = nb;
-    cap = ncap;
-    return true;
-}
+// A window's first block of lines, and the first block of windows.
+constexpr size_t FIRST_ITEMS = 16;
 
 // Window w exists, with the windows before it (empty ones too).
 bool reach(textfiled& f, int w) {
     if (static_cast<size_t>(w) < f.have) return true;
-    if (!room(f.wins, f.have, f.cap, static_cast<size_t>(w + 1) - f.have)) return false;
+    // zalloc's zero bytes are empty windows.
+    if (!grow_block(f.wins, f.have, f.cap, static_cast<size_t>(w + 1) - f.have, FIRST_ITEMS)) return false;
     f.have = static_cast<size_t>(w) + 1;
     return true;
 }
@@ -41,7 +29,7 @@ bool file_line(textfiled& f, const char* line, const char* text, int entry, long
     if (!reach(f, w)) return false;
     textwin& win = f.wins[w];
     size_t len = std::strlen(line);
-    if (!room(win.bytes, win.len, win.cap, HEAD + len)) return false;
+    if (!grow_block(win.bytes, win.len, win.cap, HEAD + len, FIRST_ITEMS)) return false;
     unsigned char* r = win.bytes + win.len;
     r[0] = static_cast<unsigned char>(len);
     r[1] = static_cast<unsigned char>(text - line);
