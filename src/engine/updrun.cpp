@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/rdwindow.h"
 #include "platform/attrs.h"
 #include "store/ifile.h"
 #include "store/slots.h"
@@ -43,7 +42,7 @@ int reloadread(const runsource& src, scratch& s) {
     // with placeholder elements.
     s.notes = bnotes{};
     s.elflag = 1;
-    int r = rdwindow(src.chan, src.type, 0, s);
+    int r = src.format->ops->read_window(src.chan, s, 0);
     s.bsets = window_sets(s);
     if (r == 0 && window_given(s) == 0) return WINDOWS_EMPTY;
     if (r != 1) return r;

@@ -24,3 +24,6 @@ enum nasa_error {
 // but not one element set, the nasa_error of the first line refused, with
 // that line in s.errline.
 int rd_nasa(FILE* chan, scratch& s, int off);
+
+// Why the NASA reader refused a line, for its negative error err.
+const char* nasafault_what(int err);

@@ -15,13 +15,6 @@ cmenu mnmenu = {7,
                 "Select Action or 0 to exit",
                 &help_main_menu,
                 true};
-cmenu dtmenu = {2,
-                17,
-                {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""},
-                0,
-                "Select File format or 0 to exit",
-                &help_format_menu,
-                false};
 cmenu stmenu = {
     2,    4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit", &help_sort_menu,
     false};
