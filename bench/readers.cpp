@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "bulletins.h"
-#include "readers/textpass.h"
 #include "readers/nasapass.h"
 #include "readers/scratch.h"
+#include "readers/textpass.h"
 #include "store/slots.h"
 #include "store/tables.h"
 

@@ -6,10 +6,10 @@
 
 #include "fuzz_common.h"
 #include "readers/bnotes.h"
-#include "readers/textfiled.h"
-#include "readers/textpass.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
+#include "readers/textfiled.h"
+#include "readers/textpass.h"
 #include "support/scratch_window.h"
 
 namespace {

@@ -32,8 +32,8 @@ constexpr int PICK_FILTER_MAX = 24;
 // It owns the memory of its rows, which goes with it.
 struct picklist {
     const bformat* format = nullptr;  // the format the bulletin is read in
-    int slots = 0;            // how many picks the range takes, at most 100
-    pickrow* rows = nullptr;  // the bulletin's sets
+    int slots = 0;                    // how many picks the range takes, at most 100
+    pickrow* rows = nullptr;          // the bulletin's sets
     size_t nrows = 0;
     size_t cap = 0;
     int* shown = nullptr;  // the rows that pass the filter, in bulletin order

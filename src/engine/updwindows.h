@@ -15,8 +15,8 @@ enum : int {
 
 // The bulletin a run reads, and what its caller asks of it between windows.
 struct runsource {
-    FILE* chan;                      // open on the bulletin
-    const bformat* format;           // the row of the format table it is read in
+    FILE* chan;                         // open on the bulletin
+    const bformat* format;              // the row of the format table it is read in
     bool (*stop)(void* ctx) = nullptr;  // whether to stop now (SIGTERM, SIGHUP), asked with ctx; null: never
     void* ctx = nullptr;
 };

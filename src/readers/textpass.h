@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "readers/linein.h"
-#include "readers/textline.h"
 #include "readers/scratch.h"
+#include "readers/textline.h"
 #include "store/records.h"
 
 // A TEXT/AMSAT bulletin read once for all the windows of UPDATE: each call

@@ -201,6 +201,9 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
     }
 }
 
+// The stop of the screens' runs: a quit asked for (SIGTERM, say).
+bool quit_asked(void*) { return quitrequested(); }
+
 // A quit (SIGTERM, say) that is asked for once the loop has looked `after` times.
 struct QuitLater : ScriptConsole {
     int after = 0;
@@ -228,11 +231,11 @@ protected:
         restore(s);
         con.after = quit_after;
         Outcome want =
-            outcome(ref_updwindows(runsource{df.chan, type, [](void*) { return quitrequested(); }}, s.lo, s.hi, s.seed, rs, run_report));
+            outcome(ref_updwindows(runsource{df.chan, type, quit_asked}, s.lo, s.hi, s.seed, rs, run_report));
         restore(s);
         con.after = quit_after;
         std::rewind(df.chan);
-        Outcome got = outcome(updwindows(runsource{df.chan, type, [](void*) { return quitrequested(); }}, s.lo, s.hi, s.seed, rs, run_report));
+        Outcome got = outcome(updwindows(runsource{df.chan, type, quit_asked}, s.lo, s.hi, s.seed, rs, run_report));
         EXPECT_TRUE(same(want, got));
         runs++;
     }
@@ -283,8 +286,7 @@ TEST_F(OnePass, RealSamplesInBothFormats) {
         {"sample-150.tle", text_format(), 450},      {"sample-amsat-30.txt", nasa_format(), 420},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " as format " + c.type->name + ", lines " +
-                     std::to_string(c.lines));
+        SCOPED_TRACE(std::string(c.file) + " as format " + c.type->name + ", lines " + std::to_string(c.lines));
         std::string text = join_lines(repeat_lines(sample_text(c.file), c.lines));
         ASSERT_FALSE(text.empty()) << "no sample " << c.file << " in " ORBMEND_DATA_DIR;
         for (int n = 0; n < 6; n++) compare_random(text, c.type, rng);
@@ -405,7 +407,9 @@ TEST_F(OnePass, StopIsAskedWithItsContext) {
 // as they were.
 TEST_F(OnePass, FilingWithoutMemoryChangesNothing) {
     std::string text;
-    for (int n = 0; n < 150; n++) text += "Sat #" + std::to_string(n) + " Name: S" + std::to_string(n) + "\nInclination: 1\n";
+    for (int n = 0; n < 150; n++) {
+        text += "Sat #" + std::to_string(n) + " Name: S" + std::to_string(n) + "\nInclination: 1\n";
+    }
     text += "Sat #5 Name: BACK\nInclination: 2\n";
     write_file(dir.file("bulletin.txt"), text);
     FILE* f = std::fopen(dir.file("bulletin.txt").c_str(), "r");

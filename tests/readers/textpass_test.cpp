@@ -14,9 +14,9 @@
 
 #include "platform/heap.h"
 #include "readers/bnotes.h"
-#include "readers/textfiled.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
+#include "readers/textfiled.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
