@@ -51,16 +51,10 @@ void back_to_start(windowrun& r) {
     r.s.notes = r.start.notes;
 }
 
-// Reads the elements of entry k that the pass left for later.
-void finish_entry(void* ctx, int k) {
-    windowrun& r = *static_cast<windowrun*>(ctx);
-    r.ops.pass_finish(r.pass, k, r.s);
-}
-
 // The scratch tables keep the last window merged, whole.
 void finish_all(windowrun& r) {
     if (!r.ops.pass_finish) return;
-    for (int k = 0; k < NSLOTS; k++) finish_entry(&r, k);
+    for (int k = 0; k < NSLOTS; k++) r.ops.pass_finish(r.pass, k);
 }
 
 // Window w, just read into the scratch tables: counted, seeded into the range
@@ -70,14 +64,13 @@ void take_window(windowrun& r, int w) {
     scratch& s = r.s;
     r.rep.sets += window_sets(s);
     r.rep.given += window_given(s);
-    void (*finish)(void*, int) = r.ops.pass_finish ? finish_entry : nullptr;
     if (w == 0) {
         if (r.seed) finish_all(r);
         // Seeding from the bulletin itself, not from what an earlier command left in the scratch tables.
         if (r.seed && seed_range(r.lo, r.hi, s, r.rep)) mark_pair_changed();
         mergeindex_build(r.index, znsn, r.lo, r.hi, r.rep);
     }
-    if (mergeindex_merge(r.index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, r.rep, finish, &r) > 0) {
+    if (mergeindex_merge(r.index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, r.rep, r.ops.pass_finish, r.pass) > 0) {
         mark_pair_changed();
     }
 }

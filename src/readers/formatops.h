@@ -64,10 +64,10 @@ struct formatops {
     void* (*pass_open)(FILE* chan, const scratch& s);
     int (*pass_next)(void* pass, scratch& s);
     void (*pass_close)(void* pass);
-    // Completes entry k of the window just read into s where the pass left
-    // its numbers for later, for the entries that meet a slot; null when a
-    // window comes whole.
-    void (*pass_finish)(void* pass, int k, scratch& s);
+    // Completes entry k of the window that pass_next just read where it left
+    // the entry's numbers for later, for the entries that meet a slot; null
+    // when a window comes whole.
+    void (*pass_finish)(void* pass, int k);
 
     // Lists every set of the bulletin from the stream's position into `sink`,
     // in bulletin order, each read as RELOAD i reads it (the tables of s are

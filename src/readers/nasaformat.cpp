@@ -19,20 +19,34 @@ int recognise(FILE* chan) {
     return sign == SIGN_NONE ? SCORE_FALLBACK : SCORE_NO;
 }
 
-// The pass is large (a block of the file, the lines of a window's sets), and
-// one run at a time: a bulletin is read without a heap allocation.
-nasapass run;
+// One run of the pass, and the Kep table of the window it read last, where
+// the numbers left for later go. Large (a block of the file, the lines of a
+// window's sets), and one run at a time: a bulletin is read without a heap
+// allocation.
+struct nasarun {
+    nasapass p;
+    kepfile* kep;
+};
+nasarun run;
 
 void* pass_open(FILE* chan, const scratch&) {
-    nasapass_start(run, chan);
+    nasapass_start(run.p, chan);
+    run.kep = nullptr;
     return &run;
 }
 
-int pass_next(void* pass, scratch& s) { return nasapass_next(*static_cast<nasapass*>(pass), s); }
+int pass_next(void* pass, scratch& s) {
+    nasarun& r = *static_cast<nasarun*>(pass);
+    r.kep = s.tznkep;
+    return nasapass_next(r.p, s);
+}
 
 void pass_close(void*) {}
 
-void pass_finish(void* pass, int k, scratch& s) { nasapass_finish(*static_cast<nasapass*>(pass), k, s.tznkep); }
+void pass_finish(void* pass, int k) {
+    nasarun& r = *static_cast<nasarun*>(pass);
+    nasapass_finish(r.p, k, r.kep);
+}
 
 // The sets through the reader of the one pass, window after window; only the
 // epoch of each set's numbers is read.
