@@ -11,10 +11,10 @@
 #include <cstdio>
 
 #include "bulletins.h"
-#include "engine/rdwindow.h"
 #include "engine/updreport.h"
 #include "engine/updwindows.h"
 #include "platform/attrs.h"
+#include "readers/formats.h"
 #include "readers/rd_nasa.h"
 #include "readers/scratch.h"
 #include "store/ifile.h"
@@ -57,7 +57,7 @@ long rss_now_kb() {
             run.start_rss_kb = rss_now_kb();
             auto t0 = std::chrono::steady_clock::now();
             std::rewind(df.chan);
-            run.result = updwindows(runsource{df.chan, FORMAT_NASA, nullptr}, 0, NSLOTS - 1, 0, rs, report);
+            run.result = updwindows(runsource{df.chan, format_named("nasa")}, 0, NSLOTS - 1, 0, rs, report);
             run.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
     }

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "bulletins.h"
-#include "readers/listpass.h"
 #include "readers/nasapass.h"
 #include "readers/scratch.h"
+#include "readers/textpass.h"
 #include "store/slots.h"
 #include "store/tables.h"
 
@@ -21,7 +21,7 @@ scratch rs;
 constexpr long ENTRIES = 30000;
 
 nasapass npass;
-listpass lpass;
+textpass lpass;
 
 // One pass over the bulletin; returns its entries, or -1 when it is not read whole.
 long read_nasa(FILE* f) {
@@ -43,12 +43,12 @@ long read_nasa(FILE* f) {
 
 long read_amsat(FILE* f) {
     std::rewind(f);
-    listpass_start(lpass, f, rs.igflag, rs.elflag);
+    textpass_start(lpass, f, rs.igflag, rs.elflag);
     long entries = 0;
-    for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
+    for (int r = TEXTPASS_MORE; r == TEXTPASS_MORE;) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
-        r = listpass_next(lpass, rs);
-        if (r == LISTPASS_BACK) return -1;
+        r = textpass_next(lpass, rs);
+        if (r == TEXTPASS_BACK) return -1;
         for (uint16_t m : rs.dataflg) entries += m != 0;
         benchmark::DoNotOptimize(rs.tznkep);
     }

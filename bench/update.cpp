@@ -11,10 +11,10 @@
 #include <cstdio>
 
 #include "bulletins.h"
-#include "engine/rdwindow.h"
 #include "engine/updreport.h"
 #include "engine/updwindows.h"
 #include "platform/attrs.h"
+#include "readers/formats.h"
 #include "readers/scratch.h"
 #include "store/ifile.h"
 #include "store/slots.h"
@@ -41,14 +41,14 @@ namespace {
 constexpr long ENTRIES = 30000;
 
 // The working set names the bulletin's first 100 satellites, as after a RELOAD.
-void load_working_set(int type) {
+void load_working_set(const bformat* type) {
     std::rewind(df.chan);
     clrzn(znsn, znkep, 0, NSLOTS - 1);
     report_start(report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
     updwindows(runsource{df.chan, type, nullptr}, 0, NSLOTS - 1, 1, rs, report);
 }
 
-void run_update(benchmark::State& state, const bench::Sample& sample, int type) {
+void run_update(benchmark::State& state, const bench::Sample& sample, const bformat* type) {
     bench::BulletinFile file(sample, ENTRIES);
     if (!file.why().empty()) {
         state.SkipWithError(file.why().c_str());
@@ -95,8 +95,8 @@ void run_update(benchmark::State& state, const bench::Sample& sample, int type) 
     if (worst > 0) state.SkipWithError("an UPDATE allocated on the heap");
 }
 
-void BM_UpdateNasa(benchmark::State& s) { run_update(s, bench::NASA_SAMPLE, FORMAT_NASA); }
-void BM_UpdateAmsat(benchmark::State& s) { run_update(s, bench::AMSAT_SAMPLE, FORMAT_TEXT); }
+void BM_UpdateNasa(benchmark::State& s) { run_update(s, bench::NASA_SAMPLE, format_named("nasa")); }
+void BM_UpdateAmsat(benchmark::State& s) { run_update(s, bench::AMSAT_SAMPLE, format_named("amsat")); }
 
 }  // namespace
 

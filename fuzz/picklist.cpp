@@ -6,7 +6,7 @@
 #include "engine/picklist.h"
 #include "engine/updrun.h"
 #include "fuzz_common.h"
-#include "readers/bformat.h"
+#include "readers/formats.h"
 #include "readers/scratch.h"
 #include "store/fieldbits.h"
 
@@ -22,7 +22,7 @@ constexpr int COMPARED = NSLOTS - 1;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const int type = size > 0 && (data[0] & 1) ? FORMAT_TEXT : FORMAT_NASA;
+    const bformat* type = &FORMATS[size > 0 ? data[0] % NFORMATS : 0];
     if (size > 0) data++, size--;
     FuzzStream s(data, size);
     if (!s.f) return 0;

@@ -14,12 +14,12 @@
 #include "engine/listzn.h"
 #include "engine/picklist.h"
 #include "engine/pickselect.h"
-#include "engine/rdwindow.h"
 #include "engine/updrun.h"
 #include "platform/regfile.h"
 #include "platform/shown.h"
 #include "platform/spool.h"
-#include "readers/bformat.h"
+#include "readers/formats.h"
+#include "readers/rd_nasa.h"
 #include "shell/getrange.h"
 #include "shell/header.h"
 #include "store/ifile.h"
@@ -74,8 +74,7 @@ int open_bulletin() {
 // bulletin's lines show, as the format menu opens on it. Nothing stops a
 // batch run between windows.
 runsource bulletin_source(const batchrun& run) {
-    int type = run.format != FORMAT_AUTO ? run.format : bulletin_format(df.chan);
-    return runsource{df.chan, type, nullptr};
+    return runsource{df.chan, run.format ? run.format : format_guess(df.chan)};
 }
 
 // The bulletin, read to its end or not: a format error (its line in

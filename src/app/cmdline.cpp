@@ -69,18 +69,17 @@ void take_select(batchrun& batch, const char* name) {
     std::strcpy(batch.select, name);
 }
 
+// A format of the format table by its name, or "auto" for the one the bulletin shows.
 void take_format(batchrun& batch, const char* name) {
-    const struct {
-        const char* name;
-        int format;
-    } formats[] = {{"auto", FORMAT_AUTO}, {"nasa", FORMAT_NASA}, {"amsat", FORMAT_TEXT}};
-    for (auto& f : formats) {
-        if (std::strcmp(name, f.name) == 0) {
-            batch.format = f.format;
-            return;
-        }
+    if (std::strcmp(name, "auto") == 0) {
+        batch.format = nullptr;
+        return;
     }
-    misuse("--format takes nasa, amsat or auto");
+    batch.format = format_named(name);
+    if (batch.format) return;
+    std::string what = "--format takes ";
+    for (size_t i = 0; i < NFORMATS; i++) what += std::string(FORMATS[i].name) + (i + 1 < NFORMATS ? ", " : " or auto");
+    misuse(what.c_str());
 }
 
 // The options: a new one is a row here and, unless it asks for a batch
@@ -205,7 +204,7 @@ void check_batch_names(const std::vector<char*>& names) {
 std::span<const cmdoption> cmdoptions() { return OPTIONS; }
 
 batchrun cmdline(int argc, char** argv) {
-    batchrun batch{BATCH_NONE, "0-99", FORMAT_AUTO, false};
+    batchrun batch{BATCH_NONE, "0-99", nullptr, false};
     // The screen's command line: "+", options stand before the names only, so
     // a later "-x" is a name. A batch command's: "-", options stand anywhere
     // (each name comes back in its turn, as 1), as other commands take them.

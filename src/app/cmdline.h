@@ -2,14 +2,11 @@
 #include <cstddef>
 #include <span>
 
-#include "readers/bformat.h"
+#include "readers/formats.h"
 
 // What the command line asks for besides the file names: the full-screen
 // program, or one command run without a screen (batch mode).
 enum BatchMode : int { BATCH_NONE, BATCH_UPDATE, BATCH_RELOAD, BATCH_LIST };
-
-// The bulletin format a batch command reads; 0 lets the bulletin tell.
-enum : int { FORMAT_AUTO = 0 };
 
 // The longest range text a batch command takes, as the range prompt's buffer.
 enum : size_t { BATCH_RANGE_MAX = 80 };
@@ -17,7 +14,7 @@ enum : size_t { BATCH_RANGE_MAX = 80 };
 struct batchrun {
     BatchMode mode;
     char range[BATCH_RANGE_MAX + 1];  // as typed at the range prompt, "0-99" by default
-    int format;                       // FORMAT_AUTO, FORMAT_NASA or FORMAT_TEXT
+    const bformat* format;            // the format a batch command reads; null lets the bulletin tell
     bool dry_run;                     // report, but write nothing
     char select[65] = "";             // --reload: the file of the objects wanted; empty for none
 };

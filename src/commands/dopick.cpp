@@ -10,12 +10,11 @@
 #include "platform/attrs.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "readers/bformat.h"
+#include "shell/formatmenu.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
 #include "shell/help.h"
 #include "shell/loadzn.h"
-#include "shell/menu.h"
 #include "shell/msgline.h"
 #include "shell/pdone.h"
 #include "store/ifile.h"
@@ -158,14 +157,14 @@ int dopick(session& sess) {
     const int slots = slot_range(a, b, &lo, &hi) ? hi - lo + 1 : 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return 0;
     clrscr();
-    const int type = mselectat(&dtmenu, bulletin_format(df.chan));
-    if (type == 0) return 0;
+    const bformat* format = askformat(df.chan);
+    if (!format) return 0;
     // The slot column needs the working set; the status word stands while the bulletin is read.
     if (loadzn(1) < 0) return 0;
     statusword("Reading...");
     present();
     picklist pl;
-    const runsource src{df.chan, type, quitrequested};
+    const runsource src{df.chan, format, [](void*) { return quitrequested(); }};
     const int r = picklist_read(pl, src, slots, s);
     // Asked to end: nothing has changed, and the main loop's next key read goes to the exit routine.
     if (r == PICK_QUIT) return 0;

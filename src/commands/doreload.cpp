@@ -7,12 +7,11 @@
 #include "engine/updrun.h"
 #include "files/znfopen.h"
 #include "platform/console.h"
-#include "readers/bformat.h"
+#include "shell/formatmenu.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
 #include "shell/help.h"
 #include "shell/loadzn.h"
-#include "shell/menu.h"
 #include "shell/pdone.h"
 #include "store/ifile.h"
 #include "store/slots.h"
@@ -29,8 +28,8 @@ UpdReport doreload(session& sess) {
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return UpdReport{};
     clrscr();
-    int type = mselectat(&dtmenu, bulletin_format(df.chan));
-    if (type == 0) return UpdReport{};
+    const bformat* format = askformat(df.chan);
+    if (!format) return UpdReport{};
 
     // The status word and the names as they were stand while the bulletin is read.
     clrscr();
@@ -38,7 +37,7 @@ UpdReport doreload(session& sess) {
     if (loadzn(1) < 0) return UpdReport{};
     gridzn(znsn, 0);
     present();
-    int err = reloadread(runsource{df.chan, type, quitrequested}, s);
+    int err = reloadread(runsource{df.chan, format, [](void*) { return quitrequested(); }}, s);
     if (err < 0) {
         nasafault(err, s.errline);
         pdone();

@@ -5,12 +5,11 @@
 #include "files/znfopen.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
-#include "readers/bformat.h"
+#include "shell/formatmenu.h"
 #include "shell/getrange.h"
 #include "shell/grid.h"
 #include "shell/help.h"
 #include "shell/loadzn.h"
-#include "shell/menu.h"
 #include "shell/msgline.h"
 #include "shell/pdone.h"
 #include "store/ifile.h"
@@ -27,8 +26,8 @@ UpdReport doupdate(session& sess) {
     s.igflag = 0;
     if (znfopen(&df, "rt", "Keplerian Data") < 0) return UpdReport{};
     clrscr();
-    int type = mselectat(&dtmenu, bulletin_format(df.chan));
-    if (type == 0) return UpdReport{};
+    const bformat* format = askformat(df.chan);
+    if (!format) return UpdReport{};
 
     int seed = loadzn(0);
     if (seed < 0) return UpdReport{};
@@ -39,7 +38,7 @@ UpdReport doupdate(session& sess) {
 
     int lo, hi;
     slot_range(umin, umax, &lo, &hi);
-    const UpdReport rep = updatezn(runsource{df.chan, type, quitrequested}, lo, hi, seed, s);
+    const UpdReport rep = updatezn(runsource{df.chan, format, [](void*) { return quitrequested(); }}, lo, hi, seed, s);
     // Asked to end: the main loop's next key read goes to the exit routine, which saves.
     if (rep.end == WINDOWS_QUIT) return rep;
     if (rep.end == WINDOWS_EMPTY) {

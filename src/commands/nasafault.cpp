@@ -1,8 +1,8 @@
 #include "commands/nasafault.h"
 
-#include "engine/rdwindow.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
+#include "readers/rd_nasa.h"
 #include "shell/grid.h"
 #include "shell/msgline.h"
 

@@ -9,4 +9,5 @@
 // With `shown` non-zero every byte of the text fields that is not printable
 // ASCII is written as '?', for a stream that may be a terminal. Returns the
 // number of slots written.
+// listzn: list the Zenora slots; snbase, kbase: the bases of the name and Kep tables.
 int listzn(const sat_name* snbase, const kepfile* kbase, int st, int end, FILE* chan, int shown = 0);

@@ -24,6 +24,7 @@ enum PairResult : int {
 //   block) and whose epoch is earlier than the slot's.
 // - A pairing copies the fields that the mask names (the name never).
 // The pair is tallied in st (pairings, changed, conflict, older).
+// tsn, tk: the target's (the slot's) name and Kep record; fsn, fk: those of the entry it is filled from.
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
                       SlotReport& st);
 

@@ -52,7 +52,7 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
 }
 
 int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat_name* fsn, const kepfile* fk,
-                     const uint16_t* masks, UpdReport& rep, void (*finish)(int j)) {
+                     const uint16_t* masks, UpdReport& rep, void (*finish)(void* ctx, int j), void* ctx) {
     int changed = 0;
     // The entry a slot was last offered, so that a slot found by both name and number meets it once.
     int met[NSLOTS];
@@ -62,7 +62,7 @@ int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat
         if (met[i] == j) return;
         met[i] = j;
         if (finish && finished != j) {
-            finish(j);
+            finish(ctx, j);
             finished = j;
         }
         if (merge_pair(tsn[i], tk[i], rep.slot[i].id, fsn[j], fk[j], masks[j], rep.slot[i]) == PAIR_CHANGED) {

@@ -31,9 +31,9 @@ constexpr int PICK_FILTER_MAX = 24;
 
 // It owns the memory of its rows, which goes with it.
 struct picklist {
-    int type = 0;             // FORMAT_NASA or FORMAT_TEXT
-    int slots = 0;            // how many picks the range takes, at most 100
-    pickrow* rows = nullptr;  // the bulletin's sets
+    const bformat* format = nullptr;  // the format the bulletin is read in
+    int slots = 0;                    // how many picks the range takes, at most 100
+    pickrow* rows = nullptr;          // the bulletin's sets
     size_t nrows = 0;
     size_t cap = 0;
     int* shown = nullptr;  // the rows that pass the filter, in bulletin order
@@ -48,14 +48,14 @@ struct picklist {
     ~picklist();
 };
 
-// How a read of the list or of the picks ended, besides the NASA reader's
-// negative errors.
+// How a read of the list or of the picks ended, besides the format's
+// negative errors. They are the values the formats' reads give.
 enum : int {
-    PICK_OK = 0,
-    PICK_QUIT = 1,        // a stop was asked for
-    PICK_NOMEM = 2,       // not enough memory for the list
-    PICK_UNSEEKABLE = 3,  // the bulletin cannot be read again from a place (a pipe)
-    PICK_CHANGED = 4,     // a set read again is not the one listed: the bulletin changed
+    PICK_OK = SETS_OK,
+    PICK_QUIT = SETS_STOPPED,           // a stop was asked for
+    PICK_NOMEM = SETS_NOMEM,            // not enough memory for the list
+    PICK_UNSEEKABLE = SETS_UNSEEKABLE,  // the bulletin cannot be read again from a place (a pipe)
+    PICK_CHANGED = SETS_CHANGED,        // a set read again is not the one listed: the bulletin changed
 };
 
 // Reads every set of the bulletin of src (from the stream's current
@@ -63,7 +63,7 @@ enum : int {
 // and every row shown, nothing picked. A TEXT/AMSAT bulletin's entries are
 // taken in file order, whatever their "#" numbers. The reader's notes go to
 // s.notes; s's tables are used for the read. Returns PICK_OK, another PICK_
-// value, or the NASA reader's negative error (its line in s.errline).
+// value, or the format's negative error (its line in s.errline).
 int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s);
 
 // Gives each row the first slot of the name table sn whose catalogue number

@@ -3,26 +3,14 @@
 #include <cstring>
 
 #include "engine/picklist.h"
-#include "engine/rdwindow.h"
+#include "platform/growblock.h"
 #include "platform/heap.h"
-#include "readers/bformat.h"
 #include "readers/blkstp.h"
 #include "readers/catno.h"
-#include "readers/daynum.h"
-#include "readers/linein.h"
-#include "readers/listline.h"
-#include "readers/nasapass.h"
 #include "store/fieldbits.h"
 #include "store/slots.h"
 
 namespace {
-
-// The epoch of line 1: its columns 19 to 32.
-constexpr size_t EPOCH_COL = 18;
-constexpr size_t EPOCH_LEN = 14;
-
-// A stop is asked about once for this many TEXT/AMSAT entries.
-constexpr int STOP_EVERY = 128;
 
 // The texts of a row from a set as the reader gave it: its name when it
 // gave one, and the first word of its id when it gave that.
@@ -44,15 +32,15 @@ void row_texts(pickrow& r, const sat_name& sn, bool named, bool numbered) {
     if (catno(sid, &id)) r.id = id;
 }
 
-// The row of entry k of a window as a reader filled it; NASA sets always
-// carry a name (a two-line set's "?????") and an id.
-pickrow row_of(const scratch& s, int k, int type) {
+// The row of entry k of a window as a reader filled it; the sets of a
+// format of whole sets always carry a name (a NASA two-line set's "?????"),
+// an id and an epoch.
+pickrow row_of(const scratch& s, int k, bool whole) {
     pickrow r{};
     const uint16_t mask = s.dataflg[k];
-    const bool nasa = type == FORMAT_NASA;
     r.named = mask & DF_NAME;
-    row_texts(r, s.tznsn[k], nasa || r.named, nasa || (mask & DF_SID));
-    r.dated = nasa || (mask & DF_ETIME);
+    row_texts(r, s.tznsn[k], whole || r.named, whole || (mask & DF_SID));
+    r.dated = whole || (mask & DF_ETIME);
     r.epoch = r.dated ? s.tznkep[k].etime : 0.0;
     r.pick = -1;
     r.slot = -1;
@@ -60,142 +48,26 @@ pickrow row_of(const scratch& s, int k, int type) {
 }
 
 bool add_row(picklist& pl, const pickrow& r) {
-    if (pl.nrows == pl.cap) {
-        size_t ncap = pl.cap ? 2 * pl.cap : 1024;
-        auto* nb = static_cast<pickrow*>(zalloc(ncap * sizeof(pickrow)));
-        if (!nb) return false;
-        if (pl.rows) std::memcpy(static_cast<void*>(nb), pl.rows, pl.nrows * sizeof(pickrow));
-        zfree(pl.rows);
-        pl.rows = nb;
-        pl.cap = ncap;
-    }
+    constexpr size_t FIRST_ROWS = 1024;
+    if (!grow_block(pl.rows, pl.nrows, pl.cap, 1, FIRST_ROWS)) return false;
     pl.rows[pl.nrows++] = r;
     return true;
 }
 
-// A NASA bulletin through the reader of UPDATE's one pass, window after
-// window; only the epoch of each set's numbers is read.
-int read_nasa(picklist& pl, const runsource& src, scratch& s) {
-    auto* p = static_cast<nasapass*>(zalloc(sizeof(nasapass)));
-    if (!p) return PICK_NOMEM;
-    nasapass_start(*p, src.chan);
-    int result = PICK_OK;
-    for (;;) {
-        int r = nasapass_next(*p, s);
-        if (r < 0) {
-            result = r;
-            break;
-        }
-        for (int k = 0; k < NSLOTS && s.dataflg[k] != 0 && result == PICK_OK; k++) {
-            const tleline& l1 = p->lines[k][0];
-            epochdate_n(l1.len > EPOCH_COL ? l1.text + EPOCH_COL : "", EPOCH_LEN, &s.tznkep[k].etime);
-            pickrow row = row_of(s, k, FORMAT_NASA);
-            row.offset = l1.off;
-            if (row.offset < 0) result = PICK_UNSEEKABLE;
-            if (result == PICK_OK && !add_row(pl, row)) result = PICK_NOMEM;
-        }
-        if (result != PICK_OK || r == 0) break;
-        if (src.stop && src.stop()) {
-            result = PICK_QUIT;
-            break;
-        }
-    }
-    zfree(p);
-    return result;
-}
-
-// The TEXT/AMSAT entries being read: the open block in slot OPEN of the
-// scratch tables, and the last entry in slot LAST. A header line cuts the
-// last entry, as the reader cuts it (list_cut), so that entry's row waits
-// until a later entry makes another the last.
-constexpr int OPEN = 0;
-constexpr int LAST = 1;
-
-struct textread {
+// The list being read: where the format's sets go.
+struct listing {
     picklist& pl;
-    scratch& s;
-    long long open_at = -1;
-    long long last_at = -1;
-    bool have_last = false;
+    const runsource& src;
 };
 
-// An entry whose lines gave no field is no set: RELOAD would leave a placeholder for it.
-bool add_last(textread& t) {
-    if (!t.have_last || t.s.dataflg[LAST] == 0) return true;
-    pickrow row = row_of(t.s, LAST, FORMAT_TEXT);
-    row.offset = t.last_at;
-    return add_row(t.pl, row);
+bool take_row(void* ctx, const scratch& s, int k, long long offset) {
+    listing& l = *static_cast<listing*>(ctx);
+    pickrow row = row_of(s, k, l.pl.format->ops->whole_sets);
+    row.offset = offset;
+    return add_row(l.pl, row);
 }
 
-// The open block proved an entry: it becomes the last one.
-bool take_open(textread& t) {
-    if (!add_last(t)) return false;
-    t.s.tznsn[LAST] = t.s.tznsn[OPEN];
-    t.s.tznkep[LAST] = t.s.tznkep[OPEN];
-    t.s.dataflg[LAST] = t.s.dataflg[OPEN];
-    t.last_at = t.open_at;
-    t.have_last = true;
-    return true;
-}
-
-void cut_last(textread& t) {
-    if (t.have_last) list_cut(t.s.tznsn[LAST], t.s.dataflg[LAST]);
-}
-
-// A TEXT/AMSAT bulletin line by line, its entries in file order as RELOAD i
-// numbers them, each parsed as the reader parses it; a block that proves no
-// entry (a mail header, a note) is dropped as the reader drops it.
-int read_text(picklist& pl, const runsource& src, scratch& s) {
-    auto* in = static_cast<linein*>(zalloc(sizeof(linein)));
-    if (!in) return PICK_NOMEM;
-    linein_start(*in, src.chan);
-    listcount count;
-    listcount_start(count, 1, 1);
-    listend end;
-    textread t{pl, s};
-    int result = PICK_OK;
-    char line[LINEIN_MAX + 1];
-    for (;;) {
-        long long at = linein_tell(*in);
-        if (linein_next(*in, line) == 0) break;
-        bool header;
-        char* text;
-        if (!list_number(count, line, &header, &text, &end)) continue;
-        if (end.what == BLOCK_ENTRY && !take_open(t)) {
-            result = PICK_NOMEM;
-            break;
-        }
-        if (header) cut_last(t);
-        if (count.entry < 0) continue;
-        if (end.begins) {
-            if (at < 0) {
-                result = PICK_UNSEEKABLE;
-                break;
-            }
-            if (src.stop && count.entry % STOP_EVERY == 0 && src.stop()) {
-                result = PICK_QUIT;
-                break;
-            }
-            clrzn(s.tznsn, s.tznkep, OPEN, OPEN);
-            s.dataflg[OPEN] = 0;
-            t.open_at = at;
-        }
-        const uint16_t bits = list_parse(line, text, s.tznsn[OPEN], s.tznkep[OPEN]);
-        s.dataflg[OPEN] |= bits;
-        list_gave(count, bits);
-    }
-    if (result == PICK_OK) {
-        list_finish(count, &end);
-        // The last entry is cut as if another header followed it.
-        if (end.what == BLOCK_ENTRY && !take_open(t)) result = PICK_NOMEM;
-    }
-    if (result == PICK_OK) {
-        cut_last(t);
-        if (!add_last(t)) result = PICK_NOMEM;
-    }
-    zfree(in);
-    return result;
-}
+bool stop_listing(void* ctx) { return stop_asked(static_cast<listing*>(ctx)->src); }
 
 void release(picklist& pl) {
     zfree(pl.rows);
@@ -206,12 +78,12 @@ void release(picklist& pl) {
 }
 
 // Whether the set read again into entry 0 of s is the one the row lists.
-bool same_set(const pickrow& want, const scratch& s, int type) {
-    const pickrow got = row_of(s, 0, type);
+bool same_set(const pickrow& want, const scratch& s, const formatops& ops) {
+    const pickrow got = row_of(s, 0, ops.whole_sets);
     if (std::strcmp(got.catno, want.catno) != 0 || got.dated != want.dated) return false;
     if (got.dated && std::memcmp(&got.epoch, &want.epoch, sizeof got.epoch) != 0) return false;
-    // A NASA set read from its line 1 lacks the name line: the row keeps that name.
-    return type == FORMAT_NASA || (got.named == want.named && std::strcmp(got.name, want.name) == 0);
+    // A set read again without its name: the row keeps that name.
+    return !ops.rereads_names || (got.named == want.named && std::strcmp(got.name, want.name) == 0);
 }
 
 }  // namespace
@@ -220,12 +92,14 @@ picklist::~picklist() { release(*this); }
 
 int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
     release(pl);
-    pl.type = src.type;
+    pl.format = src.format;
     pl.slots = slots < 0 ? 0 : slots > NSLOTS ? NSLOTS : slots;
     pl.npicks = 0;
     pl.filter[0] = '\0';
     s.notes = bnotes{};
-    int r = src.type == FORMAT_NASA ? read_nasa(pl, src, s) : read_text(pl, src, s);
+    listing l{pl, src};
+    const setsink sink{&l, take_row, src.stop ? stop_listing : nullptr};
+    int r = src.format->ops->list_sets(src.chan, s, sink);
     if (r == PICK_OK && pl.nrows > 0) {
         pl.shown = static_cast<int*>(zalloc(pl.nrows * sizeof(int)));
         if (!pl.shown) r = PICK_NOMEM;
@@ -250,22 +124,23 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
     // RELOAD's report counts the sets of the whole bulletin.
     out.bsets = static_cast<long>(pl.nrows);
     if (n > NSLOTS) n = NSLOTS;
+    const formatops& ops = *pl.format->ops;
     for (int k = 0; k < n; k++) {
         const pickrow& want = pl.rows[rows[k]];
-        if (std::fseek(src.chan, static_cast<long>(want.offset), SEEK_SET) != 0) return PICK_UNSEEKABLE;
         one.tznsn[0] = out.tznsn[k];
         one.tznkep[0] = out.tznkep[k];
         clrzn(one.tznsn, one.tznkep, 0, NSLOTS - 1);
         one.igflag = 1;
         one.elflag = 1;
         one.notes = bnotes{};
-        if (rdwindow(src.chan, pl.type, 0, one) < 0 || one.dataflg[0] == 0) return PICK_CHANGED;
-        if (!same_set(want, one, pl.type)) return PICK_CHANGED;
+        const int got = ops.read_set(src.chan, want.offset, one);
+        if (got != SETS_OK) return got;
+        if (!same_set(want, one, ops)) return PICK_CHANGED;
         out.tznsn[k] = one.tznsn[0];
         out.tznkep[k] = one.tznkep[0];
         out.dataflg[k] = one.dataflg[0];
-        // The name line is not read again; its name as the reader stored it, zero bytes after it.
-        if (pl.type == FORMAT_NASA && want.named) {
+        // The name is not read again; its name as the reader stored it, zero bytes after it.
+        if (!ops.rereads_names && want.named) {
             std::memcpy(out.tznsn[k].name, want.name, sizeof want.name);
             out.dataflg[k] |= DF_NAME;
         }

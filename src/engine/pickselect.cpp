@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/growblock.h"
 #include "platform/heap.h"
 #include "readers/blkstp.h"
 #include "readers/catno.h"
@@ -45,15 +46,8 @@ bool number_line(const char* text, long* id) {
 }
 
 bool add_want(selectfile& f, const selectwant& w) {
-    if (f.n == f.cap) {
-        size_t ncap = f.cap ? 2 * f.cap : 64;
-        auto* nb = static_cast<selectwant*>(zalloc(ncap * sizeof(selectwant)));
-        if (!nb) return false;
-        if (f.want) std::memcpy(static_cast<void*>(nb), f.want, f.n * sizeof(selectwant));
-        zfree(f.want);
-        f.want = nb;
-        f.cap = ncap;
-    }
+    constexpr size_t FIRST_WANTS = 64;
+    if (!grow_block(f.want, f.n, f.cap, 1, FIRST_WANTS)) return false;
     f.want[f.n++] = w;
     return true;
 }

@@ -10,6 +10,7 @@ enum : int { SORT_NAME = 1, SORT_ID = 2 };
 // keep their order (reversed with the rest when rflag is set). The names of
 // the range lose their trailing white space first. Returns the number of
 // slots in the range.
+// sortzn: sort the Zenora slots; smin, smax: the range's ends; rflag: the reverse flag.
 int sortzn(sat_name* sn, kepfile* kep, int smin, int smax, int field, int rflag);
 
 // Sets the colour marks update[] of slots smin..smax (as above) of a table
@@ -18,4 +19,5 @@ int sortzn(sat_name* sn, kepfile* kep, int smin, int smax, int field, int rflag)
 // ATTR_CONFLICT when its name (case ignored) or its catalogue number is shared
 // with another slot of the range, ATTR_NORMAL for the others. Returns the
 // number of slots marked ATTR_BRIGHT or ATTR_CONFLICT.
+// markzn: mark the Zenora slots.
 int markzn(const sat_name* sn, int smin, int smax);

@@ -3,51 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/rdwindow.h"
 #include "platform/attrs.h"
 #include "store/ifile.h"
 #include "store/slots.h"
+#include "store/snapshot.h"
 #include "store/tables.h"
-
-namespace {
-
-// The working set as UPDATE found it, for a bulletin that gives nothing.
-// Too large for the stack, and one run at a time.
-struct Found {
-    sat_name sn[NSLOTS];
-    kepfile kep[NSLOTS];
-    int16_t sflag, kflag;
-};
-Found found;
-
-void keep_found() {
-    std::memcpy(found.sn, znsn, sizeof znsn);
-    std::memcpy(found.kep, znkep, sizeof znkep);
-    found.sflag = sf.chflag;
-    found.kflag = kf.chflag;
-}
-
-void back_to_found() {
-    std::memcpy(znsn, found.sn, sizeof znsn);
-    std::memcpy(znkep, found.kep, sizeof znkep);
-    sf.chflag = found.sflag;
-    kf.chflag = found.kflag;
-    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
-}
-
-}  // namespace
 
 UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     UpdReport rep;
     report_start(rep, RUN_UPDATE, lo, hi, znkep);
     // Seeding changes the range before it is known that no window gives a set.
-    keep_found();
+    workset_snapshot found;
+    snapshot_take(found);
     // A block that gives a mode or a frequency alone is an entry for UPDATE to copy from.
     s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
     if (rep.end == WINDOWS_DONE && rep.given == 0) {
-        back_to_found();
+        snapshot_restore(found);
         report_start(rep, RUN_UPDATE, lo, hi, znkep);
         rep.end = WINDOWS_EMPTY;
     }
@@ -69,7 +42,7 @@ int reloadread(const runsource& src, scratch& s) {
     // with placeholder elements.
     s.notes = bnotes{};
     s.elflag = 1;
-    int r = rdwindow(src.chan, src.type, 0, s);
+    int r = src.format->ops->read_window(src.chan, s, 0);
     s.bsets = window_sets(s);
     if (r == 0 && window_given(s) == 0) return WINDOWS_EMPTY;
     if (r != 1) return r;

@@ -18,7 +18,7 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s);
 // The read of RELOAD: the first window of the bulletin of src into s. The
 // sets of the whole bulletin go into s.bsets and what its reader passed over
 // into s.notes, as UPDATE counts them (the bulletin is read again when it
-// holds more than a window). Returns what rdwindow returns, or WINDOWS_EMPTY
+// holds more than a window). Returns what the format's read_window returns, or WINDOWS_EMPTY
 // when the bulletin holds no set at all.
 int reloadread(const runsource& src, scratch& s);
 

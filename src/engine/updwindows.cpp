@@ -3,135 +3,100 @@
 #include <cstring>
 
 #include "engine/mergeindex.h"
-#include "readers/bformat.h"
-#include "readers/listfile.h"
-#include "readers/listpass.h"
-#include "readers/nasapass.h"
 #include "store/fieldbits.h"
 #include "store/ifile.h"
 #include "store/slots.h"
+#include "store/snapshot.h"
 #include "store/tables.h"
 
 namespace {
 
-// Everything UPDATE changes, as it was at the start: a bulletin that
-// jumps back is read again from there. The scratch tables too, since each
-// window is read over what the window before left in them.
+// Everything UPDATE changes, as it was at the start: a pass that gives its
+// windows again from the first is merged from there. The scratch tables too,
+// since each window is read over what the window before left in them.
 struct Start {
-    sat_name sn[NSLOTS];
-    kepfile kep[NSLOTS];
+    workset_snapshot set;
     sat_name tsn[NSLOTS];
     kepfile tkep[NSLOTS];
-    uint16_t marks[NSLOTS];
-    int16_t sflag, kflag;
     UpdReport rep;
     bnotes notes;
 };
 
-// Too large for the stack, and one run at a time.
-Start start;
-listpass pass;
-nasapass npass;
-mergeindex index;
-// The scratch of the NASA run, for finish_nasa.
-scratch* nasa_scratch;
+// One run of the windows: the bulletin, its format's reader, the range and
+// its index.
+struct windowrun {
+    const runsource& src;
+    const formatops& ops;
+    void* pass;
+    int lo, hi, seed;
+    scratch& s;
+    UpdReport& rep;
+    mergeindex index;
+    Start start;
+};
 
-void keep_start(const scratch& s, const UpdReport& rep) {
-    std::memcpy(start.sn, znsn, sizeof znsn);
-    std::memcpy(start.kep, znkep, sizeof znkep);
-    std::memcpy(start.tsn, s.tznsn, sizeof s.tznsn);
-    std::memcpy(start.tkep, s.tznkep, sizeof s.tznkep);
-    std::memcpy(start.marks, update, sizeof update);
-    start.sflag = sf.chflag;
-    start.kflag = kf.chflag;
-    start.rep = rep;
-    start.notes = s.notes;
+void keep_start(windowrun& r) {
+    snapshot_take(r.start.set);
+    std::memcpy(r.start.tsn, r.s.tznsn, sizeof r.s.tznsn);
+    std::memcpy(r.start.tkep, r.s.tznkep, sizeof r.s.tznkep);
+    r.start.rep = r.rep;
+    r.start.notes = r.s.notes;
 }
 
-void back_to_start(scratch& s, UpdReport& rep) {
-    std::memcpy(znsn, start.sn, sizeof znsn);
-    std::memcpy(znkep, start.kep, sizeof znkep);
-    std::memcpy(s.tznsn, start.tsn, sizeof s.tznsn);
-    std::memcpy(s.tznkep, start.tkep, sizeof s.tznkep);
-    std::memcpy(update, start.marks, sizeof update);
-    sf.chflag = start.sflag;
-    kf.chflag = start.kflag;
-    rep = start.rep;
-    s.notes = start.notes;
+void back_to_start(windowrun& r) {
+    snapshot_restore(r.start.set);
+    std::memcpy(r.s.tznsn, r.start.tsn, sizeof r.s.tznsn);
+    std::memcpy(r.s.tznkep, r.start.tkep, sizeof r.s.tznkep);
+    r.rep = r.start.rep;
+    r.s.notes = r.start.notes;
 }
-
-bool stop_asked(const runsource& src) { return src.stop && src.stop(); }
-
-// Window w, just read into s: counted, seeded into the range (the first
-// window, with seed set) and merged. `finish` reads the elements of an entry
-// that a NASA window left for later, when the entry may pair or is to be
-// copied; null when the window is read whole.
-void take_window(int w, int lo, int hi, int seed, scratch& s, UpdReport& rep, void (*finish)(int k)) {
-    rep.sets += window_sets(s);
-    rep.given += window_given(s);
-    if (w == 0) {
-        if (seed && finish) {
-            for (int k = 0; k < NSLOTS; k++) finish(k);
-        }
-        // Seeding from the bulletin itself, not from what an earlier command left in the scratch tables.
-        if (seed && seed_range(lo, hi, s, rep)) mark_pair_changed();
-        mergeindex_build(index, znsn, lo, hi, rep);
-    }
-    if (mergeindex_merge(index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, rep, finish) > 0) mark_pair_changed();
-}
-
-void finish_nasa(int k) { nasapass_finish(npass, k, nasa_scratch->tznkep); }
 
 // The scratch tables keep the last window merged, whole.
-void finish_all() {
-    for (int k = 0; k < NSLOTS; k++) finish_nasa(k);
+void finish_all(windowrun& r) {
+    if (!r.ops.pass_finish) return;
+    for (int k = 0; k < NSLOTS; k++) r.ops.pass_finish(r.pass, k);
 }
 
-int nasa_windows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
-    nasa_scratch = &s;
-    nasapass_start(npass, src.chan);
-    for (int w = 0;; w++) {
-        clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-        int more = nasapass_next(npass, s);
-        if (more < 0) return more;
-        take_window(w, lo, hi, seed, s, rep, finish_nasa);
-        if (more == 0) {
-            finish_all();
+// Window w, just read into the scratch tables: counted, seeded into the range
+// (the first window, with seed set) and merged. An entry whose elements the
+// pass left for later is finished when it may pair or is to be copied.
+void take_window(windowrun& r, int w) {
+    scratch& s = r.s;
+    r.rep.sets += window_sets(s);
+    r.rep.given += window_given(s);
+    if (w == 0) {
+        if (r.seed) finish_all(r);
+        // Seeding from the bulletin itself, not from what an earlier command left in the scratch tables.
+        if (r.seed && seed_range(r.lo, r.hi, s, r.rep)) mark_pair_changed();
+        mergeindex_build(r.index, znsn, r.lo, r.hi, r.rep);
+    }
+    if (mergeindex_merge(r.index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, r.rep, r.ops.pass_finish, r.pass) > 0) {
+        mark_pair_changed();
+    }
+}
+
+int run_windows(windowrun& r) {
+    int w = 0;
+    for (;;) {
+        clrzn(r.s.tznsn, r.s.tznkep, 0, NSLOTS - 1);
+        const int got = r.ops.pass_next(r.pass, r.s);
+        if (got == PASS_AGAIN || got == PASS_NOMEM) {
+            back_to_start(r);
+            if (got == PASS_NOMEM) return WINDOWS_NOMEM;
+            w = 0;
+            continue;
+        }
+        if (got < 0) return got;
+        take_window(r, w++);
+        if (got == PASS_LAST) {
+            finish_all(r);
             return WINDOWS_DONE;
         }
         // Between windows: what was merged stays, the rest is not read.
-        if (stop_asked(src)) {
-            finish_all();
+        if (stop_asked(r.src)) {
+            finish_all(r);
             return WINDOWS_QUIT;
         }
-    }
-}
-
-// The windows of a bulletin that jumps back, each read from the lines filed under it.
-int text_filed(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
-    back_to_start(s, rep);
-    std::rewind(src.chan);
-    listfile filed;
-    if (listfile_read(filed, src.chan, s.igflag, s.elflag) < 0) return WINDOWS_NOMEM;
-    for (size_t w = 0; w < filed.nwins; w++) {
-        clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-        listfile_window(filed, static_cast<int>(w), s);
-        take_window(static_cast<int>(w), lo, hi, seed, s, rep, nullptr);
-        if (w + 1 < filed.nwins && stop_asked(src)) return WINDOWS_QUIT;
-    }
-    return WINDOWS_DONE;
-}
-
-int text_windows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
-    keep_start(s, rep);
-    listpass_start(pass, src.chan, s.igflag, s.elflag);
-    for (int w = 0;; w++) {
-        clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-        int r = listpass_next(pass, s);
-        if (r == LISTPASS_BACK) return text_filed(src, lo, hi, seed, s, rep);
-        take_window(w, lo, hi, seed, s, rep, nullptr);
-        if (r == LISTPASS_LAST) return WINDOWS_DONE;
-        if (stop_asked(src)) return WINDOWS_QUIT;
     }
 }
 
@@ -163,9 +128,17 @@ bool seed_range(int lo, int hi, const scratch& s, UpdReport& rep) {
     return changed;
 }
 
+bool stop_asked(const runsource& src) { return src.stop && src.stop(src.ctx); }
+
 int updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
     s.notes = bnotes{};
     std::rewind(src.chan);
-    if (src.type == FORMAT_NASA) return nasa_windows(src, lo, hi, seed, s, rep);
-    return text_windows(src, lo, hi, seed, s, rep);
+    const formatops& ops = *src.format->ops;
+    void* pass = ops.pass_open(src.chan, s);
+    if (!pass) return WINDOWS_NOMEM;
+    windowrun r{src, ops, pass, lo, hi, seed, s, rep, {}, {}};
+    keep_start(r);
+    const int end = run_windows(r);
+    ops.pass_close(pass);
+    return end;
 }

@@ -35,20 +35,23 @@ bool keyword_line(const tleline& l) {
 
 }  // namespace
 
-int bulletin_format(FILE* chan) {
-    int found = FORMAT_NASA;
+int bulletin_sign(FILE* chan) {
+    int found = SIGN_NONE;
     tleline l, l1;
     bool hasl1 = false;
     int lineno = 0;
     while (readtle(chan, &lineno, l)) {
         if (tle_blank(l)) continue;
         // A set that does not keep the column layout is no set: only its lines look like one.
-        if (hasl1 && tle_is(l, '2') && tle_pair(l1, l) && tle_layout(l1, '1') && tle_layout(l, '2')) break;
+        if (hasl1 && tle_is(l, '2') && tle_pair(l1, l) && tle_layout(l1, '1') && tle_layout(l, '2')) {
+            found = SIGN_SETS;
+            break;
+        }
         hasl1 = tle_is(l, '1');
         if (hasl1) {
             l1 = l;
         } else if (keyword_line(l)) {
-            found = FORMAT_TEXT;
+            found = SIGN_KEYWORDS;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 
+// blkstp: blank strip.
 // Strips trailing white space (blank, tab, line feed, vertical tab, form
 // feed, carriage return) in place, overwriting each removed character with a
 // zero byte.

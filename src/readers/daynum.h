@@ -13,7 +13,7 @@ extern const month months[12];
 // Length of the text strdate writes, without its terminator.
 constexpr int DATELEN = 16;
 
-// The present moment as a day number.
+// curtime: current time, the present moment as a day number.
 double curtime();
 
 // An epoch text YYDDD.dddddddd (two-digit year 57..99 = 1957..1999,
@@ -24,8 +24,9 @@ void epochdate(const char* str, double* day);
 // n at most 31), as read where they stand in a bulletin line.
 void epochdate_n(const char* str, size_t n, double* day);
 
-// The date text of a day number, e.g. "01Jan1988 000000": exactly DATELEN
-// characters and a terminator. A day number outside the years the scale
-// covers (or not a number at all) gives BADDATE.
+// strdate: string of a date, the date text of a day number, e.g.
+// "01Jan1988 000000": exactly DATELEN characters and a terminator. A day
+// number outside the years the scale covers (or not a number at all) gives
+// BADDATE.
 void strdate(char* str, double day);
 extern const char BADDATE[DATELEN + 1];

@@ -26,6 +26,7 @@ enum : int {
     KW_UNKNOWN = 99,
 };
 
+// getkw: get keyword; vstr: the value string.
 // Finds the first "keyword: value" pair in `str`. Sets *type to the field
 // code and *vstr to the value (past the colon and white space; null when
 // there is no colon). Returns the first character of the keyword phrase, or

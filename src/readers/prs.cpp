@@ -28,7 +28,7 @@ size_t field_width(int count) {
 // A decimal integer in the first n characters of s as strtoll reads it
 // (leading white space, a sign, digits), saturated to the range of long
 // long; callers keep the low bits they store.
-long long headll_n(const char* s, size_t n) {
+long long leading_integer(const char* s, size_t n) {
     size_t i = 0;
     while (i < n && is_white(s[i])) i++;
     bool neg = i < n && s[i] == '-';
@@ -69,7 +69,7 @@ size_t gather(const char* s, size_t i, size_t n, uint64_t& mant) {
 // the usual case in bulletins, are converted here: both are exact doubles,
 // so one multiplication or division rounds the value exactly as strtod
 // does. Every other text goes to the library.
-double headdouble_n(const char* s, size_t n) {
+double leading_real(const char* s, size_t n) {
     static constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr long MAXPOW = 22;
@@ -142,18 +142,18 @@ double headdouble_n(const char* s, size_t n) {
 
 }  // namespace
 
-double headdouble(const char* str) { return headdouble_n(str, UNBOUNDED); }
+double headdouble(const char* str) { return leading_real(str, UNBOUNDED); }
 
-int32_t headlong(const char* str) { return static_cast<int32_t>(headll_n(str, UNBOUNDED)); }
+int32_t headlong(const char* str) { return static_cast<int32_t>(leading_integer(str, UNBOUNDED)); }
 
-int16_t headint(const char* str) { return static_cast<int16_t>(headll_n(str, UNBOUNDED)); }
+int16_t headint(const char* str) { return static_cast<int16_t>(leading_integer(str, UNBOUNDED)); }
 
 void prsint(const char* buf, int count, int16_t* out) {
-    *out = static_cast<int16_t>(headll_n(buf, field_width(count)));
+    *out = static_cast<int16_t>(leading_integer(buf, field_width(count)));
 }
 
 void prslong(const char* buf, int count, int32_t* out) {
-    *out = static_cast<int32_t>(headll_n(buf, field_width(count)));
+    *out = static_cast<int32_t>(leading_integer(buf, field_width(count)));
 }
 
-void prsdouble(const char* buf, int count, double* out) { *out = headdouble_n(buf, field_width(count)); }
+void prsdouble(const char* buf, int count, double* out) { *out = leading_real(buf, field_width(count)); }

@@ -6,6 +6,7 @@
 // skipped and reading stops at the first character that cannot continue the
 // number, so a field never runs into its neighbour. A field that holds no
 // number gives 0.
+// prs: parse; prsint, prslong, prsdouble: parse a 16-bit int, a 32-bit long, a double.
 void prsint(const char* buf, int count, int16_t* out);
 void prslong(const char* buf, int count, int32_t* out);
 void prsdouble(const char* buf, int count, double* out);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "readers/listline.h"
+#include "readers/textline.h"
 
 namespace {
 
@@ -21,12 +21,14 @@ struct windowread {
     bool in_window(int entry) const { return entry >= off && entry - off < NSLOTS; }
 };
 
-// Acts on what ended before a line or with the bulletin. Returns true when
-// no later line can belong to the window.
-bool settle(windowread& r, const listcount& c, const listend& end) {
-    if (end.skipped.skipped > 0 && r.in_window(list_owner(c))) note_add(r.s.notes, end.skipped);
+// Ends, for this window, the block that ended before a line or with the
+// bulletin: counts the lines it passed over when the window owns them, and
+// undoes a block of the window that proved no entry. Returns true when no
+// later line can belong to the window.
+bool end_block_in_window(windowread& r, const textcount& c, const textend& end) {
+    if (end.skipped.skipped > 0 && r.in_window(text_owner(c))) note_add(r.s.notes, end.skipped);
     if (end.what == BLOCK_SKIPPED && r.in_window(end.entry)) {
-        list_undo(r.s, end.entry - r.off, r.last, r.saved);
+        text_undo(r.s, end.entry - r.off, r.last, r.saved);
     }
     if (end.what == BLOCK_ENTRY && static_cast<long long>(end.entry) - r.off >= NSLOTS) {
         r.result = 1;
@@ -42,29 +44,29 @@ int rd_list(FILE* chan, scratch& s, int off) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
     windowread r{s, off};
     char line[81];
-    listcount count;
-    listcount_start(count, s.igflag, s.elflag);
-    listend end;
+    textcount count;
+    textcount_start(count, s.igflag, s.elflag);
+    textend end;
     bool stopped = false;
     while (!stopped && std::fgets(line, sizeof line, chan)) {
         bool header;
         char* p;
-        if (!list_number(count, line, &header, &p, &end)) continue;
-        stopped = settle(r, count, end);
+        if (!text_number(count, line, &header, &p, &end)) continue;
+        stopped = end_block_in_window(r, count, end);
         if (stopped) break;
-        if (header && r.last >= 0) list_cut(s.tznsn[r.last], s.dataflg[r.last]);
+        if (header && r.last >= 0) text_cut(s.tznsn[r.last], s.dataflg[r.last]);
         if (count.entry < 0) continue;
         if (!r.in_window(count.entry)) {
-            list_gave(count, list_parse(line, p, r.other_sn, r.other_kep));
+            text_gave(count, text_parse(line, p, r.other_sn, r.other_kep));
             continue;
         }
-        list_take(count, line, p, end.begins, s, count.entry - off, r.last, r.saved);
+        text_take(count, line, p, end.begins, s, count.entry - off, r.last, r.saved);
     }
     if (!stopped) {
-        list_finish(count, &end);
-        settle(r, count, end);
+        text_finish(count, &end);
+        end_block_in_window(r, count, end);
     }
     // The last entry is treated as if another header followed it.
-    if (r.last >= 0) list_cut(s.tznsn[r.last], s.dataflg[r.last]);
+    if (r.last >= 0) text_cut(s.tznsn[r.last], s.dataflg[r.last]);
     return r.result;
 }

@@ -3,6 +3,7 @@
 
 #include "readers/scratch.h"
 
+// rd_list: read a list, the reader of the keyword format that LIST writes too.
 // Reads one window of a verbose keyword bulletin (or a listing written by
 // LIST): entries off .. off+99 go into the scratch tables of s and their
 // field-presence masks (all cleared first). With s.igflag set the "#"

@@ -10,6 +10,7 @@ enum nasa_error {
     NASA_IDS_DIFFER = -3,  // line 1 and line 2 carry different catalogue numbers
 };
 
+// rd_nasa: read NASA, the reader of the NASA format.
 // Reads one window of a NASA two- or three-line bulletin: element sets
 // off .. off+99 go into the scratch tables of s and their field-presence
 // masks (all cleared first; a complete set leaves DF_NASA3, or DF_NASA2 for
@@ -24,3 +25,6 @@ enum nasa_error {
 // but not one element set, the nasa_error of the first line refused, with
 // that line in s.errline.
 int rd_nasa(FILE* chan, scratch& s, int off);
+
+// Why the NASA reader refused a line, for its negative error err.
+const char* nasafault_what(int err);

@@ -30,16 +30,6 @@ constexpr helpkey RANGE_NUMBERS = {"0-99, 5, 10 20", "one or two slot numbers: t
 
 }  // namespace
 
-const helpscreen help_format_menu = {
-    .title = "bulletin format",
-    .about = {"How the bulletin is to be read. The highlight starts on the format that",
-              "the bulletin shows, so Enter usually takes the right one."},
-    .keys = {{"NASA FORMAT", "two-line or three-line element sets"},
-             {"TEXT/AMSAT FORMAT", "the AMSAT keyword format, and Orbmend's own listings"},
-             {"0", "back to the main menu; nothing is read"}},
-    .common = help_menu_keys,
-};
-
 const helpscreen help_sort_menu = {
     .title = "sort field",
     .about = {"SORT puts the slots of its range in order of the field chosen here; a",

@@ -9,13 +9,6 @@
 #include "shell/cursor.h"
 #include "shell/help.h"
 
-cmenu dtmenu = {2,
-                17,
-                {"", "NASA FORMAT", "TEXT/AMSAT FORMAT", "", "", "", "", "", "", ""},
-                0,
-                "Select File format or 0 to exit",
-                &help_format_menu,
-                false};
 cmenu stmenu = {
     2,    4, {"", "NAME", "ID", "", "", "", "", "", "", ""}, 0, "Select Field to sort or 0 to exit", &help_sort_menu,
     false};

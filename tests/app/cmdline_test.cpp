@@ -117,16 +117,16 @@ TEST_F(Cmdline, BatchCommands) {
         std::vector<std::string> args;
         BatchMode mode;
         const char* range;
-        int format;
+        const bformat* format;
         bool dry_run;
         const char *d, *s, *k;
     } cases[] = {
-        {{}, BATCH_NONE, "0-99", FORMAT_AUTO, false, "bulletin.txt", "stnmfile", "kepfile"},
-        {{"--update"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "bulletin.txt", "stnmfile", "kepfile"},
+        {{}, BATCH_NONE, "0-99", nullptr, false, "bulletin.txt", "stnmfile", "kepfile"},
+        {{"--update"}, BATCH_UPDATE, "0-99", nullptr, false, "bulletin.txt", "stnmfile", "kepfile"},
         {{"--update=5-9", "--format=nasa", "--dry-run", "b.tle", "n", "k"},
          BATCH_UPDATE,
          "5-9",
-         FORMAT_NASA,
+         format_named("nasa"),
          true,
          "b.tle",
          "n",
@@ -134,46 +134,39 @@ TEST_F(Cmdline, BatchCommands) {
         {{"--format", "amsat", "--reload=0-99i", "a.txt"},
          BATCH_RELOAD,
          "0-99i",
-         FORMAT_TEXT,
+         format_named("amsat"),
          false,
          "a.txt",
          "stnmfile",
          "kepfile"},
-        {{"--reload", "--format=auto"},
-         BATCH_RELOAD,
-         "0-99",
-         FORMAT_AUTO,
-         false,
-         "bulletin.txt",
-         "stnmfile",
-         "kepfile"},
-        {{"-x", "--list=3", "b", "n", "k"}, BATCH_LIST, "3", FORMAT_AUTO, false, "b", "n", "k"},
+        {{"--reload", "--format=auto"}, BATCH_RELOAD, "0-99", nullptr, false, "bulletin.txt", "stnmfile", "kepfile"},
+        {{"-x", "--list=3", "b", "n", "k"}, BATCH_LIST, "3", nullptr, false, "b", "n", "k"},
         // An abbreviation that says which option it is; the range is not a name.
-        {{"--up", "0-9"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "0-9", "stnmfile", "kepfile"},
+        {{"--up", "0-9"}, BATCH_UPDATE, "0-99", nullptr, false, "0-9", "stnmfile", "kepfile"},
         {{"--dry", "--update=7", "--update=8"},
          BATCH_UPDATE,
          "8",
-         FORMAT_AUTO,
+         nullptr,
          true,
          "bulletin.txt",
          "stnmfile",
          "kepfile"},
         // Options stop at the first name, as -x always did.
-        {{"b", "--update"}, BATCH_NONE, "0-99", FORMAT_AUTO, false, "b", "stnmfile", "kepfile"},
+        {{"b", "--update"}, BATCH_NONE, "0-99", nullptr, false, "b", "stnmfile", "kepfile"},
         // Once a batch command is asked for, options may follow the names.
-        {{"--update", "b.tle", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, true, "b.tle", "n", "k"},
+        {{"--update", "b.tle", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", nullptr, true, "b.tle", "n", "k"},
         {{"--reload", "a", "--format=amsat", "n", "-x", "k", "--reload=3"},
          BATCH_RELOAD,
          "3",
-         FORMAT_TEXT,
+         format_named("amsat"),
          false,
          "a",
          "n",
          "k"},
         // "--" still ends the options; "-" is standard input.
-        {{"--list", "--", "--dry-run", "-n", "-k"}, BATCH_LIST, "0-99", FORMAT_AUTO, false, "--dry-run", "-n", "-k"},
-        {{"--update", "-"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, false, "-", "stnmfile", "kepfile"},
-        {{"--update", "-", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", FORMAT_AUTO, true, "-", "n", "k"},
+        {{"--list", "--", "--dry-run", "-n", "-k"}, BATCH_LIST, "0-99", nullptr, false, "--dry-run", "-n", "-k"},
+        {{"--update", "-"}, BATCH_UPDATE, "0-99", nullptr, false, "-", "stnmfile", "kepfile"},
+        {{"--update", "-", "n", "k", "--dry-run"}, BATCH_UPDATE, "0-99", nullptr, true, "-", "n", "k"},
     };
     for (auto& c : cases) {
         reset_program_state();

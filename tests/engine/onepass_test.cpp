@@ -12,19 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/rdwindow.h"
 #include "engine/updreport.h"
 #include "engine/updwindows.h"
 #include "platform/attrs.h"
+#include "platform/heap.h"
 #include "readers/bnotes.h"
-#include "readers/rd_list.h"
-#include "readers/rd_nasa.h"
 #include "readers/scratch.h"
 #include "store/ifile.h"
 #include "store/records.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
+#include "support/formats.h"
 #include "support/harness.h"
 #include "support/scratch_window.h"
 #include "support/script_console.h"
@@ -137,14 +136,14 @@ struct Entries {
     std::vector<kepfile> kp;
 };
 
-Entries some_entries(FILE* f, int type, std::mt19937& rng) {
+Entries some_entries(FILE* f, const bformat* type, std::mt19937& rng) {
     static sat_name sn[NSLOTS];
     static kepfile kp[NSLOTS];
     Entries e;
     for (int off : {0, 100 * static_cast<int>(rng() % 4)}) {
         std::rewind(f);
         clrzn(sn, kp, 0, NSLOTS - 1);
-        read_window_into(type == FORMAT_NASA ? rd_nasa : rd_list, f, off, rs, sn, kp);
+        read_window_into(type->ops->read_window, f, off, rs, sn, kp);
         for (int k = 0; k < NSLOTS; k++) {
             if (rs.dataflg[k] == 0) continue;
             e.sn.push_back(sn[k]);
@@ -202,6 +201,9 @@ void fill_working_set(Start& s, const Entries& e, std::mt19937& rng) {
     }
 }
 
+// The stop of the screens' runs: a quit asked for (SIGTERM, say).
+bool quit_asked(void*) { return quitrequested(); }
+
 // A quit (SIGTERM, say) that is asked for once the loop has looked `after` times.
 struct QuitLater : ScriptConsole {
     int after = 0;
@@ -221,7 +223,7 @@ protected:
 
     // Runs the window loop and the one-pass UPDATE on `text` from the same
     // start and compares what they leave.
-    void compare(const std::string& text, int type, const Start& s) {
+    void compare(const std::string& text, const bformat* type, const Start& s) {
         if (df.chan) std::fclose(df.chan);
         write_file(dir.file("bulletin.txt"), text);
         df.chan = std::fopen(dir.file("bulletin.txt").c_str(), "r");
@@ -229,18 +231,18 @@ protected:
         restore(s);
         con.after = quit_after;
         Outcome want =
-            outcome(ref_updwindows(runsource{df.chan, type, quitrequested}, s.lo, s.hi, s.seed, rs, run_report));
+            outcome(ref_updwindows(runsource{df.chan, type, quit_asked}, s.lo, s.hi, s.seed, rs, run_report));
         restore(s);
         con.after = quit_after;
         std::rewind(df.chan);
-        Outcome got = outcome(updwindows(runsource{df.chan, type, quitrequested}, s.lo, s.hi, s.seed, rs, run_report));
+        Outcome got = outcome(updwindows(runsource{df.chan, type, quit_asked}, s.lo, s.hi, s.seed, rs, run_report));
         EXPECT_TRUE(same(want, got));
         runs++;
     }
 
     // A start made for the bulletin: a working set from its entries (or all
     // placeholders with seeding, as when there is no name file) and a range.
-    void compare_random(const std::string& text, int type, std::mt19937& rng) {
+    void compare_random(const std::string& text, const bformat* type, std::mt19937& rng) {
         write_file(dir.file("bulletin.txt"), text);
         FILE* f = std::fopen(dir.file("bulletin.txt").c_str(), "r");
         ASSERT_NE(f, nullptr);
@@ -274,18 +276,17 @@ TEST_F(OnePass, RealSamplesInBothFormats) {
     std::mt19937 rng(18);
     struct Case {
         const char* file;
-        int type;
+        const bformat* type;
         size_t lines;
     };
     const Case cases[] = {
-        {"sample-150.tle", FORMAT_NASA, 450},      {"sample-150.tle", FORMAT_NASA, 1500},
-        {"sample-2line-20.tle", FORMAT_NASA, 40},  {"sample-2line-20.tle", FORMAT_NASA, 600},
-        {"sample-amsat-30.txt", FORMAT_TEXT, 420}, {"sample-amsat-30.txt", FORMAT_TEXT, 5000},
-        {"sample-150.tle", FORMAT_TEXT, 450},      {"sample-amsat-30.txt", FORMAT_NASA, 420},
+        {"sample-150.tle", nasa_format(), 450},      {"sample-150.tle", nasa_format(), 1500},
+        {"sample-2line-20.tle", nasa_format(), 40},  {"sample-2line-20.tle", nasa_format(), 600},
+        {"sample-amsat-30.txt", text_format(), 420}, {"sample-amsat-30.txt", text_format(), 5000},
+        {"sample-150.tle", text_format(), 450},      {"sample-amsat-30.txt", nasa_format(), 420},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " as format " + std::to_string(c.type) + ", lines " +
-                     std::to_string(c.lines));
+        SCOPED_TRACE(std::string(c.file) + " as format " + c.type->name + ", lines " + std::to_string(c.lines));
         std::string text = join_lines(repeat_lines(sample_text(c.file), c.lines));
         ASSERT_FALSE(text.empty()) << "no sample " << c.file << " in " ORBMEND_DATA_DIR;
         for (int n = 0; n < 6; n++) compare_random(text, c.type, rng);
@@ -299,10 +300,10 @@ TEST_F(OnePass, QuitBetweenWindows) {
     std::mt19937 rng(15);
     struct Case {
         const char* file;
-        int type;
+        const bformat* type;
         size_t lines;
     };
-    const Case cases[] = {{"sample-150.tle", FORMAT_NASA, 1500}, {"sample-amsat-30.txt", FORMAT_TEXT, 5000}};
+    const Case cases[] = {{"sample-150.tle", nasa_format(), 1500}, {"sample-amsat-30.txt", text_format(), 5000}};
     for (const Case& c : cases) {
         std::string text = join_lines(repeat_lines(sample_text(c.file), c.lines));
         for (quit_after = 0; quit_after < 5; quit_after++) {
@@ -314,7 +315,7 @@ TEST_F(OnePass, QuitBetweenWindows) {
 
 TEST_F(OnePass, EmptyBulletin) {
     std::mt19937 rng(0);
-    for (int type : {FORMAT_NASA, FORMAT_TEXT}) compare_random("", type, rng);
+    for (const bformat* type : {nasa_format(), text_format()}) compare_random("", type, rng);
 }
 
 TEST_F(OnePass, DamagedBulletins) {
@@ -322,7 +323,7 @@ TEST_F(OnePass, DamagedBulletins) {
     const char* files[] = {"sample-150.tle", "sample-2line-20.tle", "sample-amsat-30.txt"};
     for (int n = 0; n < 150; n++) {
         const char* file = files[n % 3];
-        int type = n % 3 == 2 ? FORMAT_TEXT : FORMAT_NASA;
+        const bformat* type = n % 3 == 2 ? text_format() : nasa_format();
         std::vector<std::string> lines = repeat_lines(sample_text(file), 30 + rng() % 1500);
         // Faults are rare enough that a NASA bulletin often reads a few windows before its first.
         damage(lines, rng, static_cast<int>(rng() % 4));
@@ -337,7 +338,7 @@ TEST_F(OnePass, AmsatNumbersJumpingAcrossWindows) {
         int entries = 20 + static_cast<int>(rng() % 300);
         int maxnum = 50 + static_cast<int>(rng() % 600);
         SCOPED_TRACE("case " + std::to_string(n));
-        compare_random(jumping_amsat(rng, entries, maxnum), FORMAT_TEXT, rng);
+        compare_random(jumping_amsat(rng, entries, maxnum), text_format(), rng);
     }
 }
 
@@ -348,13 +349,13 @@ TEST_F(OnePass, FaultFixtures) {
     std::mt19937 rng(23);
     const struct {
         const char* file;
-        int type;
+        const bformat* type;
     } cases[] = {
-        {"nasa-comments.tle", FORMAT_NASA},       {"nasa-comments-2line.tle", FORMAT_NASA},
-        {"nasa-collapsed.tle", FORMAT_NASA},      {"nasa-name-missing.tle", FORMAT_NASA},
-        {"nasa-forwarded-twice.tle", FORMAT_NASA},
-        {"amsat-mail.txt", FORMAT_TEXT},          {"amsat-ans-collapsed.txt", FORMAT_TEXT},
-        {"amsat-ans-collapsed.txt", FORMAT_NASA},
+        {"nasa-comments.tle", nasa_format()},       {"nasa-comments-2line.tle", nasa_format()},
+        {"nasa-collapsed.tle", nasa_format()},      {"nasa-name-missing.tle", nasa_format()},
+        {"nasa-forwarded-twice.tle", nasa_format()},
+        {"amsat-mail.txt", text_format()},          {"amsat-ans-collapsed.txt", text_format()},
+        {"amsat-ans-collapsed.txt", nasa_format()},
     };
     for (const auto& c : cases) {
         std::string text = read_file(std::string(ORBMEND_FIXTURES) + "/" + c.file);
@@ -368,7 +369,81 @@ TEST_F(OnePass, FaultFixtures) {
 
 TEST_F(OnePass, AmsatNumberBeyondTheLastWindow) {
     std::mt19937 rng(7);
-    compare_random("Sat #40000 Name: FAR\nInclination: 1\nSat #3 Name: NEAR\nInclination: 2\n", FORMAT_TEXT, rng);
+    compare_random("Sat #40000 Name: FAR\nInclination: 1\nSat #3 Name: NEAR\nInclination: 2\n", text_format(), rng);
+}
+
+// The stop is asked between windows, with the context its caller gave, and
+// the run ends after the window it was asked after.
+TEST_F(OnePass, StopIsAskedWithItsContext) {
+    const struct {
+        const char* file;
+        const bformat* type;
+        size_t lines;
+    } cases[] = {{"sample-150.tle", nasa_format(), 1500}, {"sample-amsat-30.txt", text_format(), 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(dir.file("bulletin.txt"), join_lines(repeat_lines(sample_text(c.file), c.lines)));
+        FILE* f = std::fopen(dir.file("bulletin.txt").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        struct Asks {
+            int asked = 0;
+            int stop_at = 2;
+        } asks;
+        auto ask = [](void* ctx) {
+            Asks& a = *static_cast<Asks*>(ctx);
+            return ++a.asked >= a.stop_at;
+        };
+        report_start(run_report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+        EXPECT_EQ(updwindows(runsource{f, c.type, ask, &asks}, 0, NSLOTS - 1, 0, rs, run_report), WINDOWS_QUIT);
+        EXPECT_EQ(asks.asked, 2);
+        EXPECT_EQ(run_report.sets, 2 * NSLOTS);
+        std::fclose(f);
+    }
+}
+
+// A bulletin whose "#" numbers jump back after a window has been merged is
+// filed from its start; when memory runs out for that, nothing the run did
+// stays: the seeded slots, their marks, the change flags and the report are
+// as they were.
+TEST_F(OnePass, FilingWithoutMemoryChangesNothing) {
+    std::string text;
+    for (int n = 0; n < 150; n++) {
+        text += "Sat #" + std::to_string(n) + " Name: S" + std::to_string(n) + "\nInclination: 1\n";
+    }
+    text += "Sat #5 Name: BACK\nInclination: 2\n";
+    write_file(dir.file("bulletin.txt"), text);
+    FILE* f = std::fopen(dir.file("bulletin.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    clrzn(znsn, znkep, 0, NSLOTS - 1);
+    for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
+    sf.chflag = 0;
+    kf.chflag = 0;
+    fresh_scratch(rs);
+    // What the run may change, as bytes.
+    auto state = [] {
+        std::string b(reinterpret_cast<const char*>(znsn), sizeof znsn);
+        b.append(reinterpret_cast<const char*>(znkep), sizeof znkep);
+        b.append(reinterpret_cast<const char*>(update), sizeof update);
+        b.append(reinterpret_cast<const char*>(rs.tznsn), sizeof rs.tznsn);
+        b.append(reinterpret_cast<const char*>(rs.tznkep), sizeof rs.tznkep);
+        return b + std::to_string(sf.chflag) + std::to_string(kf.chflag);
+    };
+    const std::string before = state();
+    report_start(run_report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+    heap_fail_after(0);
+    const int r = updwindows(runsource{f, text_format()}, 0, NSLOTS - 1, 1, rs, run_report);
+    heap_fail_after(-1);
+    EXPECT_EQ(r, WINDOWS_NOMEM);
+    EXPECT_EQ(run_report.sets, 0);
+    EXPECT_EQ(run_report.slot[5].seeded, false);
+    EXPECT_TRUE(state() == before);
+    // With memory, the same run seeds the range.
+    std::rewind(f);
+    report_start(run_report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
+    EXPECT_EQ(updwindows(runsource{f, text_format()}, 0, NSLOTS - 1, 1, rs, run_report), WINDOWS_DONE);
+    EXPECT_EQ(std::string(znsn[5].name), "BACK");
+    EXPECT_EQ(sf.chflag, 1);
+    std::fclose(f);
 }
 
 }  // namespace

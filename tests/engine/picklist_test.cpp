@@ -16,11 +16,11 @@
 #include "commands/bulletin_run.h"
 #include "engine/updrun.h"
 #include "platform/heap.h"
-#include "readers/bformat.h"
 #include "readers/scratch.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
+#include "support/formats.h"
 #include "support/harness.h"
 #include "support/scratch_window.h"
 #include "support/slotdata.h"
@@ -45,12 +45,12 @@ struct Open {
 class PickList : public BulletinTest {
 protected:
     // The list of the bulletin at `path` in `type`, for a range of `slots`.
-    void read_list(const std::string& path, int type, int slots = NSLOTS) {
+    void read_list(const std::string& path, const bformat* type, int slots = NSLOTS) {
         file.reset(new Open(path));
         ASSERT_NE(file->f, nullptr) << path;
         ASSERT_EQ(picklist_read(pl, runsource{file->f, type, nullptr}, slots, rs), PICK_OK) << path;
     }
-    runsource src() const { return runsource{file->f, pl.type, nullptr}; }
+    runsource src() const { return runsource{file->f, pl.format, nullptr}; }
     // The names of the rows the filter shows, in order.
     std::vector<std::string> shown_names() const {
         std::vector<std::string> out;
@@ -64,7 +64,7 @@ protected:
 // Every set of the sample, in its order: the name as a slot receives it,
 // the catalogue number as written, the epoch, and the place of line 1.
 TEST_F(PickList, KeepsWhatItShowsOfEachNasaSet) {
-    read_list(sample_path(), FORMAT_NASA);
+    read_list(sample_path(), nasa_format());
     ASSERT_EQ(pl.nrows, sample.size());
     EXPECT_EQ(pl.nshown, sample.size());
     const std::string text = read_file(sample_path());
@@ -86,7 +86,7 @@ TEST_F(PickList, KeepsWhatItShowsOfEachNasaSet) {
 // The AMSAT sample holds the first 30 sets of the NASA one; each entry is
 // listed from its "Satellite:" line.
 TEST_F(PickList, KeepsWhatItShowsOfEachAmsatEntry) {
-    read_list(amsat_path(), FORMAT_TEXT);
+    read_list(amsat_path(), text_format());
     ASSERT_EQ(pl.nrows, 30u);
     const std::string text = read_file(amsat_path());
     for (size_t i = 0; i < pl.nrows; i++) {
@@ -103,7 +103,7 @@ TEST_F(PickList, KeepsWhatItShowsOfEachAmsatEntry) {
 
 // Alpha-5 numbers keep their text and give their value; "0 " before a name is no part of it.
 TEST_F(PickList, AlphaFiveNumbersAsWritten) {
-    read_list(alpha5_path(), FORMAT_NASA);
+    read_list(alpha5_path(), nasa_format());
     const struct {
         const char* name;
         const char* catno;
@@ -147,7 +147,7 @@ TEST_F(PickList, FiltersByNameOrNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bulletin) + " '" + c.filter + "'");
-        read_list(std::string(c.bulletin) == "sample" ? sample_path() : alpha5_path(), FORMAT_NASA);
+        read_list(std::string(c.bulletin) == "sample" ? sample_path() : alpha5_path(), nasa_format());
         pick_setfilter(pl, c.filter);
         EXPECT_STREQ(pl.filter, c.filter);
         EXPECT_EQ(shown_names(), c.names);
@@ -159,7 +159,7 @@ TEST_F(PickList, FiltersByNameOrNumber) {
 }
 
 TEST_F(PickList, FilterIsCutAtItsLongest) {
-    read_list(sample_path(), FORMAT_NASA);
+    read_list(sample_path(), nasa_format());
     const std::string longer(PICK_FILTER_MAX + 5, 'x');
     pick_setfilter(pl, longer.c_str());
     EXPECT_EQ(std::string(pl.filter), longer.substr(0, PICK_FILTER_MAX));
@@ -169,7 +169,7 @@ TEST_F(PickList, FilterIsCutAtItsLongest) {
 // Picks keep their order; unpicking moves the later ones up; the range's
 // number of slots bounds them.
 TEST_F(PickList, PicksInOrderUpToTheRange) {
-    read_list(sample_path(), FORMAT_NASA, 3);
+    read_list(sample_path(), nasa_format(), 3);
     EXPECT_EQ(pick_toggle(pl, 40), PICK_ADDED);
     EXPECT_EQ(pick_toggle(pl, 7), PICK_ADDED);
     EXPECT_EQ(pick_toggle(pl, 99), PICK_ADDED);
@@ -185,14 +185,14 @@ TEST_F(PickList, PicksInOrderUpToTheRange) {
     }
     EXPECT_EQ(pl.rows[40].pick, -1);
 
-    read_list(sample_path(), FORMAT_NASA, 0);
+    read_list(sample_path(), nasa_format(), 0);
     EXPECT_EQ(pick_toggle(pl, 0), PICK_FULL);
     EXPECT_EQ(pl.npicks, 0);
 }
 
 // The slot column: the first slot of the working set with the row's number.
 TEST_F(PickList, RowsKnowTheSlotThatHoldsTheirObject) {
-    read_list(alpha5_path(), FORMAT_NASA);
+    read_list(alpha5_path(), nasa_format());
     sat_name sn[NSLOTS];
     kepfile k[NSLOTS];
     clrzn(sn, k, 0, NSLOTS - 1);
@@ -211,12 +211,12 @@ TEST_F(PickList, RowsKnowTheSlotThatHoldsTheirObject) {
 TEST_F(PickList, CopiesPicksAsReloadReadsThem) {
     const struct {
         std::string path;
-        int type;
+        const bformat* type;
         std::vector<int> picks;
     } cases[] = {
-        {sample_path(), FORMAT_NASA, {5, 2, 99, 0}},
-        {amsat_path(), FORMAT_TEXT, {29, 3, 17}},
-        {alpha5_path(), FORMAT_NASA, {6, 0, 5}},
+        {sample_path(), nasa_format(), {5, 2, 99, 0}},
+        {amsat_path(), text_format(), {29, 3, 17}},
+        {alpha5_path(), nasa_format(), {6, 0, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -258,7 +258,7 @@ TEST_F(PickList, CopiesPicksAsReloadReadsThem) {
                 EXPECT_TRUE(kep_is_distinct(znkep[i], i));
             }
         }
-        if (c.type == FORMAT_NASA && c.path == sample_path()) {
+        if (c.type == nasa_format() && c.path == sample_path()) {
             for (int i = 0; i < n; i++) EXPECT_TRUE(slot_holds(znsn[20 + i], znkep[20 + i], sample[c.picks[i]]));
         }
         for (int k = n; k < NSLOTS; k++) EXPECT_EQ(rs.dataflg[k], 0) << k;
@@ -280,7 +280,7 @@ TEST_F(PickList, OddKeywordEntriesAreReadAgainAsListed) {
                "Satellite: JPSS-1\n"
                "Catalog number: 43013\n"
                "Epoch time:      18020.90595486\n");
-    read_list("odd.txt", FORMAT_TEXT);
+    read_list("odd.txt", text_format());
     ASSERT_EQ(pl.nrows, 3u);
     const char* const catnos[] = {"41617", "", "43013"};
     for (size_t i = 0; i < pl.nrows; i++) EXPECT_STREQ(pl.rows[i].catno, catnos[i]) << i;
@@ -304,7 +304,7 @@ TEST_F(PickList, OddKeywordEntriesAreReadAgainAsListed) {
 // A pick whose object stands in another slot too is counted; so are two
 // picks of one object.
 TEST_F(PickList, CountsPicksThatStandInAnotherSlotToo) {
-    read_list(alpha5_path(), FORMAT_NASA);
+    read_list(alpha5_path(), nasa_format());
     fill_distinct(znsn, znkep, "FILE");
     std::snprintf(znsn[70].sid, sizeof znsn[70].sid, "%s", "25544 Ele Set 999");
     for (int row : {0, 2, 3, 5}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
@@ -318,7 +318,7 @@ TEST_F(PickList, CountsPicksThatStandInAnotherSlotToo) {
 // The bulletin is not the one listed any more: nothing is copied.
 TEST_F(PickList, ABulletinChangedSinceItWasListedGivesNothing) {
     write_file("b.tle", tle_text(sample, 0, 20));
-    read_list("b.tle", FORMAT_NASA);
+    read_list("b.tle", nasa_format());
     ASSERT_EQ(pick_toggle(pl, 3), PICK_ADDED);
     ASSERT_EQ(pick_toggle(pl, 10), PICK_ADDED);
     const struct {
@@ -350,19 +350,19 @@ TEST_F(PickList, BulletinsThatGiveNoList) {
     close(fds[1]);
     FILE* p = fdopen(fds[0], "r");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(picklist_read(pl, runsource{p, FORMAT_NASA, nullptr}, NSLOTS, rs), PICK_UNSEEKABLE);
+    EXPECT_EQ(picklist_read(pl, runsource{p, nasa_format(), nullptr}, NSLOTS, rs), PICK_UNSEEKABLE);
     EXPECT_EQ(pl.nrows, 0u);
     std::fclose(p);
 
     Open none(fixture_path("nasa-no-set.tle"));
     ASSERT_NE(none.f, nullptr);
-    EXPECT_LT(picklist_read(pl, runsource{none.f, FORMAT_NASA, nullptr}, NSLOTS, rs), 0);
+    EXPECT_LT(picklist_read(pl, runsource{none.f, nasa_format(), nullptr}, NSLOTS, rs), 0);
     EXPECT_GT(rs.errline, 0);
 
     for (int allowed : {0, 1, 2}) {
-        for (int type : {FORMAT_NASA, FORMAT_TEXT}) {
-            SCOPED_TRACE(std::to_string(allowed) + " " + std::to_string(type));
-            Open b(type == FORMAT_NASA ? sample_path() : amsat_path());
+        for (const bformat* type : {nasa_format(), text_format()}) {
+            SCOPED_TRACE(std::to_string(allowed) + " " + type->name);
+            Open b(type == nasa_format() ? sample_path() : amsat_path());
             heap_fail_after(allowed);
             const int r = picklist_read(pl, runsource{b.f, type, nullptr}, NSLOTS, rs);
             heap_fail_after(-1);
@@ -376,7 +376,7 @@ TEST_F(PickList, BulletinsThatGiveNoList) {
 // A stop asked for between windows ends the read.
 TEST_F(PickList, StopsWhenAsked) {
     Open b(sample_path());
-    EXPECT_EQ(picklist_read(pl, runsource{b.f, FORMAT_NASA, [] { return true; }}, NSLOTS, rs), PICK_QUIT);
+    EXPECT_EQ(picklist_read(pl, runsource{b.f, nasa_format(), [](void*) { return true; }}, NSLOTS, rs), PICK_QUIT);
     EXPECT_EQ(pl.nrows, 0u);
 }
 
@@ -413,7 +413,7 @@ TEST_F(PickList, SelectFileLines) {
 // in Alpha-5 or in digits (100001 is A0001); a name counts the objects it
 // names; an object that an earlier line wants is taken once.
 TEST_F(PickList, SelectFindsTheNewestSetOfEachObject) {
-    read_list(alpha5_path(), FORMAT_NASA);
+    read_list(alpha5_path(), nasa_format());
     write_file("want.txt", "starlink-31001\nA0002\n100001\nISS (ZARYA)    \n25544\nNOTHING\n");
     Open f("want.txt");
     selectfile want;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/rdwindow.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -15,14 +14,14 @@ int ref_updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, U
     do {
         std::rewind(src.chan);
         clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-        more = rdwindow(src.chan, src.type, off, s);
+        more = src.format->ops->read_window(src.chan, s, off);
         if (more < 0) return more;
         rep.sets += window_sets(s);
         rep.given += window_given(s);
         if (seed && off == 0 && seed_range(lo, hi, s, rep)) mark_pair_changed();
         if (znupd(znsn, znkep, lo, hi, s.tznsn, s.tznkep, 0, NSLOTS, s.dataflg, rep) > 0) mark_pair_changed();
         off += NSLOTS;
-        if (more != 0 && src.stop && src.stop()) return WINDOWS_QUIT;
+        if (more != 0 && stop_asked(src)) return WINDOWS_QUIT;
     } while (more != 0);
     return WINDOWS_DONE;
 }

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "readers/linein.h"
-#include "readers/listline.h"
 #include "readers/scratch.h"
+#include "readers/textline.h"
 #include "store/records.h"
 
 // A TEXT/AMSAT bulletin read once for all the windows of UPDATE: each call
@@ -11,11 +11,11 @@
 // as rd_list fills it from the start of the file, as long as the entries
 // come in the order of their windows. Memory does not grow with the
 // bulletin. A "#" number may put a line back into a window already read;
-// then only a read that files every line under its window (listfile) can
+// then only a read that files every line under its window (textfiled) can
 // give what rd_list gives.
-struct listpass {
+struct textpass {
     linein in;
-    listcount count;
+    textcount count;
     int win;   // the window being read: entries 100 * win to 100 * win + 99
     int last;  // its slot that received the latest line, -1 none
     // What the open block's slot held before it, should it prove no entry.
@@ -36,19 +36,19 @@ struct listpass {
     bool begins;
 };
 
-// What listpass_next read.
+// What textpass_next read.
 enum : int {
-    LISTPASS_LAST = 0,  // the bulletin's last window
-    LISTPASS_MORE = 1,  // a window; more follow
-    LISTPASS_BACK = 2,  // a line belongs to a window already read
+    TEXTPASS_LAST = 0,  // the bulletin's last window
+    TEXTPASS_MORE = 1,  // a window; more follow
+    TEXTPASS_BACK = 2,  // a line belongs to a window already read
 };
 
 // Starts at the stream's current position with window 0; igflag and elflag
 // are those of the scratch that rd_list would read with.
-void listpass_start(listpass& p, FILE* chan, int igflag, int elflag);
+void textpass_start(textpass& p, FILE* chan, int igflag, int elflag);
 
 // Reads the window p.win into the scratch tables and masks of s (the masks
 // cleared first; the caller has reset the tables to placeholders), and moves
-// on to the next window. After LISTPASS_BACK the window's contents are of no
+// on to the next window. After TEXTPASS_BACK the window's contents are of no
 // use.
-int listpass_next(listpass& p, scratch& s);
+int textpass_next(textpass& p, scratch& s);

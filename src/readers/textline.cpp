@@ -1,4 +1,4 @@
-#include "readers/listline.h"
+#include "readers/textline.h"
 
 #include <cstdio>
 #include <cstring>
@@ -152,7 +152,7 @@ void beacon(char* val, kepfile& kp, uint16_t& mask) {
 
 }  // namespace
 
-void listcount_start(listcount& c, int igflag, int elflag) {
+void textcount_start(textcount& c, int igflag, int elflag) {
     c.elflag = elflag;
     c.entry = -1;
     c.last = -1;
@@ -165,7 +165,7 @@ void listcount_start(listcount& c, int igflag, int elflag) {
 
 namespace {
 
-void close_block(listcount& c, listend* end) {
+void close_block(textcount& c, textend* end) {
     if (!c.open) return;
     c.open = false;
     end->entry = c.entry;
@@ -182,7 +182,7 @@ void close_block(listcount& c, listend* end) {
 }
 
 // Opens the block that `line` begins; returns where its text begins.
-char* open_block(listcount& c, char* line, bool header) {
+char* open_block(textcount& c, char* line, bool header) {
     c.open = true;
     c.headed = header;
     c.gave = 0;
@@ -207,8 +207,8 @@ char* open_block(listcount& c, char* line, bool header) {
 
 }  // namespace
 
-bool list_number(listcount& c, char* line, bool* header, char** text, listend* end) {
-    *end = listend{BLOCK_NONE, -1, false, bnotes{}};
+bool text_number(textcount& c, char* line, bool* header, char** text, textend* end) {
+    *end = textend{BLOCK_NONE, -1, false, bnotes{}};
     size_t len = std::strlen(line);
     // The rest of a longer line is read as the next line, but is the same bulletin line.
     const bool first_part = !c.midline;
@@ -234,21 +234,21 @@ bool list_number(listcount& c, char* line, bool* header, char** text, listend* e
     return true;
 }
 
-void list_finish(listcount& c, listend* end) {
-    *end = listend{BLOCK_NONE, -1, false, bnotes{}};
+void text_finish(textcount& c, textend* end) {
+    *end = textend{BLOCK_NONE, -1, false, bnotes{}};
     close_block(c, end);
 }
 
-void list_gave(listcount& c, uint16_t bits) { c.gave |= bits; }
+void text_gave(textcount& c, uint16_t bits) { c.gave |= bits; }
 
-int list_owner(const listcount& c) { return c.last < 0 ? 0 : c.last; }
+int text_owner(const textcount& c) { return c.last < 0 ? 0 : c.last; }
 
-void list_cut(sat_name& sn, uint16_t mask) {
+void text_cut(sat_name& sn, uint16_t mask) {
     if ((mask & DF_ELEMENTS) == DF_ELEMENTS) return;
     if (char* b = static_cast<char*>(std::memchr(sn.sid, ' ', strnlen(sn.sid, sizeof sn.sid)))) *b = '\0';
 }
 
-uint16_t list_parse(char* line, char* p, sat_name& sn, kepfile& kp) {
+uint16_t text_parse(char* line, char* p, sat_name& sn, kepfile& kp) {
     uint16_t mask = 0;
     int type;
     char* val;
@@ -299,15 +299,15 @@ uint16_t list_parse(char* line, char* p, sat_name& sn, kepfile& kp) {
     return mask;
 }
 
-void list_take(listcount& c, char* line, char* text, bool begins, scratch& s, int k, int& last, slotsave& saved) {
+void text_take(textcount& c, char* line, char* text, bool begins, scratch& s, int k, int& last, slotsave& saved) {
     if (begins) saved = slotsave{s.tznsn[k], s.tznkep[k], s.dataflg[k], last};
     last = k;
-    const uint16_t bits = list_parse(line, text, s.tznsn[k], s.tznkep[k]);
+    const uint16_t bits = text_parse(line, text, s.tznsn[k], s.tznkep[k]);
     s.dataflg[k] |= bits;
-    list_gave(c, bits);
+    text_gave(c, bits);
 }
 
-void list_undo(scratch& s, int k, int& last, const slotsave& saved) {
+void text_undo(scratch& s, int k, int& last, const slotsave& saved) {
     s.tznsn[k] = saved.sn;
     s.tznkep[k] = saved.kep;
     s.dataflg[k] = saved.mask;

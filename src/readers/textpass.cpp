@@ -1,4 +1,4 @@
-#include "readers/listpass.h"
+#include "readers/textpass.h"
 
 #include <cstring>
 
@@ -15,8 +15,8 @@ int slot_of(int entry) { return entry % NSLOTS; }
 // but through a header, which cuts it anyway, so its last entry is cut now,
 // as rd_list cuts it at the next header or the end of the file. The block is
 // read over the slot as the caller's reset will leave it for the next window.
-void open_ahead(listpass& p, scratch& s, int entry) {
-    if (p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
+void open_ahead(textpass& p, scratch& s, int entry) {
+    if (p.last >= 0) text_cut(s.tznsn[p.last], s.dataflg[p.last]);
     int k = slot_of(entry);
     p.asn = s.tznsn[k];
     p.akep = s.tznkep[k];
@@ -25,15 +25,17 @@ void open_ahead(listpass& p, scratch& s, int entry) {
     p.ahead = true;
 }
 
-// Acts on what ended before a line or with the bulletin. Returns true when
-// it was a block of a later window that proved an entry: the window ends.
-bool settle(listpass& p, scratch& s, const listend& end) {
+// Ends, for the pass, the block that ended before a line or with the
+// bulletin: counts the lines it passed over, undoes a block of this window
+// that proved no entry, and holds back an entry of a later window. Returns
+// true for such an entry: the window ends.
+bool end_block_in_pass(textpass& p, scratch& s, const textend& end) {
     // The entry before them is in this window, or there is none and this is window 0.
     note_add(s.notes, end.skipped);
     const bool ahead = p.ahead;
     if (end.what != BLOCK_NONE) p.ahead = false;
     if (end.what == BLOCK_SKIPPED && !ahead) {
-        list_undo(s, slot_of(end.entry), p.last, p.saved);
+        text_undo(s, slot_of(end.entry), p.last, p.saved);
     }
     if (end.what == BLOCK_ENTRY && ahead) {
         p.waiting = true;
@@ -44,7 +46,7 @@ bool settle(listpass& p, scratch& s, const listend& end) {
 }
 
 // The entry that waited, into its slot of the window now read.
-void place_waiting(listpass& p, scratch& s) {
+void place_waiting(textpass& p, scratch& s) {
     int k = slot_of(p.aentry);
     s.tznsn[k] = p.asn;
     s.tznkep[k] = p.akep;
@@ -55,9 +57,9 @@ void place_waiting(listpass& p, scratch& s) {
 
 }  // namespace
 
-void listpass_start(listpass& p, FILE* chan, int igflag, int elflag) {
+void textpass_start(textpass& p, FILE* chan, int igflag, int elflag) {
     linein_start(p.in, chan);
-    listcount_start(p.count, igflag, elflag);
+    textcount_start(p.count, igflag, elflag);
     p.win = 0;
     p.last = -1;
     p.ahead = false;
@@ -65,51 +67,51 @@ void listpass_start(listpass& p, FILE* chan, int igflag, int elflag) {
     p.held = false;
 }
 
-int listpass_next(listpass& p, scratch& s) {
+int textpass_next(textpass& p, scratch& s) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
     p.last = -1;
     if (p.waiting) {
         // The windows before the entry's own are empty.
         if (window_of(p.aentry) > p.win) {
             p.win++;
-            return LISTPASS_MORE;
+            return TEXTPASS_MORE;
         }
         place_waiting(p, s);
     }
-    listend end;
+    textend end;
     for (;;) {
         if (p.held) {
             // What ended before it has been acted on.
             p.held = false;
         } else {
             if (linein_next(p.in, p.line) == 0) break;
-            if (!list_number(p.count, p.line, &p.header, &p.text, &end)) continue;
+            if (!text_number(p.count, p.line, &p.header, &p.text, &end)) continue;
             p.begins = end.begins;
             // Most lines end nothing.
-            if ((end.what != BLOCK_NONE || end.skipped.skipped > 0) && settle(p, s, end)) {
+            if ((end.what != BLOCK_NONE || end.skipped.skipped > 0) && end_block_in_pass(p, s, end)) {
                 p.held = true;
                 p.win++;
-                return LISTPASS_MORE;
+                return TEXTPASS_MORE;
             }
         }
-        if (p.header && p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
+        if (p.header && p.last >= 0) text_cut(s.tznsn[p.last], s.dataflg[p.last]);
         int w = window_of(p.count.entry);
         if (w < 0) continue;
-        if (w < p.win) return LISTPASS_BACK;
+        if (w < p.win) return TEXTPASS_BACK;
         if (p.begins && w > p.win) open_ahead(p, s, p.count.entry);
         if (p.ahead) {
-            uint16_t bits = list_parse(p.line, p.text, p.asn, p.akep);
+            uint16_t bits = text_parse(p.line, p.text, p.asn, p.akep);
             p.amask |= bits;
-            list_gave(p.count, bits);
+            text_gave(p.count, bits);
             continue;
         }
-        list_take(p.count, p.line, p.text, p.begins, s, slot_of(p.count.entry), p.last, p.saved);
+        text_take(p.count, p.line, p.text, p.begins, s, slot_of(p.count.entry), p.last, p.saved);
     }
-    list_finish(p.count, &end);
-    if (settle(p, s, end)) {
+    text_finish(p.count, &end);
+    if (end_block_in_pass(p, s, end)) {
         p.win++;
-        return LISTPASS_MORE;
+        return TEXTPASS_MORE;
     }
-    if (p.last >= 0) list_cut(s.tznsn[p.last], s.dataflg[p.last]);
-    return LISTPASS_LAST;
+    if (p.last >= 0) text_cut(s.tznsn[p.last], s.dataflg[p.last]);
+    return TEXTPASS_LAST;
 }

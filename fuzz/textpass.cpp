@@ -6,10 +6,10 @@
 
 #include "fuzz_common.h"
 #include "readers/bnotes.h"
-#include "readers/listfile.h"
-#include "readers/listpass.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
+#include "readers/textfiled.h"
+#include "readers/textpass.h"
 #include "support/scratch_window.h"
 
 namespace {
@@ -32,7 +32,7 @@ void fresh_read() {
 
 bool same(const bnotes& a, const bnotes& b) { return a.skipped == b.skipped && a.firstskip == b.firstskip; }
 
-listpass pass;
+textpass pass;
 
 // Whether a "#" number puts an entry beyond window 9: the window loop would
 // read the input hundreds of times, and the far windows teach nothing new.
@@ -67,23 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fresh_read();
     std::rewind(s.f);
-    listpass_start(pass, s.f, rs.igflag, rs.elflag);
-    int r = LISTPASS_MORE;
-    while (r == LISTPASS_MORE) {
+    textpass_start(pass, s.f, rs.igflag, rs.elflag);
+    int r = TEXTPASS_MORE;
+    while (r == TEXTPASS_MORE) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
-        r = listpass_next(pass, rs);
-        if (r != LISTPASS_BACK) take(got, got_notes);
+        r = textpass_next(pass, rs);
+        if (r != TEXTPASS_BACK) take(got, got_notes);
     }
-    if (r == LISTPASS_BACK) {
+    if (r == TEXTPASS_BACK) {
         got.clear();
         got_notes.clear();
         fresh_read();
         std::rewind(s.f);
-        listfile lf;
-        if (listfile_read(lf, s.f, rs.igflag, rs.elflag) != 0) std::abort();
+        textfiled lf;
+        if (textfiled_read(lf, s.f, rs.igflag, rs.elflag) != 0) std::abort();
         for (size_t w = 0; w < lf.nwins; w++) {
             clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
-            listfile_window(lf, static_cast<int>(w), rs);
+            textfiled_window(lf, static_cast<int>(w), rs);
             take(got, got_notes);
         }
     }

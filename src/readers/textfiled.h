@@ -15,7 +15,7 @@
 // The lines of one window, one record after another: the line's length, the
 // offset of its text, its slot in the window, whether a header line came
 // since the window's line before, and the line's characters.
-struct listwin {
+struct textwin {
     unsigned char* bytes;
     size_t len;
     size_t cap;
@@ -24,25 +24,25 @@ struct listwin {
 };
 
 // It owns its memory, which goes with it.
-struct listfile {
-    listwin* wins = nullptr;
+struct textfiled {
+    textwin* wins = nullptr;
     size_t nwins = 0;  // the bulletin's windows: the last one holds its highest entry
     size_t have = 0;   // the windows made so far (those past nwins hold nothing)
     size_t cap = 0;
 
-    listfile() = default;
-    listfile(const listfile&) = delete;
-    listfile& operator=(const listfile&) = delete;
-    ~listfile();
+    textfiled() = default;
+    textfiled(const textfiled&) = delete;
+    textfiled& operator=(const textfiled&) = delete;
+    ~textfiled();
 };
 
 // Reads the bulletin from the stream's position to its end into f, which
 // holds nothing before, numbering its entries as rd_list does with igflag
 // and elflag. Returns 0, or -1 when memory runs out (then f holds nothing
 // again).
-int listfile_read(listfile& f, FILE* chan, int igflag, int elflag);
+int textfiled_read(textfiled& f, FILE* chan, int igflag, int elflag);
 
 // Fills the scratch tables and masks of s (the masks cleared first) with
 // window w, and adds its notes to s.notes, as rd_list does for the offset
 // 100 * w; the caller has reset the tables to placeholders.
-void listfile_window(const listfile& f, int w, scratch& s);
+void textfiled_window(const textfiled& f, int w, scratch& s);

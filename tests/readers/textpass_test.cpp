@@ -2,7 +2,7 @@
 // from the start of the file, as the window loop of UPDATE reads them: the
 // same windows, byte for byte, with the same masks, and the same lines passed
 // over by the end of each window.
-#include "readers/listpass.h"
+#include "readers/textpass.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 
 #include "platform/heap.h"
 #include "readers/bnotes.h"
-#include "readers/listfile.h"
 #include "readers/rd_list.h"
 #include "readers/scratch.h"
+#include "readers/textfiled.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/gen_bulletins.h"
@@ -61,16 +61,16 @@ std::vector<Window> window_loop(FILE* f) {
 
 // The windows of one pass, and whether the pass had to file the bulletin.
 std::vector<Window> one_pass(FILE* f, bool* filed) {
-    static listpass p;
+    static textpass p;
     std::vector<Window> wins;
     fresh_read();
     std::rewind(f);
-    listpass_start(p, f, rs.igflag, rs.elflag);
+    textpass_start(p, f, rs.igflag, rs.elflag);
     *filed = false;
-    for (int r = LISTPASS_MORE; r == LISTPASS_MORE;) {
+    for (int r = TEXTPASS_MORE; r == TEXTPASS_MORE;) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
-        r = listpass_next(p, rs);
-        if (r == LISTPASS_BACK) {
+        r = textpass_next(p, rs);
+        if (r == TEXTPASS_BACK) {
             *filed = true;
             break;
         }
@@ -80,17 +80,17 @@ std::vector<Window> one_pass(FILE* f, bool* filed) {
     wins.clear();
     fresh_read();
     std::rewind(f);
-    listfile lf;
-    EXPECT_EQ(listfile_read(lf, f, rs.igflag, rs.elflag), 0);
+    textfiled lf;
+    EXPECT_EQ(textfiled_read(lf, f, rs.igflag, rs.elflag), 0);
     for (size_t w = 0; w < lf.nwins; w++) {
         clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
-        listfile_window(lf, static_cast<int>(w), rs);
+        textfiled_window(lf, static_cast<int>(w), rs);
         wins.push_back(taken());
     }
     return wins;
 }
 
-class ListPass : public ::testing::Test {
+class TextPass : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_program_state();
@@ -125,7 +125,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ListPass, InOrderBulletinsStreamWithoutFiling) {
+TEST_F(TextPass, InOrderBulletinsStreamWithoutFiling) {
     std::mt19937 rng(3);
     for (int ig : {0, 1}) {
         rs.igflag = ig;
@@ -149,7 +149,7 @@ TEST_F(ListPass, InOrderBulletinsStreamWithoutFiling) {
     EXPECT_FALSE(compare("Sat #5 Name: A\nInc: 1\nSat #250 Name: B\nInc: 2\nSat #250\nRaan: 3\nSat #420 Name: C\n"));
 }
 
-TEST_F(ListPass, NumbersJumpingBackAreFiled) {
+TEST_F(TextPass, NumbersJumpingBackAreFiled) {
     std::mt19937 rng(4711);
     int filed = 0;
     for (int n = 0; n < 80; n++) {
@@ -168,7 +168,7 @@ TEST_F(ListPass, NumbersJumpingBackAreFiled) {
                 "Sat #40000 Name: FAR\nSat #3\nInc: 2\n"));
 }
 
-TEST_F(ListPass, DamagedBulletins) {
+TEST_F(TextPass, DamagedBulletins) {
     std::mt19937 rng(99);
     for (int n = 0; n < 60; n++) {
         SCOPED_TRACE("case " + std::to_string(n));
@@ -182,7 +182,7 @@ TEST_F(ListPass, DamagedBulletins) {
 // Blocks that are no entries next to window boundaries, where the pass must
 // read a block of the next window whole before it knows whether the window
 // ends there; mail headers and sign-offs; both rules of what makes an entry.
-TEST_F(ListPass, BlocksThatAreNoEntries) {
+TEST_F(TextPass, BlocksThatAreNoEntries) {
     auto entries = [](int n, int first = 0) {
         std::string s;
         for (int i = first; i < first + n; i++) s += "Satellite: S" + std::to_string(i) + "\nInclination: 1\n";
@@ -214,7 +214,7 @@ TEST_F(ListPass, BlocksThatAreNoEntries) {
     rs.elflag = 0;
 }
 
-TEST_F(ListPass, FilingGivesUpWhenMemoryRunsOut) {
+TEST_F(TextPass, FilingGivesUpWhenMemoryRunsOut) {
     std::mt19937 rng(5);
     write_file(dir.file("b.txt"), jumping_amsat(rng, 200, 450));
     FILE* f = std::fopen(dir.file("b.txt").c_str(), "r");
@@ -222,8 +222,8 @@ TEST_F(ListPass, FilingGivesUpWhenMemoryRunsOut) {
     for (int allowed : {0, 1, 5, 30}) {
         std::rewind(f);
         heap_fail_after(allowed);
-        listfile lf;
-        EXPECT_EQ(listfile_read(lf, f, rs.igflag, rs.elflag), -1) << allowed;
+        textfiled lf;
+        EXPECT_EQ(textfiled_read(lf, f, rs.igflag, rs.elflag), -1) << allowed;
         EXPECT_EQ(lf.nwins, 0u);
         EXPECT_EQ(lf.wins, nullptr);
     }

@@ -1,47 +1,35 @@
-#include "readers/listfile.h"
+#include "readers/textfiled.h"
 
 #include <cstring>
 
+#include "platform/growblock.h"
 #include "platform/heap.h"
 #include "readers/linein.h"
-#include "readers/listline.h"
+#include "readers/textline.h"
 
 namespace {
 
 // A record's head: length, text offset, slot, cut flag.
 constexpr size_t HEAD = 4;
 
-// Makes room for `need` more items in a block of `len` used out of `cap`,
-// doubling it. Returns false when memory runs out. zalloc's zero bytes are
-// empty items (an empty window).
-template <typename T>
-bool room(T*& block, size_t len, size_t& cap, size_t need) {
-    if (len + need <= cap) return true;
-    size_t ncap = cap ? cap : 16;
-    while (ncap < len + need) ncap *= 2;
-    T* nb = static_cast<T*>(zalloc(ncap * sizeof(T)));
-    if (!nb) return false;
-    if (block) std::memcpy(static_cast<void*>(nb), block, len * sizeof(T));
-    zfree(block);
-    block = nb;
-    cap = ncap;
-    return true;
-}
+// A window's first block of lines, and the first block of windows.
+constexpr size_t FIRST_ITEMS = 16;
 
 // Window w exists, with the windows before it (empty ones too).
-bool reach(listfile& f, int w) {
+bool reach(textfiled& f, int w) {
     if (static_cast<size_t>(w) < f.have) return true;
-    if (!room(f.wins, f.have, f.cap, static_cast<size_t>(w + 1) - f.have)) return false;
+    // zalloc's zero bytes are empty windows.
+    if (!grow_block(f.wins, f.have, f.cap, static_cast<size_t>(w + 1) - f.have, FIRST_ITEMS)) return false;
     f.have = static_cast<size_t>(w) + 1;
     return true;
 }
 
-bool file_line(listfile& f, const char* line, const char* text, int entry, long headers) {
+bool file_line(textfiled& f, const char* line, const char* text, int entry, long headers) {
     int w = entry / NSLOTS;
     if (!reach(f, w)) return false;
-    listwin& win = f.wins[w];
+    textwin& win = f.wins[w];
     size_t len = std::strlen(line);
-    if (!room(win.bytes, win.len, win.cap, HEAD + len)) return false;
+    if (!grow_block(win.bytes, win.len, win.cap, HEAD + len, FIRST_ITEMS)) return false;
     unsigned char* r = win.bytes + win.len;
     r[0] = static_cast<unsigned char>(len);
     r[1] = static_cast<unsigned char>(text - line);
@@ -54,7 +42,7 @@ bool file_line(listfile& f, const char* line, const char* text, int entry, long 
 }
 
 // Gives the memory back; f then holds nothing.
-void release(listfile& f) {
+void release(textfiled& f) {
     for (size_t w = 0; w < f.have; w++) zfree(f.wins[w].bytes);
     zfree(f.wins);
     f.wins = nullptr;
@@ -71,8 +59,11 @@ struct blockstart {
     long headers;
 };
 
-// Acts on what ended before a line or with the bulletin.
-void settle(listfile& f, const listcount& c, const listend& end, const blockstart& b) {
+// Ends, in the filing, the block that ended before a line or with the
+// bulletin: an entry makes its window one of the bulletin's, a block that
+// proved no entry has its lines taken out of its window again, and the lines
+// passed over are counted by the window that owns them.
+void end_block_filed(textfiled& f, const textcount& c, const textend& end, const blockstart& b) {
     if (end.what == BLOCK_ENTRY) {
         size_t w = static_cast<size_t>(end.entry / NSLOTS);
         if (w + 1 > f.nwins) f.nwins = w + 1;
@@ -82,19 +73,19 @@ void settle(listfile& f, const listcount& c, const listend& end, const blockstar
         f.wins[b.win].headers = b.headers;
     }
     // The window of the entry before them counts them; it has been made.
-    note_add(f.wins[list_owner(c) / NSLOTS].notes, end.skipped);
+    note_add(f.wins[text_owner(c) / NSLOTS].notes, end.skipped);
 }
 
 }  // namespace
 
-listfile::~listfile() { release(*this); }
+textfiled::~textfiled() { release(*this); }
 
-int listfile_read(listfile& f, FILE* chan, int igflag, int elflag) {
+int textfiled_read(textfiled& f, FILE* chan, int igflag, int elflag) {
     release(f);
     static linein in;
     linein_start(in, chan);
-    listcount count;
-    listcount_start(count, igflag, elflag);
+    textcount count;
+    textcount_start(count, igflag, elflag);
     char line[LINEIN_MAX + 1];
     // Where the lines are read for the fields they give, which tell whether their block is an entry.
     static sat_name sn;
@@ -103,12 +94,12 @@ int listfile_read(listfile& f, FILE* chan, int igflag, int elflag) {
     blockstart block{0, 0, 0};
     bool ok = reach(f, 0);
     f.nwins = 1;
-    listend end;
+    textend end;
     while (ok && linein_next(in, line) > 0) {
         bool header;
         char* text;
-        if (!list_number(count, line, &header, &text, &end)) continue;
-        settle(f, count, end, block);
+        if (!text_number(count, line, &header, &text, &end)) continue;
+        end_block_filed(f, count, end, block);
         headers += header;
         if (count.entry < 0) continue;
         if (end.begins) {
@@ -119,21 +110,21 @@ int listfile_read(listfile& f, FILE* chan, int igflag, int elflag) {
             block.headers = f.wins[block.win].headers;
         }
         ok = file_line(f, line, text, count.entry, headers);
-        list_gave(count, list_parse(line, text, sn, kep));
+        text_gave(count, text_parse(line, text, sn, kep));
     }
     if (ok) {
-        list_finish(count, &end);
-        settle(f, count, end, block);
+        text_finish(count, &end);
+        end_block_filed(f, count, end, block);
         return 0;
     }
     release(f);
     return -1;
 }
 
-void listfile_window(const listfile& f, int w, scratch& s) {
+void textfiled_window(const textfiled& f, int w, scratch& s) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
     if (w < 0 || static_cast<size_t>(w) >= f.nwins) return;
-    const listwin& win = f.wins[w];
+    const textwin& win = f.wins[w];
     note_add(s.notes, win.notes);
     int last = -1;
     char line[LINEIN_MAX + 1];
@@ -141,12 +132,12 @@ void listfile_window(const listfile& f, int w, scratch& s) {
         const unsigned char* r = win.bytes + at;
         size_t len = r[0];
         // A header line came since this window's line before: its last entry was cut there.
-        if (r[3] && last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);
+        if (r[3] && last >= 0) text_cut(s.tznsn[last], s.dataflg[last]);
         std::memcpy(line, r + HEAD, len);
         line[len] = '\0';
         last = r[2];
-        s.dataflg[last] |= list_parse(line, line + r[1], s.tznsn[last], s.tznkep[last]);
+        s.dataflg[last] |= text_parse(line, line + r[1], s.tznsn[last], s.tznkep[last]);
         at += HEAD + len;
     }
-    if (last >= 0) list_cut(s.tznsn[last], s.dataflg[last]);
+    if (last >= 0) text_cut(s.tznsn[last], s.dataflg[last]);
 }

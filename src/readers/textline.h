@@ -7,8 +7,8 @@
 
 // The steps of the TEXT/AMSAT reader that every way of reading a bulletin
 // shares: one window at a time from the start (rd_list), all windows in one
-// pass (listpass), or filed by window for a bulletin whose "#" numbers jump
-// back (listfile).
+// pass (textpass), or filed by window for a bulletin whose "#" numbers jump
+// back (textfiled).
 
 // The highest entry number a "#" can give.
 constexpr int MAXENTRY = 32767;
@@ -31,7 +31,7 @@ enum : int {
     BLOCK_SKIPPED,  // the block that was to be entry `entry` gave no epoch or element: it is undone
 };
 
-struct listend {
+struct textend {
     int what;
     int entry;
     bool begins;     // the line begins a block (the one now open)
@@ -39,7 +39,7 @@ struct listend {
 };
 
 // The entry numbering of one read from the start of the bulletin.
-struct listcount {
+struct textcount {
     int entry;         // the open block's number; -1 before the first block
     int last;          // the number of the last block that was an entry, -1 none
     bool header_seen;  // from then on only header lines begin blocks
@@ -54,7 +54,7 @@ struct listcount {
     int firstline;     // the first of them
 };
 
-void listcount_start(listcount& c, int igflag, int elflag);
+void textcount_start(textcount& c, int igflag, int elflag);
 
 // Cuts a line just read at its line feed, strips its trailing white space
 // and numbers it. Returns false for a line that is then empty, which belongs
@@ -62,27 +62,27 @@ void listcount_start(listcount& c, int igflag, int elflag);
 // the line's block (-1: none yet, and the line is passed over), *text where
 // its text begins (after a header's word or number), and *header whether it
 // is a header line: before such a line is taken, the last entry of each
-// window read is cut (list_cut).
-bool list_number(listcount& c, char* line, bool* header, char** text, listend* end);
+// window read is cut (text_cut).
+bool text_number(textcount& c, char* line, bool* header, char** text, textend* end);
 
 // What ended with the bulletin's last line, once it has been read.
-void list_finish(listcount& c, listend* end);
+void text_finish(textcount& c, textend* end);
 
-// The fields that a line of the open block gave, as list_parse returns them.
-void list_gave(listcount& c, uint16_t bits);
+// The fields that a line of the open block gave, as text_parse returns them.
+void text_gave(textcount& c, uint16_t bits);
 
 // The entry whose window counts the lines passed over that `end` just told:
 // the entry before them (entry 0 when none is), so that every line is counted
 // once, by one window.
-int list_owner(const listcount& c);
+int text_owner(const textcount& c);
 
 // An entry whose element set is incomplete loses its " Ele Set " suffix;
 // done to the last entry of a window at every header line and at the end.
-void list_cut(sat_name& sn, uint16_t mask);
+void text_cut(sat_name& sn, uint16_t mask);
 
 // Reads one line of an entry from its text on into the entry's records.
 // Returns the field-presence bits the line gave.
-uint16_t list_parse(char* line, char* text, sat_name& sn, kepfile& kp);
+uint16_t text_parse(char* line, char* text, sat_name& sn, kepfile& kp);
 
 // A window's slot as it was before the open block, and the window's latest
 // slot then, to be put back should the block prove no entry.
@@ -96,7 +96,7 @@ struct slotsave {
 // A line of the open block, read into slot k of s: when it begins the block
 // the slot is first kept in `saved`; `last` becomes k, and the block's fields
 // are tallied in c.
-void list_take(listcount& c, char* line, char* text, bool begins, scratch& s, int k, int& last, slotsave& saved);
+void text_take(textcount& c, char* line, char* text, bool begins, scratch& s, int k, int& last, slotsave& saved);
 
 // The open block of slot k proved no entry: the slot and `last` as they were.
-void list_undo(scratch& s, int k, int& last, const slotsave& saved);
+void text_undo(scratch& s, int k, int& last, const slotsave& saved);

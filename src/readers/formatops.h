@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdio>
+
+#include "readers/scratch.h"
+
+// What every bulletin format does, so that the runs of UPDATE, RELOAD and
+// PICK read any format the same way: a format is one set of these functions
+// (readers/nasaformat.h, readers/textformat.h) and one row of the format
+// table (readers/formats.h).
+
+// How well a bulletin's first lines show a format.
+enum : int {
+    SCORE_NO = 0,        // they are not of this format
+    SCORE_FALLBACK = 1,  // nothing shows it, nor any other: read as this
+    SCORE_SHOWN = 2,     // they show it
+};
+
+// What a window of a one-pass read gave, besides the format's own negative
+// errors (their line in s.errline).
+enum : int {
+    PASS_LAST = 0,   // the bulletin's last window
+    PASS_MORE = 1,   // a window; more follow
+    PASS_AGAIN = 2,  // the windows given so far are void: the next call gives window 0 again
+    PASS_NOMEM = 3,  // memory ran out: the windows given so far are void, and the pass ends
+};
+
+// How listing the sets for PICK, or reading one again, ended, besides the
+// format's own negative errors (their line in s.errline).
+enum : int {
+    SETS_OK = 0,
+    SETS_STOPPED = 1,     // a stop was asked for
+    SETS_NOMEM = 2,       // memory ran out
+    SETS_UNSEEKABLE = 3,  // the bulletin cannot be read again from a place (a pipe)
+    SETS_CHANGED = 4,     // no set, or another, where a set was listed
+};
+
+// Where a format lists the sets of a bulletin, and whether it is to stop.
+struct setsink {
+    void* ctx;
+    // Takes the set that entry k of s holds, which begins at `offset` in the
+    // bulletin; false when memory runs out.
+    bool (*take)(void* ctx, const scratch& s, int k, long long offset);
+    // Whether to stop now; null: never. Asked between sets now and then.
+    bool (*stop)(void* ctx);
+};
+
+struct formatops {
+    // How well the bulletin's lines from the stream's position show the
+    // format, a SCORE_ value; the stream is rewound afterwards.
+    int (*recognise)(FILE* chan);
+
+    // Reads window off (entries off .. off + 99) into the scratch tables and
+    // masks of s from the stream's position, its start: 1 when entries follow
+    // the window, 0 when none do, or the format's negative error.
+    int (*read_window)(FILE* chan, scratch& s, int off);
+
+    // The whole bulletin read once, window after window, from the stream's
+    // position: pass_open gives the format's own reader for one run (null when
+    // memory runs out; it may be the format's one reader, for one run at a
+    // time), with the flags of s (igflag, elflag) for the run;
+    // pass_next reads the next window into s as read_window would read it
+    // (the caller resets the tables first) and gives a PASS_ value or the
+    // format's negative error; pass_close ends the run.
+    void* (*pass_open)(FILE* chan, const scratch& s);
+    int (*pass_next)(void* pass, scratch& s);
+    void (*pass_close)(void* pass);
+    // Completes entry k of the window that pass_next just read where it left
+    // the entry's numbers for later, for the entries that meet a slot; null
+    // when a window comes whole.
+    void (*pass_finish)(void* pass, int k);
+
+    // Lists every set of the bulletin from the stream's position into `sink`,
+    // in bulletin order, each read as RELOAD i reads it (the tables of s are
+    // used for the read, its notes take what the reader passed over).
+    // Returns a SETS_ value or the format's negative error.
+    int (*list_sets)(FILE* chan, scratch& s, const setsink& sink);
+
+    // Reads the set that begins at `offset` again into entry 0 of s, as
+    // RELOAD's read gives it (the caller resets the tables and sets the
+    // flags). Returns SETS_OK, SETS_UNSEEKABLE or SETS_CHANGED.
+    int (*read_set)(FILE* chan, long long offset, scratch& s);
+
+    // Every set gives a name text, an id and an epoch (the name may be a
+    // placeholder that no name line gave).
+    bool whole_sets;
+    // A set read again from its offset gives its name again; when not, the
+    // name that the list read stays the set's.
+    bool rereads_names;
+};
+
+// read_set for a format whose window read from a set's offset gives that
+// set first.
+int read_set_by_window(FILE* chan, long long offset, scratch& s, int (*read_window)(FILE*, scratch&, int));
