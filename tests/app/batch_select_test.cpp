@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/run_orbmend.h"
-#include "engine/pickselect.h"
 #include "commands/bulletin_run.h"
+#include "engine/pickselect.h"
 #include "support/harness.h"
 #include "support/slotdata.h"
 #include "support/tle_sets.h"

@@ -25,10 +25,8 @@ TEST(CommandHelp, EachRangePromptShowsItsCommandsHelp) {
         void (*command)();
         const helpscreen* help;
     } cases[] = {
-        {"UPDATE", [] { doupdate(ss); }, &help_update_range},
-        {"RELOAD", [] { doreload(ss); }, &help_reload_range},
-        {"LIST", [] { dolist(ss); }, &help_list_range},
-        {"SORT", [] { dosort(ss); }, &help_sort_range},
+        {"UPDATE", [] { doupdate(ss); }, &help_update_range}, {"RELOAD", [] { doreload(ss); }, &help_reload_range},
+        {"LIST", [] { dolist(ss); }, &help_list_range},       {"SORT", [] { dosort(ss); }, &help_sort_range},
         {"CLEAR", [] { doclear(ss); }, &help_clear_range},
     };
     for (auto& c : cases) {

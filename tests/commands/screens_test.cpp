@@ -10,11 +10,11 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
-#include "engine/updreport.h"
-#include "readers/scratch.h"
 #include "commands/viewzn.h"
+#include "engine/updreport.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "readers/scratch.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "support/harness.h"

@@ -22,8 +22,8 @@
 #include "store/records.h"
 #include "store/slots.h"
 #include "store/tables.h"
-#include "support/gen_bulletins.h"
 #include "support/formats.h"
+#include "support/gen_bulletins.h"
 #include "support/harness.h"
 #include "support/scratch_window.h"
 #include "support/script_console.h"
@@ -351,11 +351,10 @@ TEST_F(OnePass, FaultFixtures) {
         const char* file;
         const bformat* type;
     } cases[] = {
-        {"nasa-comments.tle", nasa_format()},       {"nasa-comments-2line.tle", nasa_format()},
-        {"nasa-collapsed.tle", nasa_format()},      {"nasa-name-missing.tle", nasa_format()},
-        {"nasa-forwarded-twice.tle", nasa_format()},
-        {"amsat-mail.txt", text_format()},          {"amsat-ans-collapsed.txt", text_format()},
-        {"amsat-ans-collapsed.txt", nasa_format()},
+        {"nasa-comments.tle", nasa_format()},        {"nasa-comments-2line.tle", nasa_format()},
+        {"nasa-collapsed.tle", nasa_format()},       {"nasa-name-missing.tle", nasa_format()},
+        {"nasa-forwarded-twice.tle", nasa_format()}, {"amsat-mail.txt", text_format()},
+        {"amsat-ans-collapsed.txt", text_format()},  {"amsat-ans-collapsed.txt", nasa_format()},
     };
     for (const auto& c : cases) {
         std::string text = read_file(std::string(ORBMEND_FIXTURES) + "/" + c.file);

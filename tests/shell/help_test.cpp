@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/commandtable.h"
+#include "platform/attrmap.h"
 #include "platform/attrs.h"
 #include "platform/keys.h"
-#include "platform/attrmap.h"
 #include "platform/marks.h"
 #include "shell/grid.h"
 #include "shell/header.h"
