@@ -112,7 +112,8 @@ int read_row(ommreader& r, csvform& c, Keep keep, Field field, int* count, bool*
 // The header: the first row that is not blank, after a byte-order mark.
 int read_header(ommreader& r, csvform& c) {
     ommin& in = r.in;
-    if (ommin_peek(in) == BOM[0] && in.end - in.at >= 3 && std::memcmp(in.block + in.at, BOM, 3) == 0) in.at += 3;
+    const size_t bom = sizeof BOM - 1;
+    if (ommin_peek(in) >= 0 && in.end - in.at >= bom && std::memcmp(in.block + in.at, BOM, bom) == 0) in.at += bom;
     c.line_start = ommin_tell(in);
     for (;;) {
         int count = 0;
