@@ -192,6 +192,7 @@ int csv_seek(ommreader& r, long long offset) {
     ommin_start(r.in, r.chan);
     int h = read_header(r, c);
     if (h != OMM_GOT) return h == OMM_END ? omm_end(r, OMM_END) : h;
+    if (!omm_line_start(r.chan, offset)) return omm_end(r, OMM_END);
     if (std::fseek(r.chan, static_cast<long>(offset), SEEK_SET) != 0) return omm_end(r, OMM_READERR);
     ommin_start(r.in, r.chan);
     c.line_start = offset;

@@ -60,6 +60,10 @@ void build_set(ommbuild& b, int key, std::string_view text, bool cut);
 // when it is a whole element set, else it is counted among the skipped ones.
 bool build_done(ommreader& r, ommbuild& b);
 
+// Whether `offset` is where a line of the stream begins: where the readers
+// of lines may begin one record again.
+bool omm_line_start(FILE* chan, long long offset);
+
 // Ends the read with `result` (OMM_END or below); for OMM_SYNTAX, with
 // where and what. Returns the result that ended the read, this one unless
 // it had ended before.

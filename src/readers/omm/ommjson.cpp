@@ -86,7 +86,10 @@ int fault(jsonform& j, long long p, const char* what) {
 
 void event(jsonform& j) { j.last = now(j); }
 
-int not_object(jsonform& j) { return fault(j, now(j) - 1, "an element of the array that is not an object"); }
+// A value that stands where a record should, `width` bytes before where the library stands.
+int not_object(jsonform& j, long long width) {
+    return fault(j, now(j) - width, "an element of the array that is not an object");
+}
 
 // The value of the key waiting, when it is no text or number: no value of a field.
 void bad_value(jsonform& j) {
@@ -121,7 +124,7 @@ int on_start_array(void* ctx) {
     jsonform& j = form_of(ctx);
     if (!opened(j)) return 0;
     if (j.depth == 1 && j.top == 0) j.top = '[';
-    if (j.depth == 2 && j.top == '[') return not_object(j);
+    if (j.depth == 2 && j.top == '[') return not_object(j, 1);
     return 1;
 }
 
@@ -158,11 +161,13 @@ int on_key(void* ctx, const unsigned char* s, size_t n) {
     return 1;
 }
 
-// A text, a number or null (`s` null): the value of the key waiting.
-int scalar(jsonform& j, const char* s, size_t n) {
+// A text, a number or null (`s` null): the value of the key waiting. It
+// took `width` bytes of the bulletin (as far as a text without escapes goes).
+int scalar(jsonform& j, const char* s, size_t n, size_t width) {
     event(j);
-    if (j.depth == 0) return fault(j, now(j) - 1, "neither an object nor an array of objects");
-    if (j.depth == 1 && j.top == '[') return not_object(j);
+    const auto w = static_cast<long long>(width);
+    if (j.depth == 0) return fault(j, now(j) - w, "neither an object nor an array of objects");
+    if (j.depth == 1 && j.top == '[') return not_object(j, w);
     if (j.inrec && j.depth == j.recdepth && j.keyed) {
         if (s) build_set(j.b, j.key, std::string_view(s, n < OMM_VALMAX ? n : OMM_VALMAX), n > OMM_VALMAX);
         j.keyed = false;
@@ -170,18 +175,18 @@ int scalar(jsonform& j, const char* s, size_t n) {
     return 1;
 }
 
-int on_null(void* ctx) { return scalar(form_of(ctx), nullptr, 0); }
+int on_null(void* ctx) { return scalar(form_of(ctx), nullptr, 0, sizeof "null" - 1); }
 
-int on_boolean(void* ctx, int) {
+int on_boolean(void* ctx, int b) {
     jsonform& j = form_of(ctx);
     if (j.inrec && j.depth == j.recdepth) bad_value(j);
-    return scalar(j, nullptr, 0);
+    return scalar(j, nullptr, 0, b ? sizeof "true" - 1 : sizeof "false" - 1);
 }
 
-int on_number(void* ctx, const char* s, size_t n) { return scalar(form_of(ctx), s, n); }
+int on_number(void* ctx, const char* s, size_t n) { return scalar(form_of(ctx), s, n, n); }
 
 int on_string(void* ctx, const unsigned char* s, size_t n) {
-    return scalar(form_of(ctx), reinterpret_cast<const char*>(s), n);
+    return scalar(form_of(ctx), reinterpret_cast<const char*>(s), n, n + 2);
 }
 
 const yajl_callbacks CALLBACKS = {
@@ -252,7 +257,9 @@ bool feed(ommreader& r, jsonform& j) {
     if (st == yajl_status_error) {
         char words[OMM_WHATMAX + 1];
         library_words(j, text, n, words, sizeof words);
-        fault(j, now(j), words);
+        // The library stands past the byte it stopped at.
+        const long long at = now(j);
+        fault(j, at > j.slice_pos ? at - 1 : at, words);
         return false;
     }
     if (st == yajl_status_client_canceled) return false;

@@ -111,7 +111,9 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
         while (bad < key.size() && key_char(key[bad])) bad++;
         if (eq == std::string_view::npos || key.empty() || bad < key.size()) {
             if (!k.last_lf) return omm_end(r, OMM_CUT, k.line);
-            const size_t at = static_cast<size_t>(key.data() - l.text.data()) + (key.empty() ? 0 : bad);
+            // A line without "=" is wrong from its start, a keyword at its first wrong character.
+            const size_t at = static_cast<size_t>((eq == std::string_view::npos ? t : key).data() - l.text.data()) +
+                              (eq == std::string_view::npos ? 0 : bad);
             const long col = static_cast<long>(at) + 1;
             return omm_end(r, OMM_SYNTAX, k.line, col,
                            eq == std::string_view::npos ? "a line that is not KEY = value"
@@ -151,6 +153,7 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
 void kvn_close(ommreader& r) { zfree(r.form); }
 
 int kvn_seek(ommreader& r, long long offset) {
+    if (!omm_line_start(r.chan, offset)) return omm_end(r, OMM_END);
     if (std::fseek(r.chan, static_cast<long>(offset), SEEK_SET) != 0) return omm_end(r, OMM_READERR);
     ommin_start(r.in, r.chan);
     return OMM_GOT;

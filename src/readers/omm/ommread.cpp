@@ -116,6 +116,12 @@ bool build_done(ommreader& r, ommbuild& b) {
     return false;
 }
 
+bool omm_line_start(FILE* chan, long long offset) {
+    if (offset == 0) return true;
+    if (std::fseek(chan, static_cast<long>(offset - 1), SEEK_SET) != 0) return false;
+    return std::fgetc(chan) == '\n';
+}
+
 int omm_end(ommreader& r, int result, long line, long col, const char* what) {
     if (r.over) return r.ended;
     r.over = true;
