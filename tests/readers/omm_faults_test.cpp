@@ -254,6 +254,29 @@ TEST(OmmFaults, ASyntaxErrorNamesItsLineAndColumn) {
     }
 }
 
+// The records read whole before a fault are given, and counted, as in
+// every form: the caller decides what to make of them.
+TEST(OmmFaults, TheRecordsBeforeAFaultAreGiven) {
+    const std::string rec = json_record();
+    const struct {
+        const char* what;
+        std::string text;
+        int form;
+    } cases[] = {
+        {"CSV", CSV_HEAD + CSV_ROW + CSV_ROW + CSV_ROW + "\"X\"Y\n", OMM_CSV},
+        {"JSON", "[" + rec + "," + rec + "," + rec + ", #]", OMM_JSON},
+        {"XML", "<ndm>" + xml_omm() + xml_omm() + xml_omm() + "</ndmx>", OMM_XML},
+        {"KVN", kvn_message() + kvn_message() + kvn_message() + "CCSDS_OMM_VERS = 2.0\nX\n", OMM_KVN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OmmRead got = omm_read_text(c.text, c.form);
+        EXPECT_EQ(got.result, OMM_SYNTAX);
+        EXPECT_EQ(got.recs.size(), 3u);
+        EXPECT_EQ(got.st.records, 3);
+    }
+}
+
 TEST(OmmFaults, TheSyntaxErrorIsNamed) {
     OmmRead got = omm_read_text("<ndm>\n<omm>\n</ommx>", OMM_XML);
     ASSERT_EQ(got.result, OMM_SYNTAX);

@@ -148,9 +148,10 @@ bool csv_open(ommreader& r) {
 
 int csv_next(ommreader& r, ommrec& rec, ommwhere& at) {
     csvform& c = *static_cast<csvform*>(r.form);
+    if (r.over) return r.ended;
     if (c.cols == 0) {
         int h = read_header(r, c);
-        if (h != OMM_GOT) return h == OMM_END ? OMM_END : h;
+        if (h != OMM_GOT) return omm_end(r, h);
     }
     for (;;) {
         ommbuild& b = c.b;
@@ -165,7 +166,7 @@ int csv_next(ommreader& r, ommrec& rec, ommwhere& at) {
             },
             &count, &blank);
         if (end == ROW_FAULT) return r.in.failed ? omm_end(r, OMM_READERR) : r.ended;
-        if (end == ROW_NONE) return OMM_END;
+        if (end == ROW_NONE) return omm_end(r, OMM_END);
         if (blank) continue;
         // A last row cut short is a download that stopped inside it.
         if (count < cols && end == ROW_EOF) return omm_end(r, OMM_CUT, b.at.line);

@@ -21,6 +21,8 @@ constexpr long long OMM_TOKENMAX = 64 * 1024;
 
 struct ommops {
     bool (*open)(ommreader& r);  // false when memory runs out
+    // The records read whole before the read ended are given first; then
+    // the result that ended it, every time.
     int (*next)(ommreader& r, ommrec& rec, ommwhere& at);
     void (*close)(ommreader& r);
     // Gets ready to read the one record that begins at `offset`; a result

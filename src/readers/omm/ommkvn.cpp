@@ -98,6 +98,7 @@ bool cut_short(const kvnform& k) {
 
 int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
     kvnform& k = *static_cast<kvnform*>(r.form);
+    if (r.over) return r.ended;
     kvnline l;
     while (read_line(r.in, k, l)) {
         const std::string_view t = trimmed(l.text);

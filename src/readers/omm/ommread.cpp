@@ -51,10 +51,7 @@ ommreader* omm_open(FILE* chan, int form) {
     return r;
 }
 
-int omm_next(ommreader* r, ommrec& rec, ommwhere& at) {
-    if (r->over) return r->ended;
-    return r->ops->next(*r, rec, at);
-}
+int omm_next(ommreader* r, ommrec& rec, ommwhere& at) { return r->ops->next(*r, rec, at); }
 
 const ommstatus& omm_status(const ommreader* r) { return r->st; }
 
