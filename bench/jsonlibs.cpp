@@ -31,9 +31,9 @@ constexpr long MILLION = 1000000;
 constexpr size_t BLOCK = 64 * 1024;
 
 // The OMM names a reader keeps; the rest are passed over.
-constexpr std::string_view KEYS[] = {"OBJECT_NAME",  "NORAD_CAT_ID",   "ELEMENT_SET_NO",    "EPOCH",
-                                     "INCLINATION",  "RA_OF_ASC_NODE", "ECCENTRICITY",      "ARG_OF_PERICENTER",
-                                     "MEAN_ANOMALY", "MEAN_MOTION",    "MEAN_MOTION_DOT",   "REV_AT_EPOCH"};
+constexpr std::string_view KEYS[] = {"OBJECT_NAME",  "NORAD_CAT_ID",   "ELEMENT_SET_NO",  "EPOCH",
+                                     "INCLINATION",  "RA_OF_ASC_NODE", "ECCENTRICITY",    "ARG_OF_PERICENTER",
+                                     "MEAN_ANOMALY", "MEAN_MOTION",    "MEAN_MOTION_DOT", "REV_AT_EPOCH"};
 
 // What a handler does: which key is open, and the texts of the known ones.
 struct Sink {
@@ -161,8 +161,8 @@ int yj_arr_end(void*) {
 
 long read_yajl(FILE* f) {
     std::rewind(f);
-    static const yajl_callbacks cb = {yj_null, yj_bool, nullptr, nullptr, yj_number, yj_string,
-                                      yj_start, yj_key, yj_end, yj_arr_start, yj_arr_end};
+    static const yajl_callbacks cb = {yj_null,  yj_bool, nullptr, nullptr,      yj_number, yj_string,
+                                      yj_start, yj_key,  yj_end,  yj_arr_start, yj_arr_end};
     Sink s;
     yj_depth = 0;
     yajl_handle h = yajl_alloc(&cb, nullptr, &s);
@@ -212,12 +212,9 @@ enum Lib { RAPIDJSON, YAJL, SIMDJSON };
 
 long read_with(Lib lib, FILE* f, const std::string& path) {
     switch (lib) {
-    case RAPIDJSON:
-        return read_rapidjson(f);
-    case YAJL:
-        return read_yajl(f);
-    case SIMDJSON:
-        break;
+    case RAPIDJSON: return read_rapidjson(f);
+    case YAJL: return read_yajl(f);
+    case SIMDJSON: break;
     }
     return read_simdjson(path);
 }

@@ -15,9 +15,7 @@ constexpr double USEC_PER_DAY = 86400e6;
 
 // The day number of day `doy` of `year` and `usec` microseconds into it, as
 // the scale counts: floor((year - 1957) * 365.25) + doy.
-double day(int year, int doy, double usec) {
-    return std::floor((year - 1957) * 365.25) + doy + usec / USEC_PER_DAY;
-}
+double day(int year, int doy, double usec) { return std::floor((year - 1957) * 365.25) + doy + usec / USEC_PER_DAY; }
 
 struct Good {
     const char* text;

@@ -19,7 +19,8 @@ namespace {
 const std::string CSV_HEAD =
     "OBJECT_NAME,NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,"
     "MEAN_ANOMALY\n";
-const std::string CSV_ROW = "ISS,25544,2026-11-15T08:02:34.132128,15.49391288,.0007375,51.6322,272.1219,28.0230,332.1155\n";
+const std::string CSV_ROW =
+    "ISS,25544,2026-11-15T08:02:34.132128,15.49391288,.0007375,51.6322,272.1219,28.0230,332.1155\n";
 
 // The good row with field `i` (from 0) written as `text`.
 std::string row_with(size_t i, const std::string& text) {
@@ -96,16 +97,16 @@ std::vector<Skip> skips() {
          "[" + json_record() + ",\n" + json_record(R"(,"INCLINATION":"51.6.3")") + ",\n" + json_record() + "]",
          OMM_JSON, OMMW_NUMBER, OMMK_INC, 2},
         {"JSON: true for a number",
-         "[" + json_record() + ",\n" + json_record(R"(,"MEAN_MOTION":true)") + ",\n" + json_record() + "]",
-         OMM_JSON, OMMW_NUMBER, OMMK_MM, 2},
+         "[" + json_record() + ",\n" + json_record(R"(,"MEAN_MOTION":true)") + ",\n" + json_record() + "]", OMM_JSON,
+         OMMW_NUMBER, OMMK_MM, 2},
         {"JSON: an object for a date",
          "[" + json_record() + ",\n" + json_record(R"(,"EPOCH":{"a":1})") + ",\n" + json_record() + "]", OMM_JSON,
          OMMW_DATE, OMMK_EPOCH, 2},
         {"JSON: a catalogue number of 0",
-         "[" + json_record() + ",\n" + json_record(R"(,"NORAD_CAT_ID":"0")") + ",\n" + json_record() + "]",
-         OMM_JSON, OMMW_ID, OMMK_NORAD, 2},
-        {"XML: an eccentricity below 0", xml_omm() + xml_omm("<ECCENTRICITY>-0.1</ECCENTRICITY>") + xml_omm(),
-         OMM_XML, OMMW_RANGE, OMMK_ECC, 2},
+         "[" + json_record() + ",\n" + json_record(R"(,"NORAD_CAT_ID":"0")") + ",\n" + json_record() + "]", OMM_JSON,
+         OMMW_ID, OMMK_NORAD, 2},
+        {"XML: an eccentricity below 0", xml_omm() + xml_omm("<ECCENTRICITY>-0.1</ECCENTRICITY>") + xml_omm(), OMM_XML,
+         OMMW_RANGE, OMMK_ECC, 2},
         {"XML: an element inside a value", xml_omm() + xml_omm("<REV_AT_EPOCH>5<b/></REV_AT_EPOCH>") + xml_omm(),
          OMM_XML, OMMW_NUMBER, OMMK_REV, 2},
         {"KVN: a date of another form", kvn_message() + kvn_message("EPOCH = 2026/11/15 08:02:34\n") + kvn_message(),
@@ -178,8 +179,8 @@ std::vector<Cut> cuts() {
         {"XML: the declaration alone", "<?xml version=\"1.0\"?>\n", OMM_XML, OMM_CUT, 0},
         {"KVN: the last message without its last fields", kvn_message() + kvn_message().substr(0, 120), OMM_KVN,
          OMM_CUT, 1},
-        {"KVN: the last line cut inside its keyword", kvn_message() + kvn_message() + "MEAN_MOTION_D", OMM_KVN,
-         OMM_CUT, 1},
+        {"KVN: the last line cut inside its keyword", kvn_message() + kvn_message() + "MEAN_MOTION_D", OMM_KVN, OMM_CUT,
+         1},
         {"KVN: the last line cut inside a value it lacks", kvn_message() + kvn_message("REV_AT_EPOCH = 5x"), OMM_KVN,
          OMM_CUT, 1},
         {"KVN: the last line whole without its line end", kvn_message() + kvn_message("REV_AT_EPOCH = 5"), OMM_KVN,
@@ -216,7 +217,8 @@ struct Syntax {
 std::vector<Syntax> syntax_errors() {
     const std::string h = CSV_HEAD, r = CSV_ROW;
     return {
-        {"CSV: a quote inside a field", h + r + "IS\"S,1\n", OMM_CSV, 3, 3, "a quote inside a field that is not quoted"},
+        {"CSV: a quote inside a field", h + r + "IS\"S,1\n", OMM_CSV, 3, 3,
+         "a quote inside a field that is not quoted"},
         {"CSV: text after a closing quote", h + r + "\"ISS\"X,1\n", OMM_CSV, 3, 6,
          "a closing quote not followed by a comma or the line's end"},
         {"CSV: after a quoted name over two lines", h + "\"A\nB\"\"C\" D,1\n", OMM_CSV, 3, 6,
@@ -227,15 +229,14 @@ std::vector<Syntax> syntax_errors() {
         {"JSON: an array of arrays", "[\n [ ]]", OMM_JSON, 2, 2, "an element of the array that is not an object"},
         {"JSON: a number alone", "  42 ", OMM_JSON, 1, 3, "neither an object nor an array of objects"},
         {"JSON: a text in the array", "[\n" + json_record() + ", \"x\"]", OMM_JSON, 2,
-         static_cast<long>(json_record().size()) + 3,
-         "an element of the array that is not an object"},
+         static_cast<long>(json_record().size()) + 3, "an element of the array that is not an object"},
         {"JSON: null in the array", "[\n" + json_record() + ",\n  null]", OMM_JSON, 3, 3,
          "an element of the array that is not an object"},
         {"JSON: two arrays", "[]\n[]", OMM_JSON, 2, 1, "trailing garbage"},
         {"XML: mismatched tags", "<ndm>\n<omm>\n<EPOCH>1</EPOCH>\n</ommx>\n</ndm>", OMM_XML, 4, 3, "mismatched tag"},
         {"XML: two documents", "<ndm></ndm>\n<ndm></ndm>", OMM_XML, 2, 1, "junk after document element"},
-        {"XML: an entity never declared", "<ndm>\n <omm><OBJECT_NAME>&nbsp;</OBJECT_NAME></omm></ndm>", OMM_XML, 2,
-         20, "undefined entity"},
+        {"XML: an entity never declared", "<ndm>\n <omm><OBJECT_NAME>&nbsp;</OBJECT_NAME></omm></ndm>", OMM_XML, 2, 20,
+         "undefined entity"},
         {"KVN: a line that is not KEY = value", kvn_message() + "  this is no field\n", OMM_KVN, 11, 3,
          "a line that is not KEY = value"},
         {"KVN: a keyword with a blank", kvn_message() + "MEAN MOTION = 1\n", OMM_KVN, 11, 5,
@@ -303,24 +304,25 @@ TEST(OmmFaults, MemoryStaysBounded) {
     } cases[] = {
         {"JSON: arrays nested deep", "[" + json_record(R"(,"X":)" + std::string(100000, '[')), OMM_JSON, OMM_SYNTAX,
          "nested too deep"},
-        {"JSON: objects nested deep", "[" + json_record(R"(,"X":)" + repeated(R"({"a":)", 5000)), OMM_JSON,
-         OMM_SYNTAX, "nested too deep"},
-        {"JSON: a text of a megabyte", "[" + json_record(R"(,"OBJECT_ID":")" + huge + "\"") + "]", OMM_JSON,
+        {"JSON: objects nested deep", "[" + json_record(R"(,"X":)" + repeated(R"({"a":)", 5000)), OMM_JSON, OMM_SYNTAX,
+         "nested too deep"},
+        {"JSON: a text of a megabyte", "[" + json_record(R"(,"OBJECT_ID":")" + huge + "\"") + "]", OMM_JSON, OMM_SYNTAX,
+         "longer than 65536 bytes"},
+        {"JSON: a number of a megabyte", "[" + json_record(R"(,"BSTAR":1)" + std::string(1 << 20, '0')) + "]", OMM_JSON,
          OMM_SYNTAX, "longer than 65536 bytes"},
-        {"JSON: a number of a megabyte", "[" + json_record(R"(,"BSTAR":1)" + std::string(1 << 20, '0')) + "]",
-         OMM_JSON, OMM_SYNTAX, "longer than 65536 bytes"},
         {"XML: elements nested deep", "<ndm>" + repeated("<a>", 100000), OMM_XML, OMM_SYNTAX, "nested too deep"},
         {"XML: an attribute of a megabyte", "<ndm a=\"" + huge + "\">" + xml_omm() + "</ndm>", OMM_XML, OMM_SYNTAX,
          "longer than 65536 bytes"},
         {"XML: a comment of a megabyte", "<ndm><!--" + huge + "-->" + xml_omm() + "</ndm>", OMM_XML, OMM_SYNTAX,
          "longer than 65536 bytes"},
         {"XML: entities that expand a billion times",
-         "<?xml version=\"1.0\"?>\n<!DOCTYPE ndm [\n<!ENTITY a \"aaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE ndm [\n<!ENTITY a \"aaaaaaaaaa\">\n<!ENTITY b "
+         "\"&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">\n]>\n<ndm><omm><OBJECT_NAME>&c;</OBJECT_NAME></omm></ndm>",
          OMM_XML, OMM_SYNTAX, "declares entities"},
         {"XML: an entity from outside",
-         "<?xml version=\"1.0\"?>\n<!DOCTYPE ndm [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<ndm>&x;</ndm>",
-         OMM_XML, OMM_SYNTAX, "declares entities"},
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE ndm [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<ndm>&x;</ndm>", OMM_XML,
+         OMM_SYNTAX, "declares entities"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -82,9 +82,12 @@ TEST(OmmFill, WritesTheSidAsTheNasaReaderDoes) {
         bool has_elset;
         const char* sid;
     } cases[] = {
-        {25544, 999, true, "25544 Ele Set 999"},   {42, 7, true, "00042 Ele Set 7"},
-        {100000, 999, true, "100000 Ele Set 999"}, {123456789, 999, true, "123456789 Ele Set 9"},
-        {68791, 0, true, "68791 Ele Set 0"},       {100057, 0, false, "100057"},
+        {25544, 999, true, "25544 Ele Set 999"},
+        {42, 7, true, "00042 Ele Set 7"},
+        {100000, 999, true, "100000 Ele Set 999"},
+        {123456789, 999, true, "123456789 Ele Set 9"},
+        {68791, 0, true, "68791 Ele Set 0"},
+        {100057, 0, false, "100057"},
         {5, 0, false, "00005"},
     };
     for (const auto& c : cases) {
@@ -118,10 +121,8 @@ TEST(OmmFill, CutsTheNameAsANameLine) {
         const char* name;
         const char* slot;
     } cases[] = {
-        {"GPS BIIR-2  (PRN 13)", "GPS BIIR-2  (PR"},
-        {"ORBCOMM FM06", "ORBCOMM FM06"},
-        {"COSMOS 2522 [GLONASS-M]", "COSMOS 2522 [GL"},
-        {"SL-8 R/B       ", "SL-8 R/B"},
+        {"GPS BIIR-2  (PRN 13)", "GPS BIIR-2  (PR"},    {"ORBCOMM FM06", "ORBCOMM FM06"},
+        {"COSMOS 2522 [GLONASS-M]", "COSMOS 2522 [GL"}, {"SL-8 R/B       ", "SL-8 R/B"},
         {"ABCDEFGHIJKLMN   X", "ABCDEFGHIJKLMN "},
     };
     for (const auto& c : cases) {

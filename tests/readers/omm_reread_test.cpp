@@ -137,6 +137,26 @@ TEST(OmmReread, AnXmlMessageInTheDocumentsEncoding) {
     EXPECT_STREQ(again.name, "\xC3\x89SS (ZARYA)");
 }
 
+// A document in UTF-16, as the byte-order mark at its start tells: a
+// message read on its own is read in the byte order of the whole.
+TEST(OmmReread, AnXmlMessageInUtf16) {
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "UTF-16LE" : "UTF-16BE");
+        std::string utf8 = bulletin(OMM_XML, 2);
+        utf8.replace(utf8.find("UTF-8"), 5, "UTF-16");
+        std::string text = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char ch : utf8) text += little ? std::string{ch, '\0'} : std::string{'\0', ch};
+        TextFile f(text);
+        OmmRead all = omm_read_stream(f.chan(), OMM_XML);
+        EXPECT_EQ(all.result, OMM_END) << all.st.what;
+        ASSERT_EQ(all.recs.size(), 2u);
+        EXPECT_STREQ(all.recs[1].name, "ISS (ZARYA)");
+        ommrec again{};
+        ASSERT_EQ(omm_reread(f.chan(), OMM_XML, all.at[1].offset, again), OMM_GOT);
+        EXPECT_TRUE(same(again, all.recs[1]));
+    }
+}
+
 // A bulletin that comes through a pipe: the records, but no offsets.
 TEST(OmmReread, APipeTellsNoOffsets) {
     TempDir dir;

@@ -36,6 +36,28 @@ enum : int {
     ROW_FAULT,  // the read ended (a syntax error, a cut quote)
 };
 
+bool all_white(std::string_view t) {
+    for (char ch : t) {
+        if (!is_white(ch)) return false;
+    }
+    return true;
+}
+
+// A field that is not quoted and ends within the block, taken where it
+// stands: its text and the byte that ends it (a comma or a line feed).
+// False when the field is quoted or goes on past the block.
+bool plain_field(ommin& in, std::string_view* text, int* ch) {
+    const char* from = in.block + in.at;
+    const char* end = in.block + in.end;
+    const char* q = from;
+    while (q < end && *q != ',' && *q != '\n' && *q != '"') q++;
+    if (q == end || *q == '"') return false;
+    *text = std::string_view(from, static_cast<size_t>(q - from));
+    *ch = *q;
+    in.at = static_cast<size_t>(q - in.block) + 1;
+    return true;
+}
+
 // One row, its fields handed to `field(index, text, cut)`; `keep(index)`
 // tells whether a field's text is wanted at all. The field count goes to
 // *count, and whether the row held nothing but white space to *blank.
@@ -47,55 +69,64 @@ int read_row(ommreader& r, csvform& c, Keep keep, Field field, int* count, bool*
     if (ommin_peek(in) < 0) return r.in.failed ? ROW_FAULT : ROW_NONE;
     for (;;) {
         const bool wanted = keep(idx);
-        size_t n = 0;
+        std::string_view text;
         bool cut = false;
-        auto put = [&](int ch) {
-            if (!wanted) return;
-            if (n < sizeof c.val) {
-                c.val[n++] = static_cast<char>(ch);
-            } else {
-                cut = true;
-            }
-        };
-        int ch = ommin_get(in);
-        if (ch == '"') {
-            white = false;
-            for (;;) {
-                ch = ommin_get(in);
-                if (ch < 0) {
-                    if (in.failed) return ROW_FAULT;
-                    omm_end(r, OMM_CUT, c.line);
-                    return ROW_FAULT;
-                }
-                if (ch == '"') {
-                    if (ommin_peek(in) != '"') break;
-                    ommin_get(in);
-                } else if (ch == '\n') {
-                    c.line++;
-                    c.line_start = ommin_tell(in);
-                }
-                put(ch);
-            }
-            ch = ommin_get(in);
-            if (ch == '\r' && ommin_peek(in) == '\n') ch = ommin_get(in);
-            if (ch != ',' && ch != '\n' && ch >= 0) {
-                omm_end(r, OMM_SYNTAX, c.line, static_cast<long>(ommin_tell(in) - c.line_start),
-                        "a closing quote not followed by a comma or the line's end");
-                return ROW_FAULT;
-            }
+        int ch;
+        if (in.at < in.end && plain_field(in, &text, &ch)) {
+            if (white && !all_white(text)) white = false;
+            cut = text.size() > sizeof c.val;
+            if (cut) text = text.substr(0, sizeof c.val);
         } else {
-            for (; ch != ',' && ch != '\n' && ch >= 0; ch = ommin_get(in)) {
-                if (ch == '"') {
+            size_t n = 0;
+            auto put = [&](int b) {
+                if (!wanted) return;
+                if (n < sizeof c.val) {
+                    c.val[n++] = static_cast<char>(b);
+                } else {
+                    cut = true;
+                }
+            };
+            ch = ommin_get(in);
+            if (ch == '"') {
+                white = false;
+                for (;;) {
+                    ch = ommin_get(in);
+                    if (ch < 0) {
+                        if (in.failed) return ROW_FAULT;
+                        omm_end(r, OMM_CUT, c.line);
+                        return ROW_FAULT;
+                    }
+                    if (ch == '"') {
+                        if (ommin_peek(in) != '"') break;
+                        ommin_get(in);
+                    } else if (ch == '\n') {
+                        c.line++;
+                        c.line_start = ommin_tell(in);
+                    }
+                    put(ch);
+                }
+                ch = ommin_get(in);
+                if (ch == '\r' && ommin_peek(in) == '\n') ch = ommin_get(in);
+                if (ch != ',' && ch != '\n' && ch >= 0) {
                     omm_end(r, OMM_SYNTAX, c.line, static_cast<long>(ommin_tell(in) - c.line_start),
-                            "a quote inside a field that is not quoted");
+                            "a closing quote not followed by a comma or the line's end");
                     return ROW_FAULT;
                 }
-                if (white && !is_white(static_cast<char>(ch))) white = false;
-                put(ch);
+            } else {
+                for (; ch != ',' && ch != '\n' && ch >= 0; ch = ommin_get(in)) {
+                    if (ch == '"') {
+                        omm_end(r, OMM_SYNTAX, c.line, static_cast<long>(ommin_tell(in) - c.line_start),
+                                "a quote inside a field that is not quoted");
+                        return ROW_FAULT;
+                    }
+                    if (white && !is_white(static_cast<char>(ch))) white = false;
+                    put(ch);
+                }
             }
+            text = std::string_view(c.val, n);
         }
         if (ch == ',') white = false;
-        field(idx, std::string_view(c.val, n), cut);
+        field(idx, text, cut);
         idx++;
         if (ch == ',') continue;
         *count = idx;

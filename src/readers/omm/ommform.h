@@ -37,9 +37,9 @@ struct ommreader {
     void* form;  // the form's own state
     FILE* chan;
     long long origin;  // where the read began in the stream; -1 when the stream cannot tell
-    bool one;    // read one record, from omm_reread
-    bool over;   // the read has ended ...
-    int ended;   // ... with this result
+    bool one;          // read one record, from omm_reread
+    bool over;         // the read has ended ...
+    int ended;         // ... with this result
     ommstatus st;
     ommin in;
 };

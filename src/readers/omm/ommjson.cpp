@@ -21,10 +21,9 @@ constexpr size_t SLICE = 4096;
 // The shortest record that is not skipped: the fields every set has, each
 // with the shortest value. No slice completes more records than the queue
 // holds.
-constexpr size_t MIN_RECORD =
-    sizeof(R"({"EPOCH":"1957-001T00:00:00","MEAN_MOTION":1,"ECCENTRICITY":0,"INCLINATION":0,)"
-           R"("RA_OF_ASC_NODE":0,"ARG_OF_PERICENTER":0,"MEAN_ANOMALY":0})") -
-    1;
+constexpr size_t MIN_RECORD = sizeof(R"({"EPOCH":"1957-001T00:00:00","MEAN_MOTION":1,"ECCENTRICITY":0,"INCLINATION":0,)"
+                                     R"("RA_OF_ASC_NODE":0,"ARG_OF_PERICENTER":0,"MEAN_ANOMALY":0})") -
+                              1;
 constexpr int QUEUE = 32;
 static_assert(SLICE / MIN_RECORD + 1 <= QUEUE, "a slice completes no more records than the queue holds");
 
@@ -190,8 +189,8 @@ int on_string(void* ctx, const unsigned char* s, size_t n) {
 }
 
 const yajl_callbacks CALLBACKS = {
-    on_null, on_boolean, nullptr, nullptr, on_number, on_string, on_start_map, on_key, on_end_map, on_start_array,
-    on_end_array,
+    on_null,      on_boolean, nullptr,    nullptr,        on_number,    on_string,
+    on_start_map, on_key,     on_end_map, on_start_array, on_end_array,
 };
 
 bool json_open(ommreader& r) {

@@ -55,9 +55,7 @@ bool read_line(ommin& in, kvnform& k, kvnline& l) {
     return true;
 }
 
-bool key_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool key_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
 std::string_view trimmed(std::string_view t) {
     while (!t.empty() && is_white(t.front())) t.remove_prefix(1);

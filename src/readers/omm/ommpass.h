@@ -8,8 +8,8 @@
 // the records 100 k to 100 k + 99 of those given.
 struct ommpass {
     ommreader* r;
-    int off;       // the first record of the window to be read
-    bool ahead;    // `next` is the first record past the window before
+    int off;     // the first record of the window to be read
+    bool ahead;  // `next` is the first record past the window before
     ommrec next;
     ommwhere next_at;
     ommwhere at[NSLOTS];  // where the records of the window just read begin

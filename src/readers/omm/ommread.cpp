@@ -11,14 +11,10 @@ namespace {
 
 const ommops* ops_of(int form) {
     switch (form) {
-    case OMM_CSV:
-        return &OMM_CSV_OPS;
-    case OMM_JSON:
-        return &OMM_JSON_OPS;
-    case OMM_XML:
-        return &OMM_XML_OPS;
-    case OMM_KVN:
-        return &OMM_KVN_OPS;
+    case OMM_CSV: return &OMM_CSV_OPS;
+    case OMM_JSON: return &OMM_JSON_OPS;
+    case OMM_XML: return &OMM_XML_OPS;
+    case OMM_KVN: return &OMM_KVN_OPS;
     }
     return nullptr;
 }

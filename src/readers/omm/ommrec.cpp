@@ -57,10 +57,14 @@ void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask) {
         double* to;
     };
     const element elements[] = {
-        {OMM_EPOCH, DF_ETIME, r.epoch, &kp.etime}, {OMM_INC, DF_INC, r.inc, &kp.inc},
-        {OMM_RAAN, DF_RAAN, r.raan, &kp.raan},     {OMM_ECC, DF_ECC, r.ecc, &kp.ecc},
-        {OMM_AP, DF_AP, r.ap, &kp.ap},             {OMM_MA, DF_MA, r.ma, &kp.ma},
-        {OMM_MM, DF_MM, r.mm, &kp.mm},             {OMM_NDOT, DF_DECAY, r.ndot, &kp.decay},
+        {OMM_EPOCH, DF_ETIME, r.epoch, &kp.etime},
+        {OMM_INC, DF_INC, r.inc, &kp.inc},
+        {OMM_RAAN, DF_RAAN, r.raan, &kp.raan},
+        {OMM_ECC, DF_ECC, r.ecc, &kp.ecc},
+        {OMM_AP, DF_AP, r.ap, &kp.ap},
+        {OMM_MA, DF_MA, r.ma, &kp.ma},
+        {OMM_MM, DF_MM, r.mm, &kp.mm},
+        {OMM_NDOT, DF_DECAY, r.ndot, &kp.decay},
     };
     for (const element& e : elements) {
         if (!(g & e.given)) continue;

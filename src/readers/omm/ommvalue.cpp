@@ -131,33 +131,17 @@ int omm_set(ommrec& r, int key, std::string_view text) {
         r.name[n] = '\0';
         break;
     }
-    case OMMK_NORAD:
-        why = set_whole(r.norad, t, 1, OMMW_ID);
-        break;
-    case OMMK_ELSET:
-        why = set_whole(r.elset, t, 0, OMMW_NUMBER);
-        break;
-    case OMMK_REV:
-        why = set_whole(r.rev, t, 0, OMMW_NUMBER);
-        break;
+    case OMMK_NORAD: why = set_whole(r.norad, t, 1, OMMW_ID); break;
+    case OMMK_ELSET: why = set_whole(r.elset, t, 0, OMMW_NUMBER); break;
+    case OMMK_REV: why = set_whole(r.rev, t, 0, OMMW_NUMBER); break;
     case OMMK_EPOCH:
         if (!omm_epoch(t, &r.epoch)) why = OMMW_DATE;
         break;
-    case OMMK_INC:
-        why = set_real(r.inc, t, &INCLINATION);
-        break;
-    case OMMK_RAAN:
-        why = set_real(r.raan, t, &ANGLE);
-        break;
-    case OMMK_ECC:
-        why = set_real(r.ecc, t, &ECCENTRICITY);
-        break;
-    case OMMK_AP:
-        why = set_real(r.ap, t, &ANGLE);
-        break;
-    case OMMK_MA:
-        why = set_real(r.ma, t, &ANGLE);
-        break;
+    case OMMK_INC: why = set_real(r.inc, t, &INCLINATION); break;
+    case OMMK_RAAN: why = set_real(r.raan, t, &ANGLE); break;
+    case OMMK_ECC: why = set_real(r.ecc, t, &ECCENTRICITY); break;
+    case OMMK_AP: why = set_real(r.ap, t, &ANGLE); break;
+    case OMMK_MA: why = set_real(r.ma, t, &ANGLE); break;
     case OMMK_MM: {
         double mm;
         why = set_real(mm, t, nullptr);
@@ -165,9 +149,7 @@ int omm_set(ommrec& r, int key, std::string_view text) {
         if (why == OMMW_OK) r.mm = mm;
         break;
     }
-    case OMMK_NDOT:
-        why = set_real(r.ndot, t, nullptr);
-        break;
+    case OMMK_NDOT: why = set_real(r.ndot, t, nullptr); break;
     }
     if (why == OMMW_OK) r.given = static_cast<uint16_t>(r.given | (1u << key));
     return why;

@@ -24,8 +24,8 @@ constexpr size_t ENCODING_MAX = 40;
 struct xmlform {
     XML_Parser p;
     ommreader* r;
-    int depth;     // the elements open
-    int ommdepth;  // the depth of the <omm> open, 0 none
+    int depth;       // the elements open
+    int ommdepth;    // the depth of the <omm> open, 0 none
     int fielddepth;  // the depth of the field element whose text is gathered, 0 none
     int key;         // ... its key
     size_t n;        // the text gathered
