@@ -1,0 +1,78 @@
+#include "readers/omm/ommrec.h"
+
+#include <cstring>
+
+#include "readers/blkstp.h"
+#include "readers/fieldtext.h"
+#include "readers/inttext.h"
+#include "store/fieldbits.h"
+
+namespace {
+
+// The smallest width of a catalogue number in a sid, as in a TLE.
+constexpr int SID_DIGITS = 5;
+
+// The name as a NASA name line gives it: trailing white space stripped, then
+// the field's 15 characters.
+void put_name(const ommrec& r, sat_name& sn) {
+    char text[OMM_NAMEMAX + 1];
+    std::memcpy(text, r.name, sizeof text);
+    text[OMM_NAMEMAX] = '\0';
+    blkstp(text);
+    putfield(sn.name, sizeof sn.name - 1, text, sizeof sn.name - 1);
+}
+
+void put_sid(const ommrec& r, sat_name& sn) {
+    size_t n = inttext(sn.sid, sizeof sn.sid, r.norad, SID_DIGITS);
+    if (r.given & OMM_ELSET) {
+        char work[30];
+        std::memcpy(work, " Ele Set ", 9);
+        inttext(work + 9, sizeof work - 9, r.elset, 0);
+        putfield(sn.sid + n, static_cast<int>(sizeof sn.sid - 1 - n), work, sizeof sn.sid - n);
+    } else {
+        std::memset(sn.sid + n, 0, sizeof sn.sid - n);
+    }
+}
+
+}  // namespace
+
+void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask) {
+    const uint16_t g = r.given;
+    if (g & OMM_NAME) {
+        put_name(r, sn);
+        mask |= DF_NAME;
+    } else {
+        // As a set without a name line is named.
+        std::memcpy(sn.name, "?????", 6);
+    }
+    if (g & OMM_NORAD) {
+        put_sid(r, sn);
+        mask |= DF_SID;
+    }
+    // Each element with its bit, as the fields of a set are.
+    struct element {
+        uint16_t given;
+        uint16_t bit;
+        double value;
+        double* to;
+    };
+    const element elements[] = {
+        {OMM_EPOCH, DF_ETIME, r.epoch, &kp.etime},
+        {OMM_INC, DF_INC, r.inc, &kp.inc},
+        {OMM_RAAN, DF_RAAN, r.raan, &kp.raan},
+        {OMM_ECC, DF_ECC, r.ecc, &kp.ecc},
+        {OMM_AP, DF_AP, r.ap, &kp.ap},
+        {OMM_MA, DF_MA, r.ma, &kp.ma},
+        {OMM_MM, DF_MM, r.mm, &kp.mm},
+        {OMM_NDOT, DF_DECAY, r.ndot, &kp.decay},
+    };
+    for (const element& e : elements) {
+        if (!(g & e.given)) continue;
+        *e.to = e.value;
+        mask |= e.bit;
+    }
+    if (g & OMM_REV) {
+        kp.erev = static_cast<int32_t>(r.rev);
+        mask |= DF_EREV;
+    }
+}

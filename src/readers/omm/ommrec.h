@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "store/records.h"
+
+// What the program takes from one OMM message (a CSV row, a JSON object, an
+// <omm> element, a KVN message), whichever form it came in.
+
+// The longest OBJECT_NAME kept, as much as a NASA name line holds; a slot
+// takes the first 15 characters of it.
+constexpr size_t OMM_NAMEMAX = 80;
+
+// The fields a record gave (ommrec::given), one bit per key of ommkeys.h.
+enum : uint16_t {
+    OMM_NAME = 0x0001,   // OBJECT_NAME
+    OMM_NORAD = 0x0002,  // NORAD_CAT_ID
+    OMM_ELSET = 0x0004,  // ELEMENT_SET_NO
+    OMM_EPOCH = 0x0008,
+    OMM_INC = 0x0010,   // INCLINATION
+    OMM_RAAN = 0x0020,  // RA_OF_ASC_NODE
+    OMM_ECC = 0x0040,   // ECCENTRICITY
+    OMM_AP = 0x0080,    // ARG_OF_PERICENTER
+    OMM_MA = 0x0100,    // MEAN_ANOMALY
+    OMM_MM = 0x0200,    // MEAN_MOTION
+    OMM_NDOT = 0x0400,  // MEAN_MOTION_DOT
+    OMM_REV = 0x0800,   // REV_AT_EPOCH
+};
+
+// A record without all of these is no element set and is skipped.
+constexpr uint16_t OMM_REQUIRED = OMM_EPOCH | OMM_MM | OMM_ECC | OMM_INC | OMM_RAAN | OMM_AP | OMM_MA;
+
+struct ommrec {
+    uint16_t given;
+    char name[OMM_NAMEMAX + 1];  // terminated
+    long norad;                  // 1 .. 999999999
+    long elset;
+    long rev;
+    double epoch;  // a day number, to the microsecond
+    double inc, raan, ecc, ap, ma, mm;
+    double ndot;  // the first derivative of the mean motion, as a TLE gives it
+};
+
+// Fills a scratch slot from a record as the NASA reader fills one from an
+// element set: the name cut as a name line is (the unnamed "?????" when the
+// record gave none), the sid as "25544 Ele Set 999" (the number in at least
+// five digits; without ELEMENT_SET_NO, the number alone), the epoch and the
+// elements, decay from MEAN_MOTION_DOT; the fields the record gave are added
+// to `mask` (bits DF_*), and the others keep what the slot held.
+void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask);

@@ -1,0 +1,28 @@
+#pragma once
+#include <string_view>
+
+#include "readers/omm/ommrec.h"
+
+// Why a record is skipped.
+enum : int {
+    OMMW_OK = 0,
+    OMMW_LACKS,   // it lacks a field every element set has (OMM_REQUIRED)
+    OMMW_NUMBER,  // a number that does not parse whole
+    OMMW_DATE,    // an EPOCH that is no date
+    OMMW_RANGE,   // a value out of its range
+    OMMW_ID,      // a NORAD_CAT_ID that is not a whole number from 1 to 999999999
+    OMMW_FIELDS,  // a CSV row with more or fewer fields than its header
+};
+
+// Stores the text of key `key` (ommkeys.h) into r and marks it given. The
+// text is taken without the white space around it; an empty text gives
+// nothing (as a JSON null does). Returns OMMW_OK, or why the value is
+// refused, with r as it was.
+int omm_set(ommrec& r, int key, std::string_view text);
+
+// A real number written whole: a sign, digits with or without a decimal
+// point (".1845686", "0", "15."), an exponent ("-.22483E-4"), nothing else.
+bool omm_real(std::string_view text, double* v);
+
+// A whole number of digits alone, from 0 to 999999999.
+bool omm_whole(std::string_view text, long* v);
