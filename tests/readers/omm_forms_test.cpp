@@ -19,7 +19,8 @@ struct Epoch {
     int year, doy, h, m, s;
     long us;
     double day() const {
-        return std::floor((year - 1957) * 365.25) + doy + ((h * 60 + m) * 60 + s + us / 1e6) / 86400.0;
+        return std::floor((year - 1957) * 365.25) + doy +
+               ((h * 60 + m) * 60 + s + static_cast<double>(us) / 1e6) / 86400.0;
     }
 };
 

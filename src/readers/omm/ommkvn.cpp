@@ -111,9 +111,9 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
         if (eq == std::string_view::npos || key.empty() || bad < key.size()) {
             if (!k.last_lf) return omm_end(r, OMM_CUT, k.line);
             // A line without "=" is wrong from its start, a keyword at its first wrong character.
-            const size_t at = static_cast<size_t>((eq == std::string_view::npos ? t : key).data() - l.text.data()) +
-                              (eq == std::string_view::npos ? 0 : bad);
-            const long col = static_cast<long>(at) + 1;
+            const size_t wrong = static_cast<size_t>((eq == std::string_view::npos ? t : key).data() - l.text.data()) +
+                                 (eq == std::string_view::npos ? 0 : bad);
+            const long col = static_cast<long>(wrong) + 1;
             return omm_end(r, OMM_SYNTAX, k.line, col,
                            eq == std::string_view::npos ? "a line that is not KEY = value"
                                                         : "a keyword of other characters than letters, digits and _");
