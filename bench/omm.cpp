@@ -78,7 +78,7 @@ long update(FILE* f, int form) {
         res = ommpass_next(pass, rs);
         if (res < 0) break;
         for (uint16_t m : rs.dataflg) sets += m != 0;
-        mergeindex_merge(ix, znsn, znkep, rs.tznsn, rs.tznkep, rs.dataflg, report, nullptr);
+        mergeindex_merge(ix, znsn, znkep, rs.tznsn, rs.tznkep, rs.dataflg, report, nullptr, nullptr);
     }
     omm_close(r);
     return res < 0 ? -1 : sets;

@@ -81,7 +81,7 @@ inline Parts json_parts(const std::string& t) {
     if (open == std::string::npos || close == std::string::npos) return p;
     p.head = t.substr(0, open + 1);
     p.tail = t.substr(close);
-    p.sep = ",";
+    p.sep.assign(1, ',');
     int depth = 0;
     size_t start = 0;
     for (size_t i = open + 1; i < close; i++) {
