@@ -128,7 +128,8 @@ const helpscreen help_clear_range = {
 const helpscreen help_file_name = {
     .title = "file name",
     .about = {"The name of the file to use. A pattern (with * or ?) or a directory",
-              "(ending in /) lists its files in the directory chooser, to pick one."},
+              "(ending in /) lists its files in the directory chooser, to pick one.",
+              "Bulletins: celestrak.org GP data (TLE or OMM), amsat.org keps, space-track.org."},
     .keys = {{"*.*, *.tle, dir/", "list the matching files to pick from"}},
     .common = help_edit_keys,
 };

@@ -122,6 +122,17 @@ TEST_F(BatchTypos, BadOptionShowsEveryForm) {
     EXPECT_EQ(dir_names(), (std::set<std::string>{".", "..", "b.tle"}));
 }
 
+// --help tells where bulletins come from, and what --update and --list need.
+TEST_F(BatchTypos, HelpTellsWhereBulletinsComeFrom) {
+    Ran r = run_orbmend({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* text : {"celestrak.org", "TLE and the OMM", "amsat.org", "space-track.org", "crontab line",
+                             "--update and --list need the pair", "--reload makes a new one",
+                             "orbmend --list[=RANGE] [[bulletin] namefile kepfile]"}) {
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    }
+}
+
 // Every slot line keeps its columns, whatever the id or the epoch holds: an
 // id of no number, one longer than the column, a date that is no date.
 TEST_F(BatchTypos, ReportColumnsKeepTheirWidth) {
