@@ -113,7 +113,9 @@ const helpscreen help_list_range = {
 
 const helpscreen help_sort_range = {
     .title = "SORT: range of slots",
-    .about = {"SORT puts the slots of the range in order of name or catalogue id; the", "next menu asks which."},
+    .about = {"SORT puts the slots of the range in order of name or catalogue id; the",
+              "next menu asks which. Each slot moves whole: its id and elements stay",
+              "with its name, so two slots of one name keep each its own set."},
     .keys = {RANGE_NUMBERS, {"r at the end", "sort in reverse order"}},
     .common = help_edit_keys,
 };
