@@ -12,7 +12,9 @@ void strip_name(char (&name)[16]);
 bool sid_number(const char (&sid)[20], long* id);
 
 // Whether slot i's (stripped) name is one SORT marks as paired: not empty,
-// not beginning with ".", and not the placeholder name of slot i itself.
+// not beginning with ".", and not the placeholder name of slot i itself. A
+// placeholder SORT moved is marked, so that the new order is saved; the
+// merge skips every placeholder name besides (placeholder_name).
 bool pairable(const sat_name& sn, int i);
 
 // Whether a (stripped) name is the placeholder name of any slot, "Sat00" to
