@@ -4,7 +4,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECS  ?= 30
 
-.PHONY: all run test install deb bench fuzz fuzz-smoke clean
+.PHONY: all run test install deb bench fuzz fuzz-smoke man clean
 
 all:
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF
@@ -15,6 +15,12 @@ run: all
 	mkdir -p $(BUILD)/demo
 	cp tests/data/sample-150.tle $(BUILD)/demo/bulletin.txt
 	cd $(BUILD)/demo && ../release/orbmend
+
+# The manual page as it will be installed, read from the checkout: the
+# configure step writes it as $(BUILD)/release/orbmend.1.
+man:
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF
+	man -l $(BUILD)/release/orbmend.1
 
 test:
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Debug -DORBMEND_SANITIZE=ON -DORBMEND_WERROR=ON

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "app/batchreport.h"
@@ -130,6 +131,20 @@ int batch_load(int kboth, int* seed) {
     return BATCH_FAILED;
 }
 
+// UPDATE and LIST act on a pair that is there: one that is not is surely a
+// typo, which must not become a new pair of placeholders. RELOAD makes one.
+int pair_there() {
+    for (const ifile* f : {&sf, &kf}) {
+        struct stat st;
+        if (stat(f->name, &st) == 0 || errno != ENOENT) continue;
+        char name[sizeof f->name];
+        shown_fname(name, f->name);
+        std::fprintf(stderr, "orbmend: %s: No such file (--reload makes a new pair)\n", name);
+        return BATCH_FAILED;
+    }
+    return BATCH_OK;
+}
+
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
 int finish(const batchrun& run, const UpdReport& rep, const std::function<void()>& told = {}) {
@@ -140,7 +155,7 @@ int finish(const batchrun& run, const UpdReport& rep, const std::function<void()
 }
 
 int batch_update(const batchrun& run, scratch& s) {
-    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (pair_there() != BATCH_OK || open_bulletin() != BATCH_OK) return BATCH_FAILED;
     s.igflag = 0;
     int a, b, lo, hi;
     batch_numbers(run, &a, &b);
@@ -187,10 +202,10 @@ void select_lines(const picklist& pl, const selectfile& want, const selectfound*
         const selectfound& f = found[i];
         if (f.row < 0) {
             std::printf("%s  not found\n", text);
-        } else if (f.again) {
-            std::printf("%s  listed before: copied once\n", text);
         } else if (!room[i]) {
             std::printf("%s  no slot left in the range\n", text);
+        } else if (f.again) {
+            std::printf("%s  listed before: copied once\n", text);
         } else if (f.objects > 1) {
             char num[sizeof pickrow::catno];
             shown_text(num, pl.rows[f.row].catno, sizeof num - 1);
@@ -240,7 +255,12 @@ int batch_select(const batchrun& run, scratch& s) {
     int rows[NSLOTS];
     int n = 0;
     for (size_t i = 0; i < want.n; i++) {
-        if (found[i].row < 0 || found[i].again) continue;
+        if (found[i].row < 0) continue;
+        // Listed again: copied once if the earlier line found a slot.
+        if (found[i].again) {
+            room[i] = std::find(rows, rows + n, found[i].row) != rows + n;
+            continue;
+        }
         if (n < slots) {
             rows[n++] = found[i].row;
         } else {
@@ -274,7 +294,7 @@ int batch_list(const batchrun& run) {
     int a, b;
     batch_numbers(run, &a, &b);
     int seed;
-    if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
+    if (pair_there() != BATCH_OK || batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     listzn(znsn, znkep, std::min(a, b), std::max(a, b), stdout, 1);
     return flush_stdout();
 }

@@ -6,6 +6,7 @@
 #include "engine/listfmt.h"
 #include "engine/updreport.h"
 #include "platform/clock.h"
+#include "platform/cutname.h"
 #include "readers/daynum.h"
 #include "shell/header.h"
 #include "store/ifile.h"
@@ -43,17 +44,36 @@ bool told(RunCommand command, const SlotReport& st) {
     return outcome_word(command, st) && (command != RUN_RELOAD || st.changed);
 }
 
+// The columns of a slot's line keep their width whatever a slot holds, so
+// that the lines of a log stay aligned: the id column holds a catalogue
+// number or a placeholder's IDSAT07, the age at most five digits.
+constexpr size_t ID_WIDTH = 7;
+constexpr double AGE_MAX = 99999, AGE_MIN = -9999;
+
+// The age of a set in days, or "?" for one too far off to be a date.
+void age_text(char (&out)[8], double etime) {
+    const double age = kep_age(etime);
+    if (age >= AGE_MIN && age <= AGE_MAX) {
+        std::snprintf(out, sizeof out, "%5.0f", age);
+    } else {
+        std::snprintf(out, sizeof out, "%5s", "?");
+    }
+}
+
 void slot_line(FILE* out, RunCommand command, int i, const SlotReport& st) {
     slot_texts t;
     slot_texts_of(znsn[i], &znkep[i], 1, t);
-    // The catalogue number is the first word of the id text.
-    char id[sizeof t.sid] = "";
-    std::sscanf(t.sid, "%20s", id);
-    char before[DATELEN + 1], after[DATELEN + 1];
+    // The catalogue number is the first word of the id text; a longer word
+    // is cut to the column.
+    char word[sizeof t.sid] = "", id[sizeof t.sid];
+    std::sscanf(t.sid, "%20s", word);
+    cut_name(id, sizeof id, word, ID_WIDTH);
+    char before[DATELEN + 1], after[DATELEN + 1], age[8];
     day_text(before, st.old_epoch);
     day_text(after, znkep[i].etime);
-    std::fprintf(out, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s", i, t.name, id, before, after, kep_age(znkep[i].etime),
-                 outcome_word(command, st));
+    age_text(age, znkep[i].etime);
+    std::fprintf(out, "%2d  %-16s  %-*s  %s  %s  %s days  %s", i, t.name, static_cast<int>(ID_WIDTH), id, before, after,
+                 age, outcome_word(command, st));
     // What was refused, beside the epoch that was kept.
     if (st.outcome == SLOT_OLDER_KEPT) {
         char refused[DATELEN + 1];

@@ -10,10 +10,11 @@
 //   "2026-12-20T06:15:02Z update bulletin.txt -> stnmfile kepfile"
 // Then one line for each slot of the range that changed, kept its own newer
 // set, conflicted or was not found, such as
-//   "89  OSCAR 7 (AO-7)    07530  02Dec2026  09Dec2026      2 days  updated"
+//   "89  OSCAR 7 (AO-7)    07530    02Dec2026  09Dec2026      2 days  updated"
 // (slot, name, catalogue number, the date of its epoch before and after, the
-// age of its set now, what happened; for a slot that kept its own set, the
-// date of the newest older one refused), then the summary line of the screen.
+// age of its set now, what happened, in columns of fixed width; for a slot
+// that kept its own set, the date of the newest older one refused), then the
+// summary line of the screen.
 // A dry run says on its first and last lines that nothing was written.
 // Names and texts from the files have their control bytes as '?'. `lines`,
 // when given, writes lines of its own right after the first one (what a

@@ -15,6 +15,7 @@
 #include "platform/shown.h"
 #include "shell/getrange.h"
 #include "store/ifile.h"
+#include "store/records.h"
 #include "store/roles.h"
 
 namespace {
@@ -52,6 +53,13 @@ void take_mode(batchrun& batch, BatchMode mode, const char* range) {
         shown_text(shown, range, BATCH_RANGE_MAX);
         char what[sizeof shown + 64];
         std::snprintf(what, sizeof what, "a range begins with a slot number, such as 0-99: '%s'", shown);
+        misuse(what);
+    }
+    // Cut to slot 99, a typo would act on other slots than those meant.
+    if (a > NSLOTS - 1 || b > NSLOTS - 1) {
+        shown_text(shown, range, BATCH_RANGE_MAX);
+        char what[sizeof shown + 64];
+        std::snprintf(what, sizeof what, "the range '%s' goes beyond slot %d", shown, NSLOTS - 1);
         misuse(what);
     }
     std::strcpy(batch.range, range);
@@ -190,10 +198,12 @@ bool batch_asked(int argc, char** argv, const getopts& g) {
 }
 
 // The names of a batch command: a bulletin ("-" is standard input) and the
-// pair, or fewer; the pair only whole.
-void check_batch_names(const std::vector<char*>& names) {
+// pair, or fewer; the pair only whole. --list reads no bulletin, so two
+// names are its pair.
+void check_batch_names(const std::vector<char*>& names, BatchMode mode) {
     if (names.size() > 3) misuse("--update, --reload and --list take at most a bulletin and the pair");
-    if (names.size() == 2) misuse("the satellite name file and the Kep file go together: give both, or neither");
+    if (names.size() == 2 && mode != BATCH_LIST)
+        misuse("the satellite name file and the Kep file go together: give both, or neither");
     for (size_t i = 1; i < names.size(); i++) {
         if (std::strcmp(names[i], "-") == 0) usage("invalid option '-'");
     }
@@ -243,15 +253,20 @@ batchrun cmdline(int argc, char** argv) {
         if (given[row] && o.goes_with && !(o.goes_with & with_mode(batch.mode))) misuse(o.alone);
     }
     names.insert(names.end(), argv + optind, argv + argc);
-    if (in_batch) check_batch_names(names);
+    if (in_batch) check_batch_names(names, batch.mode);
 
     const size_t npos = names.size();
-    if (npos >= 1) take_name(df, names[0]);
-    if (npos >= 3) {
-        take_name(sf, names[1]);
-        take_name(kf, names[2]);
+    if (in_batch && batch.mode == BATCH_LIST && npos == 2) {
+        take_name(sf, names[0]);
+        take_name(kf, names[1]);
+    } else {
+        if (npos >= 1) take_name(df, names[0]);
+        if (npos >= 3) {
+            take_name(sf, names[1]);
+            take_name(kf, names[2]);
+        }
+        if (npos >= 4) take_name(lf, names[3]);
     }
-    if (npos >= 4) take_name(lf, names[3]);
     char clash[2 * sizeof df.name + 80];
     if (role_clash(df.name, sf.name, kf.name, lf.name, clash, sizeof clash)) {
         std::fprintf(stderr, "orbmend: %s\n", clash);

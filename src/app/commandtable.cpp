@@ -39,7 +39,7 @@ static_assert(letters_differ(), "two commands of the main menu begin with the sa
 constexpr helpscreen main_help() {
     helpscreen h = {
         .title = "main menu",
-        .about = {"Orbmend keeps Zenora's satellite name and Kep files up to date from bulletins."},
+        .about = {"Bulletins to update Zenora's files: celestrak.org, amsat.org, space-track.org"},
         .keys = {},
         .common = help_menu_keys,
     };

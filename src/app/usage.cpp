@@ -12,12 +12,22 @@
 
 namespace {
 constexpr const char* TRY_HELP = "Try 'orbmend --help' for more information.\n";
+
+// The forms of a run without a screen, as both the usage and --help show them.
+constexpr const char* BATCH_FORMS =
+    "       orbmend --update[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+    "       orbmend --reload[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+    "       orbmend --list[=RANGE] [[bulletin] namefile kepfile]\n";
 }  // namespace
 
 void usage(const char* complaint) {
     std::fprintf(stderr, "orbmend: %s\n", complaint);
     std::fputs("Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n", stderr);
     std::fputs("       -x = exit after one operation\n\n", stderr);
+    // A mistyped batch option must not leave the batch forms unseen.
+    std::fputs("Without a screen:\n", stderr);
+    std::fputs(BATCH_FORMS, stderr);
+    std::fputs("\n", stderr);
     std::fputs(TRY_HELP, stderr);
     proc_exit(1);
 }
@@ -64,27 +74,29 @@ std::string options_text() {
 }  // namespace
 
 void help() {
-    const std::string text =
-        "Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n"
-        "       orbmend --update[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
-        "       orbmend --reload[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
-        "       orbmend --list[=RANGE] [bulletin [namefile kepfile]]\n"
-        "\n"
-        "Keeps the satellite name file and the Kep file of the Zenora tracking program\n"
-        "(default stnmfile and kepfile) up to date from a Keplerian element bulletin\n"
-        "(default bulletin.txt). Without --update, --reload or --list it is a\n"
-        "full-screen program, and standard input and output must be a terminal.\n"
-        "\n" +
-        options_text() +
-        "\n"
-        "RANGE is one slot number or two, such as 5 or 0-99, as at the range prompt.\n"
-        "With --update, --reload or --list the options may follow the names, and a\n"
-        "bulletin named - is standard input.\n"
-        "\n"
-        "Exit status: 0 done; 1 bad usage, a bulletin that cannot be opened or read or\n"
-        "holds no element set, a damaged Zenora file, or a format error; 2 a Zenora\n"
-        "file that cannot be written (the changes then go to rescue files, named on\n"
-        "standard error).\n";
+    const std::string text = std::string("Usage: orbmend [-x] [bulletin [namefile kepfile [listfile]]]\n") +
+                             BATCH_FORMS +
+                             "\n"
+                             "Keeps the satellite name file and the Kep file of the Zenora tracking program\n"
+                             "(default stnmfile and kepfile) up to date from a Keplerian element bulletin\n"
+                             "(default bulletin.txt). Without --update, --reload or --list it is a\n"
+                             "full-screen program, and standard input and output must be a terminal.\n"
+                             "\n" +
+                             options_text() +
+                             "\n"
+                             "RANGE is one slot number or two, such as 5 or 0-99, as at the range prompt.\n"
+                             "With --update, --reload or --list the options may follow the names, and a\n"
+                             "bulletin named - is standard input. --update and --list need the pair to be\n"
+                             "there; --reload makes a new one.\n"
+                             "\n"
+                             "Bulletins come from CelesTrak's GP data (celestrak.org, in the TLE and the OMM\n"
+                             "forms), AMSAT's keps (amsat.org) and Space-Track (space-track.org); the manual\n"
+                             "page gives a crontab line that downloads and updates for each.\n"
+                             "\n"
+                             "Exit status: 0 done; 1 bad usage, a bulletin that cannot be opened or read or\n"
+                             "holds no element set, a damaged Zenora file, or a format error; 2 a Zenora\n"
+                             "file that cannot be written (the changes then go to rescue files, named on\n"
+                             "standard error).\n";
     print_and_end(text.c_str());
 }
 

@@ -85,7 +85,7 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
 
 bool merge_target(sat_name& tsn, int i, SlotReport& st) {
     strip_name(tsn.name);
-    if (!pairable(tsn, i)) {
+    if (!pairable(tsn, i) || placeholder_name(tsn.name)) {
         st.skipped = true;
         return false;
     }

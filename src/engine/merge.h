@@ -32,5 +32,5 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
 // reads its catalogue number once a command (into st.id, -1 for none), so
 // that which entries pair does not hang on where the windows of the bulletin
 // fall. False, with st.skipped set, when the slot is empty, begins with "." or
-// holds its own placeholder name: it has nothing to be matched by.
+// holds a placeholder name (placeholder_name): it has nothing to be matched by.
 bool merge_target(sat_name& tsn, int i, SlotReport& st);

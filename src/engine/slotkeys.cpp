@@ -21,6 +21,16 @@ bool sid_number(const char (&sid)[20], long* id) {
     return catno(text, id);
 }
 
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool placeholder_name(const char (&name)[16]) {
+    return name[0] == 'S' && name[1] == 'a' && name[2] == 't' && digit(name[3]) && digit(name[4]) && name[5] == '\0';
+}
+
 bool pairable(const sat_name& sn, int i) {
     char placeholder[30];
     std::snprintf(placeholder, sizeof placeholder, "Sat%02d", i);

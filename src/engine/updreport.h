@@ -10,7 +10,7 @@
 
 enum SlotOutcome : unsigned char {
     SLOT_OUTSIDE,      // not in the command's range
-    SLOT_SKIPPED,      // empty, beginning with "." or its own placeholder: never paired
+    SLOT_SKIPPED,      // empty, beginning with "." or a placeholder: never paired
     SLOT_NOT_FOUND,    // no bulletin entry paired with it
     SLOT_OLDER_KEPT,   // only entries older than its epoch: it kept its elements
     SLOT_UNCHANGED,    // paired once; it already held what the entry gave

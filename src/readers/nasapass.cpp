@@ -153,7 +153,7 @@ int read_window(nasapass& p, scratch& s) {
     bool more = read_sets(p, s);
     name_window(p, s);
     if (more) return 1;
-    if (p.entry < 0 && p.s.fault) {
+    if (p.entry < 0 && p.s.fault && p.s.setline) {
         s.errline = p.s.faultline;
         return p.s.fault;
     }

@@ -15,5 +15,6 @@ int rd_nasa(FILE* chan, scratch& s, int off) {
 const char* nasafault_what(int err) {
     if (err == NASA_NO_LINE1) return "line 1 of a set expected";
     if (err == NASA_NO_LINE2) return "line 2 of a set expected";
+    if (err == NASA_NO_CATNO) return "no catalogue number";
     return "catalogue numbers of line 1 and line 2 differ";
 }

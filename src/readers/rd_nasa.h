@@ -8,6 +8,7 @@ enum nasa_error {
     NASA_NO_LINE1 = -1,    // a line 1 of a set expected
     NASA_NO_LINE2 = -2,    // a line 2 of a set expected
     NASA_IDS_DIFFER = -3,  // line 1 and line 2 carry different catalogue numbers
+    NASA_NO_CATNO = -4,    // a line 1 or line 2 whose catalogue number cannot be read
 };
 
 // rd_nasa: read NASA, the reader of the NASA format.
@@ -23,7 +24,8 @@ enum nasa_error {
 // the sets up to the window's end have such a line than not. Returns 1 when
 // sets follow the window, 0 when none do, or, when the bulletin holds lines
 // but not one element set, the nasa_error of the first line refused, with
-// that line in s.errline.
+// that line in s.errline. A bulletin without a single line 1 or line 2 holds
+// no set to refuse: 0, as an empty one.
 int rd_nasa(FILE* chan, scratch& s, int off);
 
 // Why the NASA reader refused a line, for its negative error err.

@@ -27,6 +27,20 @@ void drop_l1(tlescan& s, int err, int line) {
     s.hascand = false;
 }
 
+// A line 2 after a line 1 that is not its own: a line whose catalogue
+// number cannot be read (blank, lower case, I or O as its letter) is named,
+// else the two numbers differ.
+void drop_unpaired(tlescan& s, const tleline& l2) {
+    long id;
+    if (!tle_catno(s.l1, &id)) {
+        drop_l1(s, NASA_NO_CATNO, s.l1.no);
+    } else if (!tle_catno(l2, &id)) {
+        drop_l1(s, NASA_NO_CATNO, l2.no);
+    } else {
+        drop_l1(s, NASA_IDS_DIFFER, l2.no);
+    }
+}
+
 }  // namespace
 
 void tlescan_start(tlescan& s, FILE* chan) {
@@ -35,6 +49,7 @@ void tlescan_start(tlescan& s, FILE* chan) {
     s.hascand = false;
     s.hasl1 = false;
     s.l1named = false;
+    s.setline = false;
     s.fault = 0;
     s.faultline = 0;
     s.pending = bnotes{};
@@ -71,12 +86,14 @@ bool tlescan_next(tlescan& s, tleset& out) {
                 s.hascand = false;
                 return true;
             }
-            drop_l1(s, tle_is(l, '2') ? NASA_IDS_DIFFER : NASA_NO_LINE2, l.no);
             if (tle_is(l, '2')) {
+                drop_unpaired(s, l);
                 note_skipped(s.pending, l.no);
                 continue;
             }
+            drop_l1(s, NASA_NO_LINE2, l.no);
         }
+        if (tle_is(l, '1') || tle_is(l, '2')) s.setline = true;
         if (tle_is(l, '1')) {
             s.l1 = l;
             s.hasl1 = true;

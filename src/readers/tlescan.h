@@ -28,7 +28,8 @@ struct tlescan {
     bool hasl1;    // a line 1 waits for its line 2
     bool l1named;  // ... and the text line before it
     tleline l1;
-    int fault;       // why the first line was refused, as the reader's error (-1, -2, -3); 0 none
+    bool setline;    // a line 1 or line 2 was seen: without one, nothing was refused as a set
+    int fault;       // why the first line was refused, as the reader's error (-1 ... -4); 0 none
     int faultline;   // that line: where a line 1 or line 2 was expected, or a line 1 left without its line 2
     bnotes pending;  // lines skipped since the reader last took them
 };

@@ -31,7 +31,8 @@ helpscreen format_help() {
     helpscreen h{};
     h.title = "bulletin format";
     h.about[0] = "How the bulletin is to be read. The highlight starts on the format that";
-    h.about[1] = "the bulletin shows, so Enter usually takes the right one.";
+    h.about[1] = "the bulletin shows, so Enter usually takes the right one. A TEXT/AMSAT";
+    h.about[2] = "entry's \"Checksum:\" line is never read as its catalogue number.";
     size_t n = 0;
     for (size_t i = 0; i < NFORMATS; i++) h.keys[n++] = {FORMATS[i].label, FORMATS[i].help};
     h.keys[n] = {"0", "back to the main menu; nothing is read"};

@@ -113,7 +113,9 @@ const helpscreen help_list_range = {
 
 const helpscreen help_sort_range = {
     .title = "SORT: range of slots",
-    .about = {"SORT puts the slots of the range in order of name or catalogue id; the", "next menu asks which."},
+    .about = {"SORT puts the slots of the range in order of name or catalogue id; the",
+              "next menu asks which. Each slot moves whole: its id and elements stay",
+              "with its name, so two slots of one name keep each its own set."},
     .keys = {RANGE_NUMBERS, {"r at the end", "sort in reverse order"}},
     .common = help_edit_keys,
 };
@@ -128,7 +130,8 @@ const helpscreen help_clear_range = {
 const helpscreen help_file_name = {
     .title = "file name",
     .about = {"The name of the file to use. A pattern (with * or ?) or a directory",
-              "(ending in /) lists its files in the directory chooser, to pick one."},
+              "(ending in /) lists its files in the directory chooser, to pick one.",
+              "Bulletins: celestrak.org GP data (TLE or OMM), amsat.org keps, space-track.org."},
     .keys = {{"*.*, *.tle, dir/", "list the matching files to pick from"}},
     .common = help_edit_keys,
 };

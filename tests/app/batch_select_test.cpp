@@ -140,6 +140,22 @@ TEST_F(BatchSelect, ANameOfSeveralObjectsAndARangeTooShort) {
     EXPECT_EQ(sn_name(sn[99]), "NOAA 18");
 }
 
+// An object listed again is "copied once" only where its first line found
+// a slot: otherwise it was never copied, and the range had no slot for it.
+TEST_F(BatchSelect, ListedAgainIsCopiedOnlyWhereItFoundASlot) {
+    write_file("want.txt", "NOAA 18\nTERRA\nNOAA 18\nTERRA\n");
+    Ran r = run_orbmend({"--reload=99", "--select=want.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> out = lines_of(body_of(r.out));
+    ASSERT_GE(out.size(), 4u) << r.out;
+    EXPECT_EQ(out[0], "TERRA  no slot left in the range");
+    EXPECT_EQ(out[1], "NOAA 18  listed before: copied once");
+    EXPECT_EQ(out[2], "TERRA  no slot left in the range");
+    EXPECT_EQ(r.out.find("TERRA  listed before"), std::string::npos) << r.out;
+    read_files();
+    EXPECT_EQ(sn_name(sn[99]), "NOAA 18");
+}
+
 // The TEXT/AMSAT sample, its format told from its lines.
 TEST_F(BatchSelect, AmsatBulletin) {
     write_file("bulletin.txt", read_file(std::string(ORBMEND_DATA_DIR) + "/sample-amsat-30.txt"));
@@ -194,11 +210,11 @@ TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
          1,
          "",
          "orbmend: cannot read select file huge.txt: File too large\n"},
-        {"a range of no slot",
+        {"a range beyond the slots",
          {"--reload=150", "--select=want.txt"},
          1,
-         "NOAA 19  no slot left in the range\n",
-         "orbmend: the range holds no slot: nothing copied\n"},
+         "",
+         "orbmend: the range '150' goes beyond slot 99\nTry 'orbmend --help' for more information.\n"},
         {"without --reload",
          {"--update", "--select=want.txt"},
          1,

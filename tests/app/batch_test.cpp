@@ -19,7 +19,11 @@ session ss;
 
 const char* const USAGE =
     "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
-    "       -x = exit after one operation\n\n";
+    "       -x = exit after one operation\n\n"
+    "Without a screen:\n"
+    "       orbmend --update[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+    "       orbmend --reload[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+    "       orbmend --list[=RANGE] [[bulletin] namefile kepfile]\n\n";
 
 class Batch : public ::testing::Test {
 protected:
@@ -139,6 +143,9 @@ TEST_F(Batch, ListShowsControlBytesAsStandIns) {
 }
 
 TEST_F(Batch, OutputThatCannotBeWrittenFails) {
+    fill_distinct(znsn, znkep, "S");
+    write_names("stnmfile", znsn);
+    write_keps("kepfile", znkep);
     Ran r = run_orbmend({"--list"}, "/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "orbmend: cannot write standard output: No space left on device\n");

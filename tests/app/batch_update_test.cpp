@@ -42,7 +42,7 @@ std::string day(double d) {
 
 std::string line_of(const Told& t) {
     char text[160];
-    std::snprintf(text, sizeof text, "%2d  %-16s  %-5s  %s  %s  %5.0f days  %s", t.slot, t.name.c_str(), t.id.c_str(),
+    std::snprintf(text, sizeof text, "%2d  %-16s  %-7s  %s  %s  %5.0f days  %s", t.slot, t.name.c_str(), t.id.c_str(),
                   day(t.before).c_str(), day(t.after).c_str(), std::floor(curtime() - t.after), t.what);
     std::string line = text;
     if (t.refused != 0) line += " (" + day(t.refused) + " refused)";
@@ -188,7 +188,7 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
     // Without any Zenora file, a dry run creates none.
     unlink("stnmfile");
     unlink("kepfile");
-    Ran dry = run_orbmend({"--update", "--dry-run", "later.tle"});
+    Ran dry = run_orbmend({"--reload", "--dry-run", "later.tle"});
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_FALSE(file_exists("stnmfile"));
     EXPECT_FALSE(file_exists("kepfile"));
@@ -315,14 +315,20 @@ TEST_F(BatchUpdate, ExitStatusesAndNothingWrittenOnABadBulletin) {
     files_of_sets(sample, "stnmfile", "kepfile");
     std::string names = read_file("stnmfile"), keps = read_file("kepfile");
     mkdir("adir", 0755);
-    // A header and no set at all: a format error.
-    write_file("noset.txt", "Keplerian elements of the week\n\nNo sets today.\n");
+    // A header and a line 2 but no set at all: a format error.
+    write_file("noset.txt", "Keplerian elements of the week\n\nNo sets today.\n" + sample[0].line[2] + "\n");
+    // A set whose catalogue number cannot be read, on line 1 and line 2 alike.
+    std::string l1 = sample[0].line[1], l2 = sample[0].line[2];
+    l1.replace(2, 5, "i0001");
+    l2.replace(2, 5, "i0001");
+    write_file("nocatno.tle", sample[0].line[0] + "\n" + l1 + "\n" + l2 + "\n");
     const struct {
         std::vector<std::string> args;
         const char* err;
     } cases[] = {
         {{"--update", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
         {{"--reload", "--format=nasa", "noset.txt"}, "orbmend: noset.txt line 3: line 1 of a set expected\n"},
+        {{"--update", "nocatno.tle"}, "orbmend: nocatno.tle line 2: no catalogue number\n"},
         {{"--update", "missing.tle"}, "orbmend: cannot open bulletin missing.tle: No such file or directory\n"},
         {{"--reload", "adir"}, "orbmend: cannot open bulletin adir: Not a regular file\n"},
     };
@@ -357,6 +363,9 @@ TEST_F(BatchUpdate, ABulletinWithoutASetWritesNothing) {
         {{"--update", "--format=nasa", "zeros.tle"}, "zeros.tle"},
         {{"--reload", "--format=amsat", "junk.txt"}, "junk.txt"},
         {{"--update", "--format=amsat", "junk.txt"}, "junk.txt"},
+        // Text without a line of a set is no format error of a NASA bulletin.
+        {{"--reload", "--format=nasa", "junk.txt"}, "junk.txt"},
+        {{"--update", "junk.txt"}, "junk.txt"},
     };
     for (bool files : {true, false}) {
         unlink("stnmfile");
@@ -368,7 +377,10 @@ TEST_F(BatchUpdate, ABulletinWithoutASetWritesNothing) {
             SCOPED_TRACE(testing::PrintToString(c.args) + (files ? " with the pair" : " without it"));
             Ran r = run_orbmend(c.args);
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, std::string("orbmend: no element set in ") + c.name + "\n");
+            // UPDATE of no pair stops before it reads the bulletin.
+            const bool no_pair = !files && c.args[0] == "--update";
+            EXPECT_EQ(r.err, no_pair ? "orbmend: stnmfile: No such file (--reload makes a new pair)\n"
+                                     : std::string("orbmend: no element set in ") + c.name + "\n");
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(dir_names(), before);
             EXPECT_EQ(files ? read_file("stnmfile") : "", names);

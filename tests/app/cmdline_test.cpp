@@ -107,6 +107,10 @@ TEST_F(Cmdline, BadOptionsGiveUsage) {
                              "\n"
                              "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
                              "       -x = exit after one operation\n\n"
+                             "Without a screen:\n"
+                             "       orbmend --update[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+                             "       orbmend --reload[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+                             "       orbmend --list[=RANGE] [[bulletin] namefile kepfile]\n\n"
                              "Try 'orbmend --help' for more information.\n");
         EXPECT_EQ(r.out, "");
     }
@@ -141,6 +145,8 @@ TEST_F(Cmdline, BatchCommands) {
          "kepfile"},
         {{"--reload", "--format=auto"}, BATCH_RELOAD, "0-99", nullptr, false, "bulletin.txt", "stnmfile", "kepfile"},
         {{"-x", "--list=3", "b", "n", "k"}, BATCH_LIST, "3", nullptr, false, "b", "n", "k"},
+        // --list reads no bulletin: two names are the pair.
+        {{"--list=99-0", "n", "k"}, BATCH_LIST, "99-0", nullptr, false, "bulletin.txt", "n", "k"},
         // An abbreviation that says which option it is; the range is not a name.
         {{"--up", "0-9"}, BATCH_UPDATE, "0-99", nullptr, false, "0-9", "stnmfile", "kepfile"},
         {{"--dry", "--update=7", "--update=8"},
@@ -234,7 +240,12 @@ TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
         // A bulletin and the pair at most, and the pair whole.
         {{"--update", "b", "n", "k", "list.dmp"}, "take at most a bulletin and the pair"},
         {{"--reload", "b", "n", "k", "list.dmp", "--dry-run"}, "take at most a bulletin and the pair"},
-        {{"--list", "b", "n"}, "go together"},
+        {{"--reload", "b", "n"}, "go together"},
+        // A range beyond the slots is no range cut short.
+        {{"--update=0-999"}, "the range '0-999' goes beyond slot 99"},
+        {{"--reload=100i"}, "the range '100i' goes beyond slot 99"},
+        {{"--list=99-100"}, "the range '99-100' goes beyond slot 99"},
+        {{"--reload=150", "--select=w"}, "the range '150' goes beyond slot 99"},
         {{"--update", "b", "--dry-run", "n"}, "go together"},
     };
     for (auto& c : cases) {

@@ -296,6 +296,8 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
         std::vector<std::string> lines = tle_lines(fixture_path(fixture));
         return lines[3] + "\n" + lines[4] + "\n" + lines[5] + "\n";
     };
+    // A line with another text in its catalogue number's columns.
+    auto numbered = [](std::string line, const char* five) { return line.replace(2, 5, five); };
     const struct {
         std::string bulletin;
         const char* message;
@@ -305,6 +307,11 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
         // The line 1 that the bulletin ends after.
         {"\nAO-10\n" + sample[0].line[1] + "\n", "Bulletin line 3: line 2 of a set expected"},
         {read_file(fixture_path("nasa-no-set.tle")), "Bulletin line 2: line 1 of a set expected"},
+        // A catalogue number that cannot be read, the same on both lines.
+        {"\nAO-10\n" + numbered(sample[0].line[1], "     ") + "\n" + numbered(sample[0].line[2], "     ") + "\n",
+         "Bulletin line 3: no catalogue number"},
+        {"AO-10\n" + sample[0].line[1] + "\n" + numbered(sample[0].line[2], "O5544") + "\n",
+         "Bulletin line 3: no catalogue number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -336,6 +343,8 @@ TEST_F(Reload, ABulletinWithoutAnyLineOfASetIsRefused) {
         {"empty", "", '1'},
         {"blank lines", "\n \n\r\n", '1'},
         {"junk read as TEXT/AMSAT", "hello\n", '2'},
+        // Text without a line 1 or line 2 holds no set to refuse.
+        {"junk read as NASA", "Keplerian elements of the week\nNo sets today.\n", '1'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,7 +24,11 @@ namespace {
 
 const char* const USAGE =
     "Usage: orbmend [-x] [bulletin.txt] [stnmfile kepfile]\n"
-    "       -x = exit after one operation\n\n";
+    "       -x = exit after one operation\n\n"
+    "Without a screen:\n"
+    "       orbmend --update[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+    "       orbmend --reload[=RANGE] [OPTION]... [bulletin [namefile kepfile]]\n"
+    "       orbmend --list[=RANGE] [[bulletin] namefile kepfile]\n\n";
 
 struct Plain {
     int status = -1;

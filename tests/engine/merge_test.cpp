@@ -77,10 +77,10 @@ TEST_F(Znupd, PlaceholdersNeverPair) {
         const char* name;
         bool skipped;
     } cases[] = {
-        {7, "Sat07", true},                          // its own placeholder
-        {3, "Sat07", false},                         // another slot's placeholder: the entry named so gave no name
-        {42, "Sat42", true},  {42, "sat42", false},  // the skip compares exactly
-        {12, "Sat07", false},
+        {7, "Sat07", true},                         // its own placeholder
+        {3, "Sat07", true},                         // another slot's, as SORT leaves it: a placeholder all the same
+        {42, "Sat42", true}, {42, "sat42", false},  // the skip compares exactly
+        {12, "Sat99", true}, {12, "Sat7", false},  {12, "Sat077", false}, {12, "SatX7", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + " " + c.name);

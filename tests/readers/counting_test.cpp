@@ -69,11 +69,17 @@ TEST_F(Counting, RealSamples) {
     }
 }
 
-TEST_F(Counting, TheKeywordSampleIsRefusedAsBefore) {
-    // Not a NASA bulletin: only the result agrees, since the counting reader
-    // stored the first line as a name before it stopped.
-    expect_same(read_file(data_path("sample-amsat-30.txt")), 0, false);
-    EXPECT_EQ(rs.errline, 2);
+TEST_F(Counting, TheKeywordSampleHoldsNoSetToRefuse) {
+    // Not a NASA bulletin, and not one line 1 or line 2 in it: where the
+    // counting reader refused its second line, this one finds no element
+    // set, as in an empty bulletin.
+    static Window now;
+    TextFile f(read_file(data_path("sample-amsat-30.txt")));
+    start(now);
+    rs.errline = 0;
+    EXPECT_EQ(read_window_into(rd_nasa, f.chan(), 0, rs, now.sn, now.kp, now.mask), 0);
+    EXPECT_EQ(rs.errline, 0);
+    for (int k = 0; k < NSLOTS; k++) EXPECT_EQ(now.mask[k], 0) << k;
 }
 
 TEST_F(Counting, MadeUpSets) {
