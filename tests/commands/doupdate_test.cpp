@@ -25,7 +25,7 @@ scratch& rs = ss.work;
 UpdReport last_report;
 
 // Slot numbers of the sample's sets that the fixture of newer sets renews:
-// each once, FENGYUN 2D (42) twice, TERRA (10) under another name.
+// each once, FENGYUN 2D (42) twice with one epoch, TERRA (10) under another name.
 const int renewed[] = {3, 10, 18, 58, 99};
 const int twice = 42;
 
@@ -124,7 +124,8 @@ TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
     write_names("stnmfile", file_sn);
     write_keps("kepfile", file_kep);
     run("", text);
-    EXPECT_EQ(update[0], 143);  // JPSS-1: sets 1 and 151, and the newer set 210 in the third window
+    // JPSS-1: sets 1 and 151, and the newer set 210 in the third window, which wins.
+    EXPECT_EQ(update[0], 15);
     TleSet want = tle_parse({renewed_jpss.line[0], renewed_jpss.line[1], renewed_jpss.line[2]})[0];
     want.name = "JPSS-1";
     EXPECT_TRUE(slot_holds(znsn[0], znkep[0], want));
@@ -208,10 +209,10 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
         EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
         EXPECT_EQ(update[i], 7);
     }
-    // FENGYUN 2D stands twice in the bulletin, so in slots 3 and 5: slot 3
-    // pairs with both, slot 5 with its own (the other is older).
-    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 ? 143 : 15) << i;
-    EXPECT_EQ(screen_line(24), "8 sets read: 7 updated, 0 unchanged, 0 older kept, 1 conflicting, 0 not found");
+    // FENGYUN 2D stands twice in the bulletin, two sets of one epoch, so in
+    // slots 3 and 5: each pairs with both.
+    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 || i == 5 ? 143 : 15) << i;
+    EXPECT_EQ(screen_line(24), "8 sets read: 6 updated, 0 unchanged, 0 older kept, 2 conflicting, 0 not found");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_EQ(run_exit(), 0);

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdio>
+
+// How a bulletin ends: whether its download stopped inside a set. Only the
+// last lines tell, so only the end of the file is read; the stream is
+// rewound afterwards. A stream that cannot seek is taken as whole.
+
+// A NASA bulletin ends inside a set when its last line (blank lines and
+// comments aside) is a line 1, or a line 2 cut short after its line 1 (see
+// tle_ends_inside). A footer line after the last set is no cut, nor a last
+// line that is whole but has no line end.
+bool nasa_ends_inside(FILE* chan);
+
+// A TEXT/AMSAT bulletin ends inside its last block when its last line has no
+// line end and is a keyword line cut short: a keyword without its value, or a
+// block left with fewer keyword lines than the block before it. A whole last
+// line without line end is no cut.
+bool text_ends_inside(FILE* chan);
