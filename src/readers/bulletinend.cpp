@@ -54,26 +54,26 @@ bool text_ends_inside(FILE* chan) {
     bool unended = false;
     bool cut = false;
     if (seek_tail(chan, &unended) && unended) {
-        // The keyword lines of the block before the last and of the last.
-        int before = 0, count = 0;
+        // The keyword that ends a block, as the block before the last ends:
+        // a last line of another keyword, or a stray line after a block
+        // that does not end so, was cut.
+        int ended = KW_NONE;  // the block before the last: its last keyword
+        int last_kw = KW_NONE;
+        int type = KW_NONE;
         bool empty_value = false;
         tleline l;
         int lineno = 0;
         while (readtle(chan, &lineno, l)) {
             if (tle_blank(l)) continue;
-            int type;
             char* value;
             char text[sizeof l.text];
             std::memcpy(text, l.text, sizeof text);
             getkw(text, &type, &value);
-            if (type == KW_NAME) {
-                before = count;
-                count = 0;
-            }
-            if (type != KW_NONE) count++;
+            if (type == KW_NAME && last_kw != KW_NONE) ended = last_kw;
+            if (type != KW_NONE) last_kw = type;
             empty_value = type != KW_NONE && (!value || *value == '\0');
         }
-        cut = empty_value || count < before;
+        if (ended != KW_NONE) cut = empty_value || last_kw != ended;
     }
     std::rewind(chan);
     return cut;

@@ -12,7 +12,8 @@
 bool nasa_ends_inside(FILE* chan);
 
 // A TEXT/AMSAT bulletin ends inside its last block when its last line has no
-// line end and is a keyword line cut short: a keyword without its value, or a
-// block left with fewer keyword lines than the block before it. A whole last
-// line without line end is no cut.
+// line end and is a keyword line cut short: a keyword without its value, or
+// a block that does not end with the keyword the block before it ends with
+// (its last lines lost, or the last one cut before its colon). A whole last
+// line without line end, or a footer line after a whole block, is no cut.
 bool text_ends_inside(FILE* chan);
