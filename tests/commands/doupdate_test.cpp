@@ -286,6 +286,38 @@ TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     EXPECT_EQ(0, std::memcmp(znsn, file_sn, sizeof znsn));
 }
 
+// A download cut inside its last set, a web page, a provider's answer: refused
+// whole, with the grid as it was and nothing to be written.
+TEST_F(Update, ADownloadThatIsNoWholeBulletinChangesNothing) {
+    std::vector<TleSet> later = tle_all_later(sample, 1);
+    const std::string whole = tle_text(later, 0, 150);
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {whole.substr(0, whole.size() - 13), "bulletin.txt ends inside a set (an incomplete download?)"},
+        {whole + later[0].line[0] + "\n" + later[0].line[1] + "\n",
+         "bulletin.txt ends inside a set (an incomplete download?)"},
+        {"<html><body>Service unavailable</body></html>\n", "bulletin.txt is a web page (HTML), not a bulletin"},
+        {"No GP data found\n", "bulletin.txt is the provider's answer, not a bulletin: no set matches the query"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        files_from_sample();
+        run("", c.text);
+        EXPECT_EQ(screen_line(23), c.message);
+        EXPECT_EQ(screen_line(24), "");
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_EQ(kf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) {
+            EXPECT_EQ(update[i], 7) << i;
+            EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;
+            EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(file_kep[i])) << i;
+        }
+    }
+}
+
 // A bulletin that gives not one set (an empty download, blank lines, a
 // sparse file of zeros, text that is no TEXT/AMSAT entry) is refused: with
 // the Zenora files, and without them, where the range would be seeded.
