@@ -115,6 +115,42 @@ TEST_F(Refusal, EveryRunRefusesWhatIsNoWholeBulletin) {
     }
 }
 
+// UPDATE of a bulletin whose last set has its line 1 or line 2 cut to each
+// length: refused, and nothing changed, unless the line keeps its fields
+// (68 columns, no checksum) or the cut leaves only the set's name, a footer.
+TEST_F(Refusal, UpdateOfALastSetCutAtEveryColumn) {
+    for (int line : {1, 2}) {
+        for (size_t kept = 0; kept <= 69; kept++) {
+            SCOPED_TRACE("line " + std::to_string(line) + " cut to " + std::to_string(kept) + " columns");
+            reset_program_state();
+            for (int i = 0; i < NSLOTS; i++) {
+                std::snprintf(znsn[i].name, sizeof znsn[i].name, "%s", sample[i].name.c_str());
+                std::snprintf(znsn[i].sid, sizeof znsn[i].sid, "%s", sample[i].sid.c_str());
+                znkep[i].etime = sample[i].etime - 1;
+            }
+            const std::string sn_before(reinterpret_cast<const char*>(znsn), sizeof znsn);
+            const std::string kep_before(reinterpret_cast<const char*>(znkep), sizeof znkep);
+            const TleSet& last = sample[99];
+            std::string bulletin = tle_text(sample, 0, 99) + last.line[0] + "\n";
+            bulletin += line == 1 ? last.line[1].substr(0, kept) : last.line[1] + "\n" + last.line[2].substr(0, kept);
+            Bulletin b(bulletin);
+            const UpdReport rep = updatezn(runsource{b.f, nasa_format()}, 0, 99, 0, rs);
+            const bool cut = line == 1 ? kept > 0 : kept < 68;
+            if (cut) {
+                EXPECT_EQ(rep.end, BULLETIN_CUT);
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(znsn), sizeof znsn), sn_before);
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(znkep), sizeof znkep), kep_before);
+                EXPECT_EQ(sf.chflag + kf.chflag, 0);
+            } else {
+                EXPECT_EQ(rep.end, 0);
+                EXPECT_EQ(rep.sets, line == 1 ? 99 : 100);
+                EXPECT_EQ(rep.updated, line == 1 ? 99 : 100);
+                EXPECT_DOUBLE_EQ(znkep[99].etime, line == 1 ? last.etime - 1 : last.etime);
+            }
+        }
+    }
+}
+
 // What is a bulletin all the same: whole, a footer after the last set, a
 // last line without its line end, XML (not a web page), a header that
 // speaks of web pages.
