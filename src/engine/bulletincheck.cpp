@@ -44,7 +44,8 @@ std::string_view content(const char* head, size_t n) {
 }
 
 int what_head(std::string_view t) {
-    if (begins_nocase(t, "<!doctype html") || (begins_nocase(t, "<") && holds_nocase(t, "<html"))) {
+    const bool page = begins_nocase(t, "<!doctype html") || begins_nocase(t, "<head") || begins_nocase(t, "<body");
+    if (page || (begins_nocase(t, "<") && holds_nocase(t, "<html"))) {
         return BULLETIN_HTML;
     }
     for (int k = 0; k < NANSWERS; k++) {

@@ -75,6 +75,7 @@ TEST_F(Refusal, EveryRunRefusesWhatIsNoWholeBulletin) {
         {"a web page", html, nullptr, BULLETIN_HTML},
         {"a web page, blanks and a byte order mark first", "\xEF\xBB\xBF\r\n  <HTML>\n<p>No data</p></HTML>\n", nullptr,
          BULLETIN_HTML},
+        {"a page without its html tag", "<body>\n<h1>502 Bad Gateway</h1>\n</body>\n", nullptr, BULLETIN_HTML},
         {"no set matches", data("celestrak-response-404.txt"), nullptr, BULLETIN_ANSWER},
         {"nothing new", data("celestrak-response-403.txt"), nullptr, BULLETIN_ANSWER - 1},
     };
