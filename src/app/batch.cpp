@@ -12,6 +12,7 @@
 
 #include "app/batchreport.h"
 #include "app/pexit.h"
+#include "engine/bulletincheck.h"
 #include "engine/listzn.h"
 #include "engine/picklist.h"
 #include "engine/pickselect.h"
@@ -84,7 +85,14 @@ runsource bulletin_source(const batchrun& run) {
 // Closes the bulletin.
 int bulletin_read(int err, int errline) {
     int rc = BATCH_OK;
-    if (err < 0) {
+    if (bulletin_refused(err)) {
+        char name[sizeof df.name];
+        bulletin_shown(name);
+        char text[sizeof name + 80];
+        bulletin_refusal(text, sizeof text, err, name);
+        std::fprintf(stderr, "orbmend: %s\n", text);
+        rc = BATCH_FAILED;
+    } else if (err < 0) {
         char name[sizeof df.name];
         bulletin_shown(name);
         std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, errline, nasafault_what(err));

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/nasafault.h"
 #include "commands/noset.h"
+#include "engine/bulletincheck.h"
 #include "engine/updrun.h"
 #include "files/znfopen.h"
 #include "platform/attrs.h"
@@ -46,6 +47,12 @@ UpdReport doupdate(session& sess) {
         return rep;
     }
     gridzn(znsn, 1);
+    // Refused whole: nothing was read, so there is nothing to sum up.
+    if (bulletin_refused(rep.end)) {
+        nasafault(rep.end, s.errline);
+        pdone();
+        return rep;
+    }
     if (rep.end < 0) nasafault(rep.end, s.errline);
     if (rep.end == WINDOWS_NOMEM) {
         textattr(ATTR_NORMAL);

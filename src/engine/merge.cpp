@@ -51,6 +51,22 @@ void copy_fields(sat_name& tsn, kepfile& tk, const sat_name& fsn, const kepfile&
     if (m & DF_MTYPE) tk.mtype = fk.mtype;
 }
 
+// The object of an entry that paired with the slot, or that was refused as
+// older: two objects for one slot are for the user to settle.
+void note_object(SlotReport& st, long object) {
+    if (st.pairings == 0 && !st.older) {
+        st.object = object;
+    } else if (object != st.object) {
+        st.objects = true;
+    }
+}
+
+// Whether what paired with the slot needs the user's eye: two objects, two
+// different sets of its newest epoch, or entries without elements that gave
+// it different fields. The sets of one object, whatever their order, leave
+// the newest.
+bool disagree(const SlotReport& st) { return st.objects || st.tie || st.fields_again; }
+
 }  // namespace
 
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
@@ -66,9 +82,12 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     bool by_name =
         (m & DF_NAME) && !other_object && same_name(field(tsn.name, sizeof tsn.name), field(fsn.name, sizeof fsn.name));
     if (!by_id && !by_name) return PAIR_NONE;
-    if (brings_elements(m) && fk.etime < tk.etime) {
+    note_object(st, has_fid ? fid : 0);
+    const bool elements = brings_elements(m);
+    if (elements && fk.etime < tk.etime) {
         if (!st.older || fk.etime > st.refused_epoch) st.refused_epoch = fk.etime;
         st.older = true;
+        st.conflict = disagree(st);
         return PAIR_OLDER;
     }
     const sat_name sn_before = tsn;
@@ -77,9 +96,19 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     st.pairings++;
     // The slot's file form after the pairing before is its form now: a
     // second copy of a set leaves it so, and is no conflict.
-    if (same_slot(sn_before, kep_before, tsn, tk)) return PAIR_SAME;
+    const bool same = same_slot(sn_before, kep_before, tsn, tk);
+    if (elements && (!st.has_newest || fk.etime > st.newest)) {
+        // A newer set of the object: the ones before were only older.
+        st.has_newest = true;
+        st.newest = fk.etime;
+        st.tie = false;
+    } else if (elements && !same && fk.etime == st.newest) {
+        st.tie = true;
+    }
+    if (same) return PAIR_SAME;
     st.changed = true;
-    if (st.pairings > 1) st.conflict = true;
+    if (!elements && st.pairings > 1) st.fields_again = true;
+    st.conflict = disagree(st);
     return PAIR_CHANGED;
 }
 

@@ -23,7 +23,10 @@ enum PairResult : int {
 //   does one that would bring elements (the whole record or the leading
 //   block) and whose epoch is earlier than the slot's.
 // - A pairing copies the fields that the mask names (the name never).
-// The pair is tallied in st (pairings, changed, conflict, older).
+// The pair is tallied in st (pairings, changed, conflict, older). Several
+// sets of one object (one catalogue number) leave the newest, and conflict
+// only when two different sets have the newest epoch; entries of two objects
+// (one paired by name, another by number) conflict.
 // tsn, tk: the target's (the slot's) name and Kep record; fsn, fk: those of the entry it is filled from.
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
                       SlotReport& st);

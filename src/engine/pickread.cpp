@@ -2,6 +2,7 @@
 // keeps it, and the picked sets again, whole, from where each begins.
 #include <cstring>
 
+#include "engine/bulletincheck.h"
 #include "engine/picklist.h"
 #include "platform/growblock.h"
 #include "platform/heap.h"
@@ -97,6 +98,7 @@ int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
     pl.npicks = 0;
     pl.filter[0] = '\0';
     s.notes = bnotes{};
+    if (const int refused = bulletin_check(src)) return refused;
     listing l{pl, src};
     const setsink sink{&l, take_row, src.stop ? stop_listing : nullptr};
     int r = src.format->ops->list_sets(src.chan, s, sink);

@@ -23,11 +23,19 @@ struct SlotReport {
     SlotOutcome outcome;
     double old_epoch;  // its epoch before the command
     // The merge's tally over every window of an UPDATE.
-    bool id_read;          // id holds the slot's catalogue number for this command
-    long id;               // as the merge reads it, -1 for none
-    int pairings;          // entries that paired with it
-    bool changed;          // a pairing changed a byte of it
-    bool conflict;         // a pairing after the first changed a byte of it: the pairings disagreed
+    bool id_read;   // id holds the slot's catalogue number for this command
+    long id;        // as the merge reads it, -1 for none
+    int pairings;   // entries that paired with it
+    bool changed;   // a pairing changed a byte of it
+    bool conflict;  // the pairings disagreed: see merge_pair
+    // The object of its first pairing: the entry's catalogue number, 0 for
+    // an entry without one.
+    long object;
+    bool objects;          // entries of two objects paired with it (or were refused as older)
+    bool has_newest;       // a set of elements paired with it
+    double newest;         // ... the newest one's epoch
+    bool tie;              // ... and two different sets of that epoch paired
+    bool fields_again;     // an entry without elements changed it after another pairing
     bool older;            // an entry older than the slot was refused
     double refused_epoch;  // ... the newest such entry's epoch
     bool seeded;           // filled from a bulletin entry because there was no name file

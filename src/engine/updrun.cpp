@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/bulletincheck.h"
 #include "platform/attrs.h"
 #include "store/ifile.h"
 #include "store/slots.h"
@@ -13,6 +14,12 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     for (int i = 0; i < NSLOTS; i++) update[i] = ATTR_NORMAL;
     UpdReport rep;
     report_start(rep, RUN_UPDATE, lo, hi, znkep);
+    s.notes = bnotes{};
+    rep.end = bulletin_check(src);
+    if (rep.end != 0) {
+        report_update(rep);
+        return rep;
+    }
     // Seeding changes the range before it is known that no window gives a set.
     workset_snapshot found;
     snapshot_take(found);
@@ -42,6 +49,8 @@ int reloadread(const runsource& src, scratch& s) {
     // with placeholder elements.
     s.notes = bnotes{};
     s.elflag = 1;
+    s.bsets = 0;
+    if (const int refused = bulletin_check(src)) return refused;
     int r = src.format->ops->read_window(src.chan, s, 0);
     s.bsets = window_sets(s);
     if (r == 0 && window_given(s) == 0) return WINDOWS_EMPTY;

@@ -2,7 +2,7 @@
 #include "platform/attrmap.h"
 
 // How the grid's marks look on the terminal in use, for the texts that explain
-// them ("bright and blinking: two different sets paired"). Until a terminal is
+// them ("bright and blinking: sets that disagree"). Until a terminal is
 // started (tests, batch runs) they are the marks' own looks: bright for an
 // updated slot, bright and blinking for a conflicting one.
 const char* updated_mark_text();

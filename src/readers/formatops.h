@@ -80,6 +80,11 @@ struct formatops {
     // flags). Returns SETS_OK, SETS_UNSEEKABLE or SETS_CHANGED.
     int (*read_set)(FILE* chan, long long offset, scratch& s);
 
+    // Whether the bulletin, from the stream's start, ends inside a set or
+    // entry, as a download cut short leaves it; the stream is rewound
+    // afterwards. Null: the format cannot tell.
+    bool (*ends_inside)(FILE* chan);
+
     // Every set gives a name text, an id and an epoch (the name may be a
     // placeholder that no name line gave).
     bool whole_sets;

@@ -2,6 +2,7 @@
 
 #include "platform/heap.h"
 #include "readers/bformat.h"
+#include "readers/bulletinend.h"
 #include "readers/daynum.h"
 #include "readers/nasapass.h"
 #include "readers/rd_nasa.h"
@@ -88,6 +89,7 @@ const formatops nasa_ops = {
     .pass_finish = pass_finish,
     .list_sets = list_sets,
     .read_set = read_set,
+    .ends_inside = nasa_ends_inside,
     .whole_sets = true,
     .rereads_names = false,
 };

@@ -4,6 +4,7 @@
 
 #include "platform/heap.h"
 #include "readers/bformat.h"
+#include "readers/bulletinend.h"
 #include "readers/linein.h"
 #include "readers/rd_list.h"
 #include "readers/textfiled.h"
@@ -171,6 +172,7 @@ const formatops text_ops = {
     .pass_finish = nullptr,
     .list_sets = list_sets,
     .read_set = read_set,
+    .ends_inside = text_ends_inside,
     .whole_sets = false,
     .rereads_names = true,
 };

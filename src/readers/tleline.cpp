@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t CATCOL = 2;  // offset of the catalogue number
 constexpr size_t CATLEN = 5;
-constexpr size_t SUMCOL = 68;  // offset of the checksum
+constexpr size_t SUMCOL = 68;  // offset of the checksum, and the length of a line without it
 constexpr int LINEBUF = sizeof(tleline::text);
 
 // The columns (from 1) that hold a blank and those that hold a decimal
@@ -94,7 +94,20 @@ bool tle_blank(const tleline& l) {
 
 bool tle_comment(const tleline& l) { return l.text[0] == '#'; }
 
+bool tle_short(const tleline& l) {
+    size_t n = l.len;
+    if (n > 0 && l.text[n - 1] == '\r') n--;
+    return n < SUMCOL;
+}
+
+bool tle_ends_inside(const tleline& last, const tleline* before) {
+    if (tle_is(last, '1')) return true;
+    if (last.len == 1 && last.text[0] == '1') return true;
+    return last.text[0] == '2' && tle_short(last) && before && tle_is(*before, '1');
+}
+
 bool tle_layout(const tleline& l, char digit) {
+    if (tle_short(l)) return false;
     return digit == '1' ? keeps(l, LINE1_BLANKS, LINE1_POINTS) : keeps(l, LINE2_BLANKS, LINE2_POINTS);
 }
 

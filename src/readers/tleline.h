@@ -32,11 +32,24 @@ bool tle_blank(const tleline& l);
 // Whether the line is a comment: it begins with '#'.
 bool tle_comment(const tleline& l);
 
+// Whether the line ends before column 68, the end of the last field of a
+// line 1 or a line 2 (a carriage return at its end not counted).
+bool tle_short(const tleline& l);
+
+// Whether a bulletin whose last line (blank lines and comments aside) is
+// `last`, with `before` the line before it (null for none), ends inside an
+// element set: with a line 1, or with a line 2 cut short right after its
+// line 1, or with the lone "1" that begins a line 1. A text line after the
+// last set (a footer) ends no set.
+bool tle_ends_inside(const tleline& last, const tleline* before);
+
 // Whether a line 1 (`digit` '1') or a line 2 ('2') keeps the layout of its
 // kind: the blanks between its fields and the decimal points of its numbers
-// stand in their columns. Columns past the end of a short line are blank, so
-// a line that ends before its last decimal point does not keep it. A line
-// whose blanks were collapsed would put every later field in the wrong place.
+// stand in their columns, and the line reaches the end of its last field
+// (column 68; the checksum of column 69 may be missing). A line cut short, as
+// a download cut inside it leaves it, would give its last numbers cut or
+// blank. A line whose blanks were collapsed would put every later field in
+// the wrong place.
 bool tle_layout(const tleline& l, char digit);
 
 // The catalogue number of columns 3 to 7, Alpha-5 decoded; false when they

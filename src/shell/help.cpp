@@ -36,7 +36,7 @@ const char* no_mark() { return "no mark"; }
 
 const mark MARKS[] = {
     {updated_mark_text, ATTR_BRIGHT, "updated: a bulletin entry changed it"},
-    {conflict_mark_text, ATTR_CONFLICT, "conflicting: 2 different sets paired"},
+    {conflict_mark_text, ATTR_CONFLICT, "conflicting: sets that disagree"},
     {no_mark, ATTR_NORMAL, "unchanged, older kept, or not found"},
 };
 

@@ -103,7 +103,8 @@ protected:
 };
 
 // Files of this week's sample; a bulletin with two newer sets (slots 3 and
-// 10), an older one (5), the one slot 7 holds, and two newer ones for slot 42.
+// 10), an older one (5), the one slot 7 holds, and two newer ones for slot 42,
+// of which the newest wins.
 TEST_F(BatchUpdate, ReportsEachSlotThatChangedKeptConflictedOrWasNotFound) {
     files_of_sets(sample, "stnmfile", "kepfile");
     std::vector<TleSet> bulletin = {tle_later(sample[3], 1),  tle_later(sample[5], -1), sample[7],
@@ -118,10 +119,10 @@ TEST_F(BatchUpdate, ReportsEachSlotThatChangedKeptConflictedOrWasNotFound) {
             if (i == 3) t.after = bulletin[0].etime, t.what = "updated";
             if (i == 5) t.what = "older kept", t.refused = bulletin[1].etime;
             if (i == 10) t.after = bulletin[3].etime, t.what = "updated";
-            if (i == 42) t.after = bulletin[5].etime, t.what = "conflicting";
+            if (i == 42) t.after = bulletin[5].etime, t.what = "updated";
             if (i != 7) out += line_of(t);
         }
-        return out + "6 sets read: 2 updated, 1 unchanged, 1 older kept, 1 conflicting, 95 not found\n";
+        return out + "6 sets read: 3 updated, 1 unchanged, 1 older kept, 0 conflicting, 95 not found\n";
     });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");

@@ -296,6 +296,31 @@ TEST_F(Pick, ABulletinWithoutASetIsRefused) {
     }
 }
 
+// A download cut inside its last set, or a web page, gives no list.
+TEST_F(Pick, ADownloadThatIsNoWholeBulletinGivesNoList) {
+    const std::string text = tle_text(sample, 0, 20);
+    const struct {
+        std::string bulletin;
+        const char* message;
+    } cases[] = {
+        {text.substr(0, text.size() - 30), "bulletin.txt ends inside a set (an incomplete download?)"},
+        {"<!doctype html>\n<html></html>\n", "bulletin.txt is a web page (HTML), not a bulletin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        write_file("bulletin.txt", c.bulletin);
+        open_list("");
+        con.type(" ");
+        EXPECT_EQ(dopick(ss), 0);
+        EXPECT_TRUE(con.keys.empty());
+        EXPECT_EQ(screen_line(23), c.message);
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        expect_untouched();
+        if (df.chan) std::fclose(df.chan);
+        df.chan = nullptr;
+    }
+}
+
 TEST_F(Pick, EscLeavesWithoutChanging) {
     open_list("");
     con.key(K_ENTER).ext(SC_DOWN).key(K_ENTER).key(K_ESC);

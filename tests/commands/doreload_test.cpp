@@ -304,8 +304,8 @@ TEST_F(Reload, NasaBulletinWithoutASetIsToldAndNothingChanges) {
     } cases[] = {
         {tail("nasa-no-line1.tle"), "Bulletin line 2: line 1 of a set expected"},
         {tail("nasa-id-differs.tle"), "Bulletin line 3: catalogue numbers of line 1 and line 2 differ"},
-        // The line 1 that the bulletin ends after.
-        {"\nAO-10\n" + sample[0].line[1] + "\n", "Bulletin line 3: line 2 of a set expected"},
+        // The line 1 that the bulletin ends after: a download cut short.
+        {"\nAO-10\n" + sample[0].line[1] + "\n", "bulletin.txt ends inside a set (an incomplete download?)"},
         {read_file(fixture_path("nasa-no-set.tle")), "Bulletin line 2: line 1 of a set expected"},
         // A catalogue number that cannot be read, the same on both lines.
         {"\nAO-10\n" + numbered(sample[0].line[1], "     ") + "\n" + numbered(sample[0].line[2], "     ") + "\n",

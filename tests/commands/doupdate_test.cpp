@@ -25,7 +25,7 @@ scratch& rs = ss.work;
 UpdReport last_report;
 
 // Slot numbers of the sample's sets that the fixture of newer sets renews:
-// each once, FENGYUN 2D (42) twice, TERRA (10) under another name.
+// each once, FENGYUN 2D (42) twice with one epoch, TERRA (10) under another name.
 const int renewed[] = {3, 10, 18, 58, 99};
 const int twice = 42;
 
@@ -124,7 +124,8 @@ TEST_F(Update, EveryWindowOfTheBulletinIsMerged) {
     write_names("stnmfile", file_sn);
     write_keps("kepfile", file_kep);
     run("", text);
-    EXPECT_EQ(update[0], 143);  // JPSS-1: sets 1 and 151, and the newer set 210 in the third window
+    // JPSS-1: sets 1 and 151, and the newer set 210 in the third window, which wins.
+    EXPECT_EQ(update[0], 15);
     TleSet want = tle_parse({renewed_jpss.line[0], renewed_jpss.line[1], renewed_jpss.line[2]})[0];
     want.name = "JPSS-1";
     EXPECT_TRUE(slot_holds(znsn[0], znkep[0], want));
@@ -208,10 +209,10 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
         EXPECT_TRUE(kep_is_placeholder(znkep[i], i));
         EXPECT_EQ(update[i], 7);
     }
-    // FENGYUN 2D stands twice in the bulletin, so in slots 3 and 5: slot 3
-    // pairs with both, slot 5 with its own (the other is older).
-    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 ? 143 : 15) << i;
-    EXPECT_EQ(screen_line(24), "8 sets read: 7 updated, 0 unchanged, 0 older kept, 1 conflicting, 0 not found");
+    // FENGYUN 2D stands twice in the bulletin, two sets of one epoch, so in
+    // slots 3 and 5: each pairs with both.
+    for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 || i == 5 ? 143 : 15) << i;
+    EXPECT_EQ(screen_line(24), "8 sets read: 6 updated, 0 unchanged, 0 older kept, 2 conflicting, 0 not found");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_EQ(run_exit(), 0);
@@ -283,6 +284,38 @@ TEST_F(Update, ABulletinWithoutASetChangesNothing) {
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 7);
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(0, std::memcmp(znsn, file_sn, sizeof znsn));
+}
+
+// A download cut inside its last set, a web page, a provider's answer: refused
+// whole, with the grid as it was and nothing to be written.
+TEST_F(Update, ADownloadThatIsNoWholeBulletinChangesNothing) {
+    std::vector<TleSet> later = tle_all_later(sample, 1);
+    const std::string whole = tle_text(later, 0, 150);
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {whole.substr(0, whole.size() - 13), "bulletin.txt ends inside a set (an incomplete download?)"},
+        {whole + later[0].line[0] + "\n" + later[0].line[1] + "\n",
+         "bulletin.txt ends inside a set (an incomplete download?)"},
+        {"<html><body>Service unavailable</body></html>\n", "bulletin.txt is a web page (HTML), not a bulletin"},
+        {"No GP data found\n", "bulletin.txt is the provider's answer, not a bulletin: no set matches the query"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        files_from_sample();
+        run("", c.text);
+        EXPECT_EQ(screen_line(23), c.message);
+        EXPECT_EQ(screen_line(24), "");
+        EXPECT_EQ(screen_line(22), "Done...   Any key to continue");
+        EXPECT_EQ(sf.chflag, 0);
+        EXPECT_EQ(kf.chflag, 0);
+        for (int i = 0; i < NSLOTS; i++) {
+            EXPECT_EQ(update[i], 7) << i;
+            EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(file_sn[i])) << i;
+            EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(file_kep[i])) << i;
+        }
+    }
 }
 
 // A bulletin that gives not one set (an empty download, blank lines, a

@@ -72,7 +72,7 @@ TEST_F(CommandScreen, UpdateGridWithMarksAndSummary) {
     put_set(sn, k, 0, older);  // JPSS-1: one newer entry, updated (bright)
     older = sets[1];
     older.etime -= 3.5;
-    put_set(sn, k, 4, older);  // NOAA 16 [-]: two newer entries, conflicting (blinking)
+    put_set(sn, k, 4, older);  // NOAA 16 [-]: two different newer entries of one epoch, conflicting (blinking)
     TleSet absent = sets[2];
     absent.name = "IRIDIUM 73 [-]";
     absent.sid = "25344 Ele Set 999";

@@ -352,7 +352,8 @@ TEST_F(Znupd, PairedAgainInALaterCallConflicts) {
     EXPECT_EQ(merge(0, 99), 1);
     EXPECT_EQ(update[33], 15);
     name_slot(rs.tznsn, 10, "SRC10", "1");
-    name_slot(rs.tznsn, 90, "ZARYA", "25544");
+    // Another object by the slot's name, without a number.
+    name_slot(rs.tznsn, 90, "ISS", "");
     rs.tznkep[90] = seeded_kep(7000);
     EXPECT_EQ(merge(0, 99, 0, 100, true), 1);
     EXPECT_EQ(update[33], 143);
@@ -544,6 +545,15 @@ TEST_F(Znupd, OneObjectPerSlotNeverOlderMarksTellWhatChanged) {
          "25544",
          500,
          {{"ISS", "25544", NASA3, 501, ""}, {"ZARYA", "25544", NASA3, 502, ""}},
+         1,
+         2,
+         15,
+         false},
+        {"two different sets of one epoch",
+         "ISS",
+         "25544",
+         500,
+         {{"ISS", "25544", NASA3, 501, ""}, {"ZARYA", "25544", NASA3, 501, ""}},
          1,
          2,
          143,

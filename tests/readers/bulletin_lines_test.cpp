@@ -169,7 +169,6 @@ TEST_F(BulletinLines, ChecksumColumnThatIsNotThereIsNotChecked) {
         int bad;
     } cases[] = {
         {"cut before column 69", three[2].substr(0, 68), 0},
-        {"cut at column 60", three[2].substr(0, 60), 0},
         {"blank checksum", three[2].substr(0, 68) + " ", 0},
         {"carriage return after it", three[2] + "\r", 0},
         {"letter for a checksum", three[2].substr(0, 68) + "X", 1},

@@ -182,10 +182,11 @@ TEST_F(RdNasa, CatalogueNumberAndElementSetColumns) {
     EXPECT_EQ(read(l1 + l2, 0), 0);
     EXPECT_STREQ(rs.tznsn[0].sid, "00042 Ele Set 0");
 
-    // A line 1 cut before its element set reads it as 0 too.
-    EXPECT_EQ(read(l1.substr(0, 50) + "\n" + l2, 0), 0);
-    EXPECT_STREQ(rs.tznsn[0].sid, "00042 Ele Set 0");
     for (size_t i = std::strlen(rs.tznsn[0].sid); i < sizeof rs.tznsn[0].sid; i++) EXPECT_EQ(rs.tznsn[0].sid[i], '\0');
+
+    // A line 1 cut before its element set is broken: its set is no set.
+    EXPECT_EQ(read(l1.substr(0, 50) + "\n" + l2, 0), NASA_NO_LINE1);
+    EXPECT_EQ(filled(), 0);
 }
 
 TEST_F(RdNasa, NumberColumns) {
@@ -200,23 +201,21 @@ TEST_F(RdNasa, NumberColumns) {
     EXPECT_DOUBLE_EQ(rs.tznkep[0].ap, 46.9108);
 }
 
-TEST_F(RdNasa, ShortLineTwoReadsBlankColumnsAsZero) {
-    // The long line 2 of the first set must not show through the short one,
-    // which ends after the decimal point of its mean motion.
-    std::string shortl2 = nasa_line2(1).substr(0, 57) + "\n";
-    EXPECT_EQ(read(nasa_sets(1, true) + "B\n" + nasa_line1(1) + shortl2, 0), 0);
-    EXPECT_EQ(rs.dataflg[1], 0x07FF);
-    EXPECT_DOUBLE_EQ(rs.tznkep[1].ma, 313.3084);
-    EXPECT_DOUBLE_EQ(rs.tznkep[1].mm, 15.23);  // columns 53-57
-    EXPECT_EQ(rs.tznkep[1].erev, 0);
-
-    // A line 2 that stops before its last decimal point lacks fields: the set is broken.
-    for (size_t cut : {25u, 40u, 54u}) {
+TEST_F(RdNasa, ShortLineTwoIsBroken) {
+    // A line 2 that stops before the end of its revolution number lacks a
+    // field, or gives it cut: the set is broken, and the set before it stays.
+    for (size_t cut : {25u, 40u, 54u, 57u, 67u}) {
         SCOPED_TRACE(cut);
         EXPECT_EQ(read(nasa_sets(1, true) + "C\n" + nasa_line1(1) + nasa_line2(1).substr(0, cut) + "\n", 0), 0);
         EXPECT_EQ(filled(), 1);
         EXPECT_EQ(rs.notes.skipped, 3);
     }
+    // Without its checksum alone it is whole.
+    EXPECT_EQ(read(nasa_sets(1, true) + "C\n" + nasa_line1(1) + nasa_line2(1).substr(0, 68) + "\n", 0), 0);
+    EXPECT_EQ(filled(), 2);
+    EXPECT_EQ(rs.dataflg[1], 0x07FF);
+    EXPECT_DOUBLE_EQ(rs.tznkep[1].mm, 15.23813118);
+    EXPECT_EQ(rs.tznkep[1].erev, 8781);
 }
 
 TEST_F(RdNasa, BlankLinesAreNoEntries) {

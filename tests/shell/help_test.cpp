@@ -125,7 +125,7 @@ TEST_F(Help, MarksAndFiles) {
         const char* means;
     } marks[] = {
         {17, updated_mark_text(), ATTR_BRIGHT, "updated"},
-        {18, conflict_mark_text(), ATTR_CONFLICT, "conflicting: 2 different sets paired"},
+        {18, conflict_mark_text(), ATTR_CONFLICT, "conflicting: sets that disagree"},
         {19, "no mark", ATTR_NORMAL, "unchanged, older kept, or not found"},
     };
     for (const auto& k : marks) {
@@ -156,7 +156,7 @@ TEST_F(Help, LongMarkWordsAreNotCut) {
     ASSERT_EQ(conflict, "underlined and reverse video");
     EXPECT_EQ(snap_text(m, 14, 18, static_cast<int>(conflict.size())), conflict);
     const std::string line = snap_line(m, 18);
-    EXPECT_NE(line.find(conflict + "  conflicting: 2 different sets paired"), std::string::npos) << line;
+    EXPECT_NE(line.find(conflict + "  conflicting: sets that disagree"), std::string::npos) << line;
     EXPECT_NE(snap_line(m, 17).find("updated: a bulletin entry changed it"), std::string::npos) << snap_line(m, 17);
 }
 
