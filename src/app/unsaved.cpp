@@ -25,6 +25,11 @@ std::string shown_path(const std::string& path) {
 int report_unsaved(const znreport& r) {
     for (int k : {ZN_SF, ZN_KF}) {
         if (!r.due[k] || r.err[k] == 0) continue;
+        // A record in the way blocks the pair, not one file: said once.
+        if (r.err[k] == SAVE_FOREIGN_RECORD || r.err[k] == SAVE_UNSETTLED) {
+            std::fprintf(stderr, "orbmend: cannot save: %s\n", save_reason(r.err[k]));
+            break;
+        }
         char shown[sizeof sf.name];
         shown_fname(shown, (k == ZN_SF ? sf : kf).name);
         if (r.err[k] == SAVE_FOREIGN_LINK) {

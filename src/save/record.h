@@ -25,15 +25,22 @@ struct file_place {
 };
 
 struct record_rename {
-    file_place from;  // the hidden name
-    std::string to;   // its new name in the same directory
-    uint64_t ino;     // the file the hidden name holds
-    bool backup;      // `to` is a NAME~
+    file_place from;    // the hidden name
+    std::string to;     // its new name in the same directory
+    uint64_t ino;       // the file the hidden name holds
+    bool backup;        // `to` is a NAME~
+    std::string prior;  // a hidden name of what `to` held before (empty: nothing), to undo the rename
+    uint64_t prior_ino;
 };
 
 struct kept_file {
     file_place file;  // a file written in place
     uint64_t dev, ino;
+    // The file as the save found it: its size, its change time (nanoseconds)
+    // just before the first byte was written, and the size the save gives it.
+    // A file of another size or changed before then is not the one the save
+    // cut short.
+    uint64_t size, ctime_ns, new_size;
     std::string bytes;  // what it held before
 };
 
@@ -59,5 +66,10 @@ int record_write(int dirfd, const char* name, const save_record& rec);
 // and so no record to act on or take away; or another errno.
 int record_read(int dirfd, const char* name, save_record& rec);
 
-// Takes a record away, and syncs the directory so that it stays away.
-void record_remove(int dirfd, const std::string& name);
+// Takes a record away, and syncs the directory so that it stays away. 0 or
+// errno (a record that is not there is away).
+int record_remove(int dirfd, const std::string& name);
+
+// Whether a name in a record is a plain name of a directory entry: no '/',
+// not "." or "..", not empty.
+bool plain_name(const std::string& name);

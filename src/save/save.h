@@ -13,6 +13,8 @@ enum : int {
     SAVE_SAME = -4,                      // the two files of the pair are one file
     SAVE_FOREIGN_LINK = -5,              // root, through a link another user planted (foreign_link)
     SAVE_NO_ROLLBACK = -6,               // to be written in place, but no place takes its old bytes
+    SAVE_UNSETTLED = -7,                 // an interrupted save there could not be settled (recover_saves)
+    SAVE_FOREIGN_RECORD = -8,            // a record of another user's interrupted save is in the way
 };
 
 // One file of a save: the descriptor's name, the whole content it is to
