@@ -333,6 +333,11 @@ void recover_saves(const char* names, const char* keps, recovery& out) {
         char real[PATH_MAX];
         if (fd < 0) continue;
         scope.absdir[n] = realpath(dirs[i].c_str(), real) ? real : "";
+        // The pair's two files in one directory: it is settled once.
+        if (n == 1 && scope.absdir[0] == scope.absdir[1]) {
+            close(fd);
+            continue;
+        }
         scope.dirfd[n++] = fd;
     }
     scope.ndirs = n;

@@ -49,8 +49,11 @@ bool settle_leftovers(const plan* plans, int n) {
     recovery_scope scope;
     for (int i = 0; i < n; i++) {
         if (plans[i].dirfd < 0) continue;
-        scope.absdir[scope.ndirs] = plans[i].absdir;
-        scope.dirfd[scope.ndirs++] = plans[i].dirfd;
+        // The pair's two files in one directory: it is settled once.
+        if (scope.ndirs == 0 || scope.absdir[0] != plans[i].absdir) {
+            scope.absdir[scope.ndirs] = plans[i].absdir;
+            scope.dirfd[scope.ndirs++] = plans[i].dirfd;
+        }
         struct stat st;
         if (fstatat(plans[i].dirfd, plans[i].t.base.c_str(), &st, 0) == 0) {
             scope.dev[scope.nfiles] = st.st_dev;
