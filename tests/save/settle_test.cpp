@@ -51,7 +51,10 @@ protected:
         reset_program_state();
         chmod(dir.path().c_str(), 0755);
     }
-    void TearDown() override { chmod("shared", 0755); }
+    void TearDown() override {
+        chmod("shared/sub", 0755);
+        chmod("shared", 0755);
+    }
 
     // The pair as this run found it, with NAME~ of an earlier run, in `where`.
     static void old_pair(const std::string& where = ".") {
@@ -205,26 +208,58 @@ TEST_F(Settle, AnotherUsersLeftoversAreLeftForItsOwner) {
 // save and keeps its record; a save there is refused; once the directory
 // takes renames again, the next start finishes it.
 TEST_F(Settle, ARecoveryThatCannotActSaysSoAndKeepsTheRecord) {
-    shared_pair();
-    int killed = as_nobody([] {
-        return killed_save("shared/stnmfile", "shared/kepfile", NEW_NAMES, NEW_KEPS, STEP_COMMIT_SYNCED) ? 0 : 1;
-    });
-    if (killed < 0) GTEST_SKIP() << "cannot become user " << NOBODY;
-    ASSERT_EQ(killed, 0);
-    ASSERT_EQ(chmod("shared", 0555), 0);
-    int result = as_nobody([this] {
-        recovery rec = recover("shared");
-        if (!rec.finished.empty() || !rec.undone.empty()) return 1;
-        if (rec.unsettled != std::vector<std::string>{"shared/stnmfile, shared/kepfile: Permission denied"}) return 2;
-        if (save("shared/stnmfile", "shared/kepfile") != -1 || err[0] != SAVE_UNSETTLED) return 3;
-        return 0;
-    });
-    EXPECT_EQ(result, 0);
-    expect_pair("shared", OLD_NAMES, OLD_KEPS);
-    EXPECT_TRUE(file_exists("shared/.orbmend-commit"));
-    ASSERT_EQ(chmod("shared", 0755), 0);
-    EXPECT_EQ(as_nobody([] { return static_cast<int>(recover("shared").finished.size()); }), 1);
-    expect_pair("shared", NEW_NAMES, NEW_KEPS);
+    struct place {
+        const char* what;
+        std::string kep_dir;     // the Kep file's directory, which takes no rename
+        std::string names_then;  // the name file while the save is not settled
+    };
+    const place places[] = {
+        {"one directory", "shared", OLD_NAMES},
+        {"the Kep file's own directory", "shared/sub", NEW_NAMES},
+    };
+    for (const place& p : places) {
+        SCOPED_TRACE(p.what);
+        chmod("shared/sub", 0755);
+        chmod("shared", 0755);
+        TempDir::remove_tree(dir.file("shared"));
+        shared_pair();
+        ASSERT_EQ(mkdir("shared/sub", 0755), 0);
+        ASSERT_EQ(chown("shared/sub", NOBODY, NOBODY), 0);
+        const std::string kep = p.kep_dir + "/kepfile";
+        if (p.kep_dir != "shared") {
+            ASSERT_EQ(rename("shared/kepfile", kep.c_str()), 0);
+        }
+        int killed = as_nobody([&] {
+            return killed_save("shared/stnmfile", kep.c_str(), NEW_NAMES, NEW_KEPS, STEP_COMMIT_SYNCED) ? 0 : 1;
+        });
+        if (killed < 0) GTEST_SKIP() << "cannot become user " << NOBODY;
+        ASSERT_EQ(killed, 0);
+        ASSERT_EQ(chmod(p.kep_dir.c_str(), 0555), 0);
+        int result = as_nobody([&] {
+            recovery rec;
+            recover_saves("shared/stnmfile", kep.c_str(), rec);
+            if (!rec.finished.empty() || !rec.undone.empty()) return 1;
+            if (rec.unsettled != std::vector<std::string>{"shared/stnmfile, " + kep + ": Permission denied"}) return 2;
+            save_part parts[2] = {
+                {"shared/stnmfile", reinterpret_cast<const uint8_t*>(OLD_NAMES.data()), OLD_NAMES.size(), nullptr, 0},
+                {kep.c_str(), reinterpret_cast<const uint8_t*>(OLD_KEPS.data()), OLD_KEPS.size(), nullptr, 0}};
+            if (save_files(parts, 2) != -1 || parts[0].err != SAVE_UNSETTLED) return 3;
+            return 0;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(read_file("shared/stnmfile"), p.names_then);
+        EXPECT_EQ(read_file(kep), OLD_KEPS);
+        EXPECT_TRUE(file_exists("shared/.orbmend-commit"));
+        ASSERT_EQ(chmod(p.kep_dir.c_str(), 0755), 0);
+        EXPECT_EQ(as_nobody([&] {
+                      recovery rec;
+                      recover_saves("shared/stnmfile", kep.c_str(), rec);
+                      return static_cast<int>(rec.finished.size());
+                  }),
+                  1);
+        EXPECT_EQ(read_file("shared/stnmfile"), NEW_NAMES);
+        EXPECT_EQ(read_file(kep), NEW_KEPS);
+    }
 }
 
 // The Kep file's new hidden version gone after the name file's rename: the
