@@ -373,3 +373,109 @@ TEST_F(Settle, ARecordNamingAFileOutsideThePairIsIgnored) {
     EXPECT_EQ(read_file("outside"), "not the pair's");
     expect_pair("pair", OLD_NAMES, OLD_KEPS);
 }
+
+// The old bytes of a file written in place that cannot be put back (the
+// commit record cannot be made, and a file size limit stops the restore) stay
+// in the rollback record, and the next start puts them back.
+TEST_F(Settle, TheRollbackRecordIsKeptWhenTheOldBytesCannotBePutBack) {
+    old_pair();
+    ASSERT_EQ(link("kepfile", "kep-link"), 0);
+    static FileSizeLimit* limit = nullptr;
+    {
+        StepHook hook([](int step, int, int) {
+            if (step == STEP_IN_PLACE_SYNCED && !limit) limit = new FileSizeLimit(0);
+        });
+        EXPECT_EQ(save("stnmfile", "kepfile"), -1);
+    }
+    ASSERT_TRUE(limit && limit->ok());
+    delete limit;
+    limit = nullptr;
+    EXPECT_EQ(err[0], EFBIG);
+    EXPECT_TRUE(file_exists(".orbmend-rollback"));
+    EXPECT_FALSE(file_exists(".orbmend-commit"));
+    EXPECT_EQ(recover().undone, std::vector<std::string>{"stnmfile, kepfile"});
+    expect_pair(".", OLD_NAMES, OLD_KEPS);
+    EXPECT_EQ(read_file("kep-link"), OLD_KEPS);
+}
+
+// After its old bytes are read, a file to be written in place is checked
+// once more: a rewrite at the same size with its modification time put back,
+// made right after the first check, is refused as a change.
+TEST_F(Settle, TheVersionIsCheckedAgainAfterTheOldBytesAreRead) {
+    old_pair();
+    ASSERT_EQ(link("kepfile", "kep-link"), 0);
+    file_seen kseen = {};
+    struct stat st = {};
+    ASSERT_EQ(stat("kepfile", &st), 0);
+    seen_present(kseen, st);
+    StepHook hook([](int step, int, int) {
+        if (step != STEP_CHECKED) return;
+        struct stat before = {};
+        stat("kepfile", &before);
+        int fd = open("kepfile", O_WRONLY);
+        if (fd < 0 || pwrite(fd, "OLD KEPS", 8, 0) != 8) std::abort();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        futimens(fd, times);
+        close(fd);
+    });
+    save_part part = {"kepfile", reinterpret_cast<const uint8_t*>(NEW_KEPS.data()), NEW_KEPS.size(), &kseen, 0};
+    EXPECT_EQ(save_files(&part, 1), -1);
+    EXPECT_EQ(part.err, SAVE_CHANGED);
+    EXPECT_EQ(read_file("kepfile"), "OLD KEPS");
+}
+
+// A save written wholly in place whose rollback record cannot be taken away
+// is no success: the next start, which finds the record, puts the old bytes
+// back, as for any save that failed.
+TEST_F(Settle, ARollbackRecordThatCannotBeRemovedFailsTheSave) {
+    shared_pair();
+    ASSERT_EQ(mkdir("state", 0755), 0);
+    ASSERT_EQ(chown("state", NOBODY, NOBODY), 0);
+    ASSERT_EQ(chmod("shared", 0555), 0);
+    static std::string state, place;
+    state = dir.file("state");
+    place = state + "/orbmend";
+    int result = as_nobody([this] {
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        StepHook hook([](int step, int, int) {
+            if (step == STEP_RENAMES_SYNCED) chmod(place.c_str(), 0555);
+        });
+        int r = save("shared/stnmfile", "shared/kepfile");
+        chmod(place.c_str(), 0700);
+        if (r != -1 || (err[0] != EACCES && err[1] != EACCES)) return 1;
+        recovery rec = recover("shared");
+        return rec.undone.size() == 1 ? 0 : 2;
+    });
+    if (result < 0) GTEST_SKIP() << "cannot become user " << NOBODY;
+    EXPECT_EQ(result, 0);
+    expect_pair("shared", OLD_NAMES, OLD_KEPS);
+}
+
+// A rollback record is put back only into the file its save cut short: the
+// pair made again in its place, whose files have the same inode numbers, is
+// never touched, and the stale record goes with a message.
+TEST_F(Settle, AStaleRollbackRecordIsNotAppliedToANewPair) {
+    old_pair();
+    ASSERT_EQ(link("stnmfile", "stnm-link"), 0);
+    ASSERT_EQ(link("kepfile", "kep-link"), 0);
+    ASSERT_TRUE(killed_save("stnmfile", "kepfile", NEW_NAMES, NEW_KEPS, STEP_IN_PLACE_SYNCED));
+    ASSERT_TRUE(file_exists(".orbmend-rollback"));
+    const ino_t ino = [] {
+        struct stat st = {};
+        stat("kepfile", &st);
+        return st.st_ino;
+    }();
+    for (const char* f : {"kepfile", "kep-link"}) unlink(f);
+    write_file("kepfile", "the new pair's keps");
+    for (const char* f : {"stnmfile", "stnm-link"}) unlink(f);
+    write_file("stnmfile", "the new pair's names");
+    struct stat st = {};
+    ASSERT_EQ(stat("kepfile", &st), 0);
+    if (st.st_ino != ino) GTEST_SKIP() << "the file system gave the new file another inode";
+    recovery rec = recover();
+    EXPECT_EQ(rec.undone, std::vector<std::string>{});
+    ASSERT_FALSE(rec.ignored.empty());
+    EXPECT_NE(rec.ignored[0].find("Dropped the stale rollback record"), std::string::npos) << rec.ignored[0];
+    expect_pair(".", "the new pair's names", "the new pair's keps");
+    EXPECT_FALSE(file_exists(".orbmend-rollback"));
+}
