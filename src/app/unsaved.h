@@ -6,3 +6,7 @@
 // working set written to a rescue pair and where it went, or why it could
 // not be. Call it once the terminal is restored. Returns the exit status, 2.
 int report_unsaved(const znreport& r);
+
+// A save that wrote the pair but could not replace NAME~: said on standard
+// error ("orbmend: stnmfile~ and kepfile~ were left as they were: REASON").
+void report_backups(const znreport& r);

@@ -353,7 +353,7 @@ int rename_all(save_part* parts, plan* plans, int n, bool* stuck) {
             // another generation stays: the other NAME~ may still be made.
             if (!is_regular(r.p->dirfd, r.to)) continue;
             *stuck = !undo_renames(list + nfiles, k - nfiles);
-            for (int i = 0; i < n; i++) plans[i].backup_lost = true;
+            for (int i = 0; i < n; i++) plans[i].backup_err = err;
             break;
         }
         *stuck = !undo_renames(list, k);

@@ -32,7 +32,7 @@ struct plan {
     std::string kept;          // in place: the old bytes
     struct timespec kept_ctime = {};
     bool overwritten = false;
-    bool backup_lost = false;  // NAME~ could not take its rename: neither NAME~ is replaced
+    int backup_err = 0;  // NAME~ could not take its rename (errno): neither NAME~ is replaced
     bool written = false;
 
     plan() = default;

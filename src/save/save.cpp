@@ -204,7 +204,8 @@ void note_written(save_part& part, plan& p) {
 
 }  // namespace
 
-int save_files(save_part* parts, int n) {
+int save_files(save_part* parts, int n, int* backup_err) {
+    if (backup_err) *backup_err = 0;
     if (n < 1 || n > MAX_PARTS) return -1;
     SizeLimitQuiet quiet;
     plan plans[MAX_PARTS];
@@ -243,6 +244,7 @@ int save_files(save_part* parts, int n) {
         failed = commit(parts, plans, n) >= 0;
     }
     for (int i = 0; i < n; i++) {
+        if (backup_err && plans[i].backup_err) *backup_err = plans[i].backup_err;
         if (plans[i].written) {
             note_written(parts[i], plans[i]);
             continue;

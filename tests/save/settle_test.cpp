@@ -75,7 +75,7 @@ protected:
         save_part parts[2] = {
             {sname.c_str(), reinterpret_cast<const uint8_t*>(NEW_NAMES.data()), NEW_NAMES.size(), nullptr, 0},
             {kname.c_str(), reinterpret_cast<const uint8_t*>(NEW_KEPS.data()), NEW_KEPS.size(), nullptr, 0}};
-        int r = save_files(parts, 2);
+        int r = save_files(parts, 2, &backup_err);
         err[0] = parts[0].err;
         err[1] = parts[1].err;
         return r;
@@ -92,6 +92,7 @@ protected:
 
     TempDir dir;
     int err[2] = {-100, -100};
+    int backup_err = -100;
 };
 
 // The order of the renames: both files, then both NAME~.
@@ -156,6 +157,7 @@ TEST_F(Settle, ANameTildeThatFailsLeavesBothNameTildesOfOneGeneration) {
         }
     });
     EXPECT_EQ(save("stnmfile", "kepfile"), 0);
+    EXPECT_EQ(backup_err, ENOENT);
     expect_pair(".", NEW_NAMES, NEW_KEPS);
     EXPECT_EQ(read_file("stnmfile~"), OLDER_NAMES);
     EXPECT_EQ(read_file("kepfile~"), OLDER_KEPS);
