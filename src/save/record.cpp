@@ -13,6 +13,10 @@ namespace {
 
 constexpr char COMMIT_HEAD[] = "orbmend commit 2\n";
 constexpr char ROLLBACK_HEAD[] = "orbmend rollback 2\n";
+// The records of earlier versions, which a save cut short before an upgrade
+// may have left: no hidden links to undo a rename, no state of a kept file.
+constexpr char COMMIT_HEAD_1[] = "orbmend commit 1\n";
+constexpr char ROLLBACK_HEAD_1[] = "orbmend rollback 1\n";
 constexpr char END[] = "end\n";
 // Two files written in place with their old bytes, and some names.
 constexpr off_t MAX_RECORD = 4 << 20;
@@ -147,6 +151,12 @@ bool decode(const std::string& s, save_record& rec) {
         rec.kind = RECORD_COMMIT;
     } else if (p.literal(ROLLBACK_HEAD)) {
         rec.kind = RECORD_ROLLBACK;
+    } else if (p.literal(COMMIT_HEAD_1)) {
+        rec.kind = RECORD_COMMIT;
+        rec.legacy = true;
+    } else if (p.literal(ROLLBACK_HEAD_1)) {
+        rec.kind = RECORD_ROLLBACK;
+        rec.legacy = true;
     } else {
         return false;
     }
@@ -164,8 +174,10 @@ bool decode(const std::string& s, save_record& rec) {
             r.to = p.text();
             r.ino = p.number();
             r.backup = p.number() != 0;
-            r.prior = p.text();
-            r.prior_ino = p.number();
+            if (!rec.legacy) {
+                r.prior = p.text();
+                r.prior_ino = p.number();
+            }
             rec.renames.push_back(r);
         } else if (!commit && p.word("hidden")) {
             rec.hidden.push_back(p.place());
@@ -174,9 +186,11 @@ bool decode(const std::string& s, save_record& rec) {
             k.file = p.place();
             k.dev = p.number();
             k.ino = p.number();
-            k.size = p.number();
-            k.ctime_ns = p.number();
-            k.new_size = p.number();
+            if (!rec.legacy) {
+                k.size = p.number();
+                k.ctime_ns = p.number();
+                k.new_size = p.number();
+            }
             k.bytes = p.text();
             rec.files.push_back(k);
         } else {

@@ -30,7 +30,7 @@ struct record_rename {
     uint64_t ino;       // the file the hidden name holds
     bool backup;        // `to` is a NAME~
     std::string prior;  // a hidden name of what `to` held before (empty: nothing), to undo the rename
-    uint64_t prior_ino;
+    uint64_t prior_ino = 0;
 };
 
 struct kept_file {
@@ -40,7 +40,7 @@ struct kept_file {
     // just before the first byte was written, and the size the save gives it.
     // A file of another size or changed before then is not the one the save
     // cut short.
-    uint64_t size, ctime_ns, new_size;
+    uint64_t size = 0, ctime_ns = 0, new_size = 0;
     std::string bytes;  // what it held before
 };
 
@@ -48,8 +48,9 @@ enum record_kind : int { RECORD_COMMIT, RECORD_ROLLBACK };
 
 struct save_record {
     record_kind kind = RECORD_COMMIT;
-    std::vector<std::string> names;      // the save's files, as they were named
-    file_place partner;                  // the other record (name empty: none)
+    bool legacy = false;             // an earlier version's record: renames without `prior`, files without their state
+    std::vector<std::string> names;  // the save's files, as they were named
+    file_place partner;              // the other record (name empty: none)
     std::vector<record_rename> renames;  // commit
     std::vector<file_place> hidden;      // rollback: hidden names to take away when undoing
     std::vector<kept_file> files;        // rollback

@@ -104,7 +104,8 @@ op_state state_of(int dirfd, const record_rename& r) {
 
 // The name a pending rename is to replace still holds what the save found
 // there: nothing, or the old version it kept a link to.
-bool target_as_found(int dirfd, const record_rename& r) {
+bool target_as_found(int dirfd, const record_rename& r, bool legacy) {
+    if (legacy) return true;
     return r.prior.empty() ? absent(dirfd, r.to) : holds(dirfd, r.to, r.prior_ino);
 }
 
@@ -113,12 +114,13 @@ std::string reason(int err) { return std::strerror(err); }
 // The file a rollback record kept is the one the save cut short: the same
 // file, of a size the save could leave, changed no earlier than the save
 // began writing, and there before then. 0, or the reason it is another.
-const char* cut_file(int fd, const kept_file& k) {
+const char* cut_file(int fd, const kept_file& k, bool legacy) {
     struct statx sx;
     if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return "it cannot be examined";
     if (!S_ISREG(sx.stx_mode) || makedev(sx.stx_dev_major, sx.stx_dev_minor) != k.dev || sx.stx_ino != k.ino) {
         return "another file has its name";
     }
+    if (legacy) return nullptr;
     uint64_t lo = std::min(k.size, k.new_size), hi = std::max(k.size, k.new_size);
     uint64_t ctime = static_cast<uint64_t>(sx.stx_ctime.tv_sec) * NS + sx.stx_ctime.tv_nsec;
     uint64_t btime = static_cast<uint64_t>(sx.stx_btime.tv_sec) * NS + sx.stx_btime.tv_nsec;
@@ -131,7 +133,7 @@ const char* cut_file(int fd, const kept_file& k) {
 
 // Puts the old bytes back into the file the save wrote, never another under
 // its name. 0; ESTALE with *why when the file is another; or errno.
-int put_back(int own, const kept_file& k, const char** why) {
+int put_back(int own, const kept_file& k, bool legacy, const char** why) {
     named_dir d(own, k.file.dir);
     if (d.fd() < 0) return errno;
     int fd = openat(d.fd(), k.file.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -141,7 +143,7 @@ int put_back(int own, const kept_file& k, const char** why) {
         return ESTALE;
     }
     int err = 0;
-    if ((*why = cut_file(fd, k)) != nullptr) {
+    if ((*why = cut_file(fd, k, legacy)) != nullptr) {
         err = ESTALE;
     } else if (!pwrite_all(fd, k.bytes.data(), k.bytes.size(), 0) ||
                ftruncate(fd, static_cast<off_t>(k.bytes.size())) != 0 || fsync(fd) != 0) {
@@ -156,7 +158,7 @@ int put_back(int own, const kept_file& k, const char** why) {
 bool undo(int own, const std::string& name, const save_record& r, recovery& out, bool* put) {
     for (const kept_file& k : r.files) {
         const char* why = nullptr;
-        int err = put_back(own, k, &why);
+        int err = put_back(own, k, r.legacy, &why);
         if (err == ESTALE) {
             out.ignored.push_back("Dropped the stale rollback record of " + joined(r.names) + ": " + k.file.name + " " +
                                   why);
@@ -186,21 +188,23 @@ bool must_undo(int own, const save_record& c) {
         if (r.backup) continue;
         if (d.fd() < 0) return true;
         op_state s = state_of(d.fd(), r);
-        if (s == OP_GONE || (s == OP_PENDING && !target_as_found(d.fd(), r))) return true;
+        if (s == OP_GONE || (s == OP_PENDING && !target_as_found(d.fd(), r, c.legacy))) return true;
     }
     return false;
 }
 
 // Does one rename forward or undoes it. 0 or errno.
-int redo(int dirfd, const record_rename& r, bool back) {
+int redo(int dirfd, const record_rename& r, bool back, bool legacy) {
     op_state s = state_of(dirfd, r);
     if (!back) {
         if (s != OP_PENDING) return 0;
-        if (r.backup && !target_as_found(dirfd, r)) return unlinkat(dirfd, r.from.name.c_str(), 0) == 0 ? 0 : errno;
+        if (r.backup && !target_as_found(dirfd, r, legacy))
+            return unlinkat(dirfd, r.from.name.c_str(), 0) == 0 ? 0 : errno;
         return renameat(dirfd, r.from.name.c_str(), dirfd, r.to.c_str()) == 0 ? 0 : errno;
     }
     if (s == OP_PENDING) return unlinkat(dirfd, r.from.name.c_str(), 0) == 0 ? 0 : errno;
-    if (s == OP_GONE) return 0;
+    // An earlier version's record keeps nothing to undo a rename with.
+    if (s == OP_GONE || legacy) return 0;
     if (r.prior.empty()) return unlinkat(dirfd, r.to.c_str(), 0) == 0 ? 0 : errno;
     if (!holds(dirfd, r.prior, r.prior_ino)) return ENOENT;
     return renameat(dirfd, r.prior.c_str(), dirfd, r.to.c_str()) == 0 ? 0 : errno;
@@ -217,7 +221,7 @@ void finish(int own, const std::string& name, const save_record& c, const confin
     bool back = must_undo(own, c);
     for (const record_rename& r : c.renames) {
         named_dir d(own, r.from.dir);
-        int err = d.fd() < 0 ? errno : redo(d.fd(), r, back);
+        int err = d.fd() < 0 ? errno : redo(d.fd(), r, back, c.legacy);
         if (err == 0 && d.fd() >= 0) err = sync_dir(d.fd());
         if (err) {
             out.unsettled.push_back(joined(c.names) + ": " + reason(err));

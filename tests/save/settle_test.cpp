@@ -481,3 +481,20 @@ TEST_F(Settle, AStaleRollbackRecordIsNotAppliedToANewPair) {
     expect_pair(".", "the new pair's names", "the new pair's keps");
     EXPECT_FALSE(file_exists(".orbmend-rollback"));
 }
+
+// A commit record of the earlier version, without the hidden links this
+// version keeps to undo a rename, that a save cut short before an upgrade
+// left: the next start finishes it.
+TEST_F(Settle, AnEarlierVersionsCommitRecordIsFinished) {
+    old_pair();
+    write_file(".orbmend-1-0", NEW_NAMES);
+    struct stat st = {};
+    ASSERT_EQ(stat(".orbmend-1-0", &st), 0);
+    write_file(".orbmend-commit",
+               "orbmend commit 1\nname 8:stnmfile\nname 7:kepfile\nrename 0: 12:.orbmend-1-0 8:stnmfile " +
+                   std::to_string(st.st_ino) + " 0\nend\n");
+    ASSERT_EQ(chmod(".orbmend-commit", 0600), 0);
+    EXPECT_EQ(recover().finished, std::vector<std::string>{"stnmfile, kepfile"});
+    expect_pair(".", NEW_NAMES, OLD_KEPS);
+    EXPECT_FALSE(file_exists(".orbmend-commit"));
+}
