@@ -23,11 +23,7 @@ std::string shown_path(const std::string& path) {
 }  // namespace
 
 void report_backups(const znreport& r) {
-    if (r.backup_err == 0) return;
-    char names[sizeof sf.name], keps[sizeof kf.name];
-    shown_fname(names, sf.name);
-    shown_fname(keps, kf.name);
-    std::fprintf(stderr, "orbmend: %s~ and %s~ were left as they were: %s\n", names, keps, std::strerror(r.backup_err));
+    if (r.backup_err) std::fprintf(stderr, "orbmend: a NAME~ could not be made: %s\n", std::strerror(r.backup_err));
 }
 
 int report_unsaved(const znreport& r) {

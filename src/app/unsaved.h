@@ -7,6 +7,6 @@
 // not be. Call it once the terminal is restored. Returns the exit status, 2.
 int report_unsaved(const znreport& r);
 
-// A save that wrote the pair but could not replace NAME~: said on standard
-// error ("orbmend: stnmfile~ and kepfile~ were left as they were: REASON").
+// A save that wrote the pair but could not make a NAME~: said on standard
+// error ("orbmend: a NAME~ could not be made: REASON").
 void report_backups(const znreport& r);

@@ -351,7 +351,10 @@ int rename_all(save_part* parts, plan* plans, int n, bool* stuck) {
         if (k >= nfiles) {
             // Where no NAME~ stands (a directory has the name), nothing of
             // another generation stays: the other NAME~ may still be made.
-            if (!is_regular(r.p->dirfd, r.to)) continue;
+            if (!is_regular(r.p->dirfd, r.to)) {
+                r.p->backup_err = err;
+                continue;
+            }
             *stuck = !undo_renames(list + nfiles, k - nfiles);
             for (int i = 0; i < n; i++) plans[i].backup_err = err;
             break;

@@ -45,9 +45,9 @@ struct save_part {
 // record names the renames, and they are done one right after the other. If
 // any file fails, none is replaced and no temporary file stays. The first
 // save of a file in a run keeps the file it replaces as NAME~ where it can,
-// never failing for it; where the second NAME~ cannot take its rename, the
-// first is put back, and *backup_err (when given) gets the errno value, else
-// 0. Returns 0 when every part was written, else -1.
+// never failing for it. A NAME~ that cannot take its rename, where an older
+// one stands, has the other file's NAME~ put back; either way *backup_err
+// (when given) gets the errno value, else 0. Returns 0 when every part was written, else -1.
 int save_files(save_part* parts, int n, int* backup_err = nullptr);
 
 // The text of a result: "Not a regular file", "changed on disk since it was

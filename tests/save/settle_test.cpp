@@ -164,6 +164,20 @@ TEST_F(Settle, ANameTildeThatFailsLeavesBothNameTildesOfOneGeneration) {
     EXPECT_EQ(hidden_in("."), std::vector<std::string>{});
 }
 
+// NAME~ whose name a directory took meanwhile is left out and said; the
+// other file's NAME~ is made, as no older NAME~ of the first file stands.
+TEST_F(Settle, ANameTildeThatCannotBeMadeIsSaid) {
+    old_pair();
+    ASSERT_EQ(unlink("stnmfile~"), 0);
+    StepHook hook([](int step, int, int) {
+        if (step == STEP_COMMIT_SYNCED) mkdir("stnmfile~", 0755);
+    });
+    EXPECT_EQ(save("stnmfile", "kepfile"), 0);
+    EXPECT_NE(backup_err, 0);
+    expect_pair(".", NEW_NAMES, NEW_KEPS);
+    EXPECT_EQ(read_file("kepfile~"), OLD_KEPS);
+}
+
 // User A's save is cut short; user B's start in the same directory leaves
 // A's hidden files, whether a record of A names them or not, and A's next
 // start settles the save: finished after its commit record, else the old
