@@ -441,7 +441,7 @@ int commit(save_part* parts, plan* plans, int n) {
         // The next start finishes or undoes it from the commit record.
         for (int i = 0; i < n; i++) plans[i].keep_hidden = true;
         if (failed < 0) {
-            failed = first_of(plans, n, false);
+            failed = std::max(first_of(plans, n, false), 0);
             parts[failed].err = stuck ? EIO : synced;
         }
         return failed;

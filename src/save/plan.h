@@ -30,9 +30,8 @@ struct plan {
     ino_t bprior_ino = 0;
     bool keep_hidden = false;  // a commit record left for the next start names the hidden names
     std::string kept;          // in place: the old bytes
-    struct timespec kept_ctime = {};
     bool overwritten = false;
-    int backup_err = 0;  // NAME~ could not take its rename (errno): neither NAME~ is replaced
+    int backup_err = 0;  // NAME~ could not take its rename (errno)
     bool written = false;
 
     plan() = default;

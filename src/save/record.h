@@ -11,7 +11,9 @@
 // finished, by the next start where it was killed. The rollback record keeps
 // the old bytes of the files the save writes in place; while it is there and
 // no commit record is, the next start puts them back. Each record also names
-// the save's files, for the message, and where its partner record is.
+// the save's files, for the message, and where its partner record is. Every
+// name in a record is a plain name in one of the pair's directories, as
+// recovery checks before it acts on one.
 
 // The records' names in a directory of the pair.
 constexpr char COMMIT_RECORD[] = ".orbmend-commit";
