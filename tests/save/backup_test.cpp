@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "save/backups.h"
 #include "save/save.h"
+#include "save/steps.h"
 #include "support/harness.h"
 
 namespace {
@@ -62,4 +64,32 @@ TEST(Backup, EachDirectorysPairGetsItsOwnNameTildes) {
         EXPECT_EQ(read_file(std::string(d) + "/stnmfile~"), std::string("old names of ") + d);
         EXPECT_EQ(read_file(std::string(d) + "/kepfile~"), std::string("old keps of ") + d);
     }
+}
+
+// A file renamed over the Kep file after its last check, while the name
+// file's NAME~ is being made, is neither the Kep file's NAME~ nor replaced:
+// the save fails as changed, and both NAME~ stay of the earlier run.
+TEST(Backup, NoNameTildeOfAFileRenamedOverTheOriginal) {
+    reset_program_state();
+    TempDir dir;
+    write_file("stnmfile", "old names");
+    write_file("kepfile", "old keps");
+    write_file("stnmfile~", "older names");
+    write_file("kepfile~", "older keps");
+    write_file("other", "another program's keps");
+    set_step_hook([](int step, int index, int) {
+        if (step == STEP_BACKUP_READY && index == 0) rename("other", "kepfile");
+    });
+    save_part parts[2] = {
+        {"stnmfile", reinterpret_cast<const uint8_t*>(NEW_NAMES.data()), NEW_NAMES.size(), nullptr, 0},
+        {"kepfile", reinterpret_cast<const uint8_t*>(NEW_KEPS.data()), NEW_KEPS.size(), nullptr, 0}};
+    int r = save_files(parts, 2);
+    set_step_hook(nullptr);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(parts[1].err, SAVE_CHANGED);
+    EXPECT_EQ(read_file("stnmfile"), "old names");
+    EXPECT_EQ(read_file("kepfile"), "another program's keps");
+    EXPECT_EQ(read_file("stnmfile~"), "older names");
+    EXPECT_EQ(read_file("kepfile~"), "older keps");
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
