@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
     const batchrun run = cmdline(argc, argv);
     // Whatever a killed save left of the pair is settled before it is read.
     if (run.mode != BATCH_NONE) {
-        for (const std::string& line : settle_pair()) std::fprintf(stderr, "orbmend: %s\n", line.c_str());
+        bool unsettled = false;
+        for (const std::string& line : settle_pair(&unsettled)) std::fprintf(stderr, "orbmend: %s\n", line.c_str());
+        // A pair a save was cut short in is mixed until that save is settled.
+        if (unsettled) return 1;
         return runbatch(run);
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

@@ -20,5 +20,6 @@ void pexit(int code) {
     setcursortype(CURSOR_NORMAL);
     terminal_stop();
 
+    if (!failed) report_backups(r);
     proc_exit(failed ? report_unsaved(r) : code);
 }

@@ -22,9 +22,18 @@ std::string shown_path(const std::string& path) {
 
 }  // namespace
 
+void report_backups(const znreport& r) {
+    if (r.backup_err) std::fprintf(stderr, "orbmend: a NAME~ could not be made: %s\n", std::strerror(r.backup_err));
+}
+
 int report_unsaved(const znreport& r) {
     for (int k : {ZN_SF, ZN_KF}) {
         if (!r.due[k] || r.err[k] == 0) continue;
+        // A record in the way blocks the pair, not one file: said once.
+        if (r.err[k] == SAVE_FOREIGN_RECORD || r.err[k] == SAVE_UNSETTLED) {
+            std::fprintf(stderr, "orbmend: cannot save: %s\n", save_reason(r.err[k]));
+            break;
+        }
         char shown[sizeof sf.name];
         shown_fname(shown, (k == ZN_SF ? sf : kf).name);
         if (r.err[k] == SAVE_FOREIGN_LINK) {

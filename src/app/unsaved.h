@@ -6,3 +6,7 @@
 // working set written to a rescue pair and where it went, or why it could
 // not be. Call it once the terminal is restored. Returns the exit status, 2.
 int report_unsaved(const znreport& r);
+
+// A save that wrote the pair but could not make a NAME~: said on standard
+// error ("orbmend: a NAME~ could not be made: REASON").
+void report_backups(const znreport& r);

@@ -22,6 +22,7 @@ namespace {
 constexpr char BACKUP_MARK = '~';
 // In place, the file is written block by block.
 constexpr size_t BLOCK = 4096;
+constexpr uint64_t NS = 1000000000;
 
 std::string backup_of(const plan& p) { return p.t.base + BACKUP_MARK; }
 
@@ -30,6 +31,11 @@ int still_as_checked(const plan& p) {
     struct stat st;
     if (fstatat(p.dirfd, p.t.base.c_str(), &st, 0) != 0) return errno == ENOENT && p.oldfd < 0 ? 0 : SAVE_CHANGED;
     return p.oldfd >= 0 && same_version(p.old, st) ? 0 : SAVE_CHANGED;
+}
+
+bool holds(int dirfd, const std::string& name, ino_t ino) {
+    struct stat st;
+    return fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == ino;
 }
 
 bool is_regular(int dirfd, const std::string& name) {
@@ -72,6 +78,15 @@ bool make_candidate(plan& p) {
     return true;
 }
 
+void drop_backups(plan* plans, int n) {
+    for (int i = 0; i < n; i++) {
+        if (plans[i].backupname.empty()) continue;
+        unlinkat(plans[i].dirfd, plans[i].backupname.c_str(), 0);
+        plans[i].backupname.clear();
+        plans[i].own_change();
+    }
+}
+
 // Both NAME~ of one generation: where a file gets no NAME~ from this save
 // while an older one stands there, no file gets one.
 void prepare_backups(plan* plans, int n) {
@@ -85,13 +100,7 @@ void prepare_backups(plan* plans, int n) {
             older_stays |= is_regular(p.dirfd, backup_of(p));
         }
     }
-    if (!older_stays) return;
-    for (int i = 0; i < n; i++) {
-        if (plans[i].backupname.empty()) continue;
-        unlinkat(plans[i].dirfd, plans[i].backupname.c_str(), 0);
-        plans[i].backupname.clear();
-        plans[i].own_change();
-    }
+    if (older_stays) drop_backups(plans, n);
 }
 
 // Syncs each directory of the save once. -1, or the index of the part
@@ -144,12 +153,15 @@ save_record rollback_record(const save_part* parts, const plan* plans, int n, co
     if (j.dirfd >= 0) r.partner = {j.dir == recdir ? "" : j.dir, COMMIT_RECORD};
     for (int i = 0; i < n; i++) {
         const plan& p = plans[i];
-        for (const std::string* h : {&p.tmpname, &p.backupname}) {
+        for (const std::string* h : {&p.tmpname, &p.backupname, &p.priorname, &p.bpriorname}) {
             if (!h->empty()) r.hidden.push_back(place_of(p, *h, recdir));
         }
         if (p.inplace) {
+            uint64_t ctime_ns =
+                static_cast<uint64_t>(p.old.st_ctim.tv_sec) * NS + static_cast<uint64_t>(p.old.st_ctim.tv_nsec);
             r.files.push_back({place_of(p, p.t.base, recdir), static_cast<uint64_t>(p.old.st_dev),
-                               static_cast<uint64_t>(p.old.st_ino), p.kept});
+                               static_cast<uint64_t>(p.old.st_ino), static_cast<uint64_t>(p.old.st_size), ctime_ns,
+                               static_cast<uint64_t>(parts[i].len), p.kept});
         }
     }
     return r;
@@ -158,13 +170,15 @@ save_record rollback_record(const save_part* parts, const plan* plans, int n, co
 save_record commit_record(const save_part* parts, const plan* plans, int n, const journal& j) {
     save_record c = names_record(parts, n, RECORD_COMMIT);
     if (j.rollback) c.partner = {"", ROLLBACK_RECORD};
-    for (int backups = 1; backups >= 0; backups--) {
+    for (int backups = 0; backups <= 1; backups++) {
         for (int i = 0; i < n; i++) {
             const plan& p = plans[i];
             if (backups && !p.backupname.empty()) {
-                c.renames.push_back({place_of(p, p.backupname, j.dir), backup_of(p), p.backup_ino, true});
+                c.renames.push_back(
+                    {place_of(p, p.backupname, j.dir), backup_of(p), p.backup_ino, true, p.bpriorname, p.bprior_ino});
             } else if (!backups && !p.inplace) {
-                c.renames.push_back({place_of(p, p.tmpname, j.dir), p.t.base, p.new_ino, false});
+                c.renames.push_back(
+                    {place_of(p, p.tmpname, j.dir), p.t.base, p.new_ino, false, p.priorname, p.prior_ino});
             }
         }
     }
@@ -228,13 +242,14 @@ bool restore(plan& p, file_seen* seen) {
     return true;
 }
 
-// A failure before the commit record: the files written in place get their
+// A failure before the commit record, or renames undone: the files written in place get their
 // old bytes back, and the rollback record goes once they have them (else
 // the next start puts them back).
 int undo(save_part* parts, plan* plans, int n, journal& j, int failed, int err) {
     bool restored = true;
     for (int i = 0; i < n; i++) restored &= restore(plans[i], parts[i].seen);
     if (j.rollback && restored) record_remove(j.rdirfd, j.rname);
+    if (j.commit) record_remove(j.dirfd, COMMIT_RECORD);
     parts[failed].err = err;
     return failed;
 }
@@ -246,31 +261,112 @@ int first_of(const plan* plans, int n, bool inplace) {
     return -1;
 }
 
-// The renames of the commit record, NAME~ first. A NAME~ that cannot take
-// its rename is left out; a file that cannot (all but unheard of, in a
-// directory that has just taken a new name) is the save's failure, the
-// results telling which file was replaced.
-int rename_all(save_part* parts, plan* plans, int n) {
-    int step = 0;
+// Hidden links to what the renames replace, made before the commit record
+// names them, so that a rename that fails, or a save that the next start
+// cannot finish, is undone and the pair keeps one generation. A file whose
+// old version cannot be kept is not saved; NAME~ that cannot be kept is not
+// made, for either file.
+int keep_priors(save_part* parts, plan* plans, int n) {
+    bool backups = true;
     for (int i = 0; i < n; i++) {
         plan& p = plans[i];
-        if (p.backupname.empty()) continue;
-        // A rename onto another link of the same file leaves both names.
-        renameat(p.dirfd, p.backupname.c_str(), p.dirfd, backup_of(p).c_str());
-        unlinkat(p.dirfd, p.backupname.c_str(), 0);
-        p.backupname.clear();
-        step_done(STEP_RENAMED, step++);
+        if (p.inplace || p.oldfd < 0) continue;
+        if (int err = temp_link_name(p.dirfd, p.t.base.c_str(), p.priorname)) {
+            parts[i].err = err;
+            return i;
+        }
+        if (!holds(p.dirfd, p.priorname, p.old.st_ino)) {
+            parts[i].err = SAVE_CHANGED;
+            return i;
+        }
+        p.prior_ino = p.old.st_ino;
+        p.own_change();
     }
     for (int i = 0; i < n; i++) {
         plan& p = plans[i];
-        if (p.inplace) continue;
-        if (renameat(p.dirfd, p.tmpname.c_str(), p.dirfd, p.t.base.c_str()) != 0) {
-            parts[i].err = errno;
-            return i;
+        struct stat st;
+        if (p.backupname.empty() || fstatat(p.dirfd, backup_of(p).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISDIR(st.st_mode)) {
+            continue;
         }
-        p.tmpname.clear();
-        p.written = true;
-        step_done(STEP_RENAMED, step++);
+        backups &=
+            temp_link_name(p.dirfd, backup_of(p).c_str(), p.bpriorname) == 0 && holds(p.dirfd, p.bpriorname, st.st_ino);
+        p.bprior_ino = st.st_ino;
+    }
+    if (!backups) drop_backups(plans, n);
+    return -1;
+}
+
+// One rename of the commit: the hidden name, the name it takes, and the hidden
+// link to what that name held.
+struct commit_rename {
+    plan* p;
+    std::string* from;
+    std::string to;
+    const std::string* prior;
+    ino_t ino;
+};
+
+// Undoes renames done, last first: each name gets back what it held, or goes
+// where it held nothing. False when one cannot be undone.
+bool undo_renames(commit_rename* done, int n) {
+    bool undone = true;
+    for (int k = n - 1; k >= 0; k--) {
+        const commit_rename& r = done[k];
+        if (!r.prior->empty()) {
+            undone &= renameat(r.p->dirfd, r.prior->c_str(), r.p->dirfd, r.to.c_str()) == 0;
+        } else if (holds(r.p->dirfd, r.to, r.ino)) {
+            undone &= unlinkat(r.p->dirfd, r.to.c_str(), 0) == 0;
+        }
+    }
+    return undone;
+}
+
+// The renames of the commit record, the files first, then both NAME~. A
+// file that cannot take its rename (all but unheard of, in a directory that
+// has just taken a new name) fails the save: the files renamed before it get
+// their old versions back. A NAME~ that cannot take its rename fails no save,
+// but undoes the other NAME~, so both stay of one generation. Returns the
+// index of the failed part, or -1; *stuck when a rename could not be undone.
+int rename_all(save_part* parts, plan* plans, int n, bool* stuck) {
+    commit_rename list[4];
+    int nfiles = 0, total = 0;
+    for (int i = 0; i < n; i++) {
+        plan& p = plans[i];
+        if (!p.inplace) list[total++] = {&p, &p.tmpname, p.t.base, &p.priorname, p.new_ino};
+    }
+    nfiles = total;
+    for (int i = 0; i < n; i++) {
+        plan& p = plans[i];
+        if (!p.backupname.empty()) list[total++] = {&p, &p.backupname, backup_of(p), &p.bpriorname, p.backup_ino};
+    }
+    int step = 0;
+    for (int k = 0; k < total; k++) {
+        commit_rename& r = list[k];
+        if (renameat(r.p->dirfd, r.from->c_str(), r.p->dirfd, r.to.c_str()) == 0) {
+            step_done(STEP_RENAMED, step++);
+            continue;
+        }
+        int err = errno;
+        if (k >= nfiles) {
+            // Where no NAME~ stands (a directory has the name), nothing of
+            // another generation stays: the other NAME~ may still be made.
+            if (!is_regular(r.p->dirfd, r.to)) {
+                r.p->backup_err = err;
+                continue;
+            }
+            *stuck = !undo_renames(list + nfiles, k - nfiles);
+            for (int i = 0; i < n; i++) plans[i].backup_err = err;
+            break;
+        }
+        *stuck = !undo_renames(list, k);
+        int failed = static_cast<int>(r.p - plans);
+        parts[failed].err = err;
+        return failed;
+    }
+    for (int k = 0; k < nfiles; k++) {
+        list[k].from->clear();
+        list[k].p->written = true;
     }
     return -1;
 }
@@ -302,13 +398,16 @@ int commit(save_part* parts, plan* plans, int n) {
         p.new_ino = st.st_ino;
         step_done(STEP_LINKED, i);
     }
+    int failed = keep_priors(parts, plans, n);
+    if (failed >= 0) return failed;
     // The hidden names last before a record names them.
     int err = 0;
-    int failed = sync_dirs(plans, n, &err);
+    failed = sync_dirs(plans, n, &err);
     if (failed >= 0) {
         parts[failed].err = err;
         return failed;
     }
+    step_done(STEP_HIDDEN_SYNCED);
 
     journal j;
     for (int i = 0; i < n && j.dirfd < 0; i++) {
@@ -333,14 +432,36 @@ int commit(save_part* parts, plan* plans, int n) {
         step_done(STEP_COMMIT_SYNCED);
     }
     for (int i = 0; i < n; i++) plans[i].written = plans[i].inplace;
-    failed = rename_all(parts, plans, n);
-    sync_dirs(plans, n, &err);
+    bool stuck = false;
+    failed = rename_all(parts, plans, n, &stuck);
+    int synced = -1;
+    if (sync_dirs(plans, n, &err) >= 0) synced = err;
     step_done(STEP_RENAMES_SYNCED);
-    if (j.rollback) {
-        record_remove(j.rdirfd, j.rname);
-        step_done(STEP_ROLLBACK_REMOVED);
+    if (stuck || synced >= 0) {
+        // The next start finishes or undoes it from the commit record.
+        for (int i = 0; i < n; i++) plans[i].keep_hidden = true;
+        if (failed < 0) {
+            failed = std::max(first_of(plans, n, false), 0);
+            parts[failed].err = stuck ? EIO : synced;
+        }
+        return failed;
     }
+    if (failed >= 0) {
+        // Undone: the files written in place get their old bytes back too.
+        for (int i = 0; i < n; i++) plans[i].written = false;
+        return undo(parts, plans, n, j, failed, parts[failed].err);
+    }
+    // The rollback record goes first: once the commit record is gone, a
+    // rollback record left would undo the finished save.
+    if (j.rollback && (err = record_remove(j.rdirfd, j.rname)) != 0) {
+        if (!j.commit) {
+            parts[inplace].err = err;
+            return inplace;
+        }
+        return -1;
+    }
+    step_done(STEP_ROLLBACK_REMOVED);
     if (j.commit) record_remove(j.dirfd, COMMIT_RECORD);
     step_done(STEP_DONE);
-    return failed;
+    return -1;
 }

@@ -24,16 +24,22 @@ struct plan {
     bool first_save = false;  // this run has not yet made the file's NAME~
     std::string backupname;   // the hidden name of NAME~ to be
     ino_t backup_ino = 0;
-    std::string kept;  // in place: the old bytes
+    std::string priorname;  // a hidden link to the old file, to undo its rename
+    ino_t prior_ino = 0;
+    std::string bpriorname;  // a hidden link to the NAME~ there was, to undo its rename
+    ino_t bprior_ino = 0;
+    bool keep_hidden = false;  // a commit record left for the next start names the hidden names
+    std::string kept;          // in place: the old bytes
     bool overwritten = false;
+    int backup_err = 0;  // NAME~ could not take its rename (errno)
     bool written = false;
 
     plan() = default;
     plan(const plan&) = delete;
     plan& operator=(const plan&) = delete;
     ~plan() {
-        for (const std::string* n : {&tmpname, &backupname}) {
-            if (!n->empty()) unlinkat(dirfd, n->c_str(), 0);
+        for (const std::string* n : {&tmpname, &backupname, &priorname, &bpriorname}) {
+            if (!n->empty() && !keep_hidden) unlinkat(dirfd, n->c_str(), 0);
         }
         for (int fd : {newfd, oldfd, dirfd}) {
             if (fd >= 0) close(fd);

@@ -11,8 +11,12 @@
 
 namespace {
 
-constexpr char COMMIT_HEAD[] = "orbmend commit 1\n";
-constexpr char ROLLBACK_HEAD[] = "orbmend rollback 1\n";
+constexpr char COMMIT_HEAD[] = "orbmend commit 2\n";
+constexpr char ROLLBACK_HEAD[] = "orbmend rollback 2\n";
+// The records of earlier versions, which a save cut short before an upgrade
+// may have left: no hidden links to undo a rename, no state of a kept file.
+constexpr char COMMIT_HEAD_1[] = "orbmend commit 1\n";
+constexpr char ROLLBACK_HEAD_1[] = "orbmend rollback 1\n";
 constexpr char END[] = "end\n";
 // Two files written in place with their old bytes, and some names.
 constexpr off_t MAX_RECORD = 4 << 20;
@@ -55,6 +59,8 @@ std::string encode(const save_record& rec) {
         put_text(out, r.to);
         put_number(out, r.ino);
         put_number(out, r.backup ? 1 : 0);
+        put_text(out, r.prior);
+        put_number(out, r.prior_ino);
         out += '\n';
     }
     for (const file_place& h : rec.hidden) {
@@ -67,6 +73,9 @@ std::string encode(const save_record& rec) {
         put_place(out, k.file);
         put_number(out, k.dev);
         put_number(out, k.ino);
+        put_number(out, k.size);
+        put_number(out, k.ctime_ns);
+        put_number(out, k.new_size);
         put_text(out, k.bytes);
         out += '\n';
     }
@@ -142,6 +151,12 @@ bool decode(const std::string& s, save_record& rec) {
         rec.kind = RECORD_COMMIT;
     } else if (p.literal(ROLLBACK_HEAD)) {
         rec.kind = RECORD_ROLLBACK;
+    } else if (p.literal(COMMIT_HEAD_1)) {
+        rec.kind = RECORD_COMMIT;
+        rec.legacy = true;
+    } else if (p.literal(ROLLBACK_HEAD_1)) {
+        rec.kind = RECORD_ROLLBACK;
+        rec.legacy = true;
     } else {
         return false;
     }
@@ -159,6 +174,10 @@ bool decode(const std::string& s, save_record& rec) {
             r.to = p.text();
             r.ino = p.number();
             r.backup = p.number() != 0;
+            if (!rec.legacy) {
+                r.prior = p.text();
+                r.prior_ino = p.number();
+            }
             rec.renames.push_back(r);
         } else if (!commit && p.word("hidden")) {
             rec.hidden.push_back(p.place());
@@ -167,6 +186,11 @@ bool decode(const std::string& s, save_record& rec) {
             k.file = p.place();
             k.dev = p.number();
             k.ino = p.number();
+            if (!rec.legacy) {
+                k.size = p.number();
+                k.ctime_ns = p.number();
+                k.new_size = p.number();
+            }
             k.bytes = p.text();
             rec.files.push_back(k);
         } else {
@@ -224,7 +248,11 @@ int record_read(int dirfd, const char* name, save_record& rec) {
     return err;
 }
 
-void record_remove(int dirfd, const std::string& name) {
-    unlinkat(dirfd, name.c_str(), 0);
-    sync_dir(dirfd);
+int record_remove(int dirfd, const std::string& name) {
+    if (unlinkat(dirfd, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
+    return sync_dir(dirfd);
+}
+
+bool plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }

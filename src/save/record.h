@@ -11,7 +11,9 @@
 // finished, by the next start where it was killed. The rollback record keeps
 // the old bytes of the files the save writes in place; while it is there and
 // no commit record is, the next start puts them back. Each record also names
-// the save's files, for the message, and where its partner record is.
+// the save's files, for the message, and where its partner record is. Every
+// name in a record is a plain name in one of the pair's directories, as
+// recovery checks before it acts on one.
 
 // The records' names in a directory of the pair.
 constexpr char COMMIT_RECORD[] = ".orbmend-commit";
@@ -25,15 +27,22 @@ struct file_place {
 };
 
 struct record_rename {
-    file_place from;  // the hidden name
-    std::string to;   // its new name in the same directory
-    uint64_t ino;     // the file the hidden name holds
-    bool backup;      // `to` is a NAME~
+    file_place from;    // the hidden name
+    std::string to;     // its new name in the same directory
+    uint64_t ino;       // the file the hidden name holds
+    bool backup;        // `to` is a NAME~
+    std::string prior;  // a hidden name of what `to` held before (empty: nothing), to undo the rename
+    uint64_t prior_ino = 0;
 };
 
 struct kept_file {
     file_place file;  // a file written in place
     uint64_t dev, ino;
+    // The file as the save found it: its size, its change time (nanoseconds)
+    // just before the first byte was written, and the size the save gives it.
+    // A file of another size or changed before then is not the one the save
+    // cut short.
+    uint64_t size = 0, ctime_ns = 0, new_size = 0;
     std::string bytes;  // what it held before
 };
 
@@ -41,8 +50,9 @@ enum record_kind : int { RECORD_COMMIT, RECORD_ROLLBACK };
 
 struct save_record {
     record_kind kind = RECORD_COMMIT;
-    std::vector<std::string> names;      // the save's files, as they were named
-    file_place partner;                  // the other record (name empty: none)
+    bool legacy = false;             // an earlier version's record: renames without `prior`, files without their state
+    std::vector<std::string> names;  // the save's files, as they were named
+    file_place partner;              // the other record (name empty: none)
     std::vector<record_rename> renames;  // commit
     std::vector<file_place> hidden;      // rollback: hidden names to take away when undoing
     std::vector<kept_file> files;        // rollback
@@ -59,5 +69,10 @@ int record_write(int dirfd, const char* name, const save_record& rec);
 // and so no record to act on or take away; or another errno.
 int record_read(int dirfd, const char* name, save_record& rec);
 
-// Takes a record away, and syncs the directory so that it stays away.
-void record_remove(int dirfd, const std::string& name);
+// Takes a record away, and syncs the directory so that it stays away. 0 or
+// errno (a record that is not there is away).
+int record_remove(int dirfd, const std::string& name);
+
+// Whether a name in a record is a plain name of a directory entry: no '/',
+// not "." or "..", not empty.
+bool plain_name(const std::string& name);

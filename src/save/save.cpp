@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "save/lock.h"
 #include "save/plan.h"
 #include "save/quiet.h"
+#include "save/record.h"
 #include "save/recover.h"
 #include "save/steps.h"
 #include "save/temp.h"
@@ -41,20 +43,47 @@ int locate(const save_part& part, plan& p) {
 }
 
 // What killed saves left in the directories, settled under the locks
-// before anything is tested.
-void settle_leftovers(const plan* plans, int n) {
+// before anything is tested. False when one could not be settled: its
+// record stays, and the pair is not written over it.
+bool settle_leftovers(const plan* plans, int n) {
     recovery_scope scope;
     for (int i = 0; i < n; i++) {
         if (plans[i].dirfd < 0) continue;
-        scope.dirfd[scope.ndirs++] = plans[i].dirfd;
+        // The pair's two files in one directory: it is settled once.
+        if (scope.ndirs == 0 || scope.absdir[0] != plans[i].absdir) {
+            scope.absdir[scope.ndirs] = plans[i].absdir;
+            scope.dirfd[scope.ndirs++] = plans[i].dirfd;
+        }
         struct stat st;
         if (fstatat(plans[i].dirfd, plans[i].t.base.c_str(), &st, 0) == 0) {
             scope.dev[scope.nfiles] = st.st_dev;
             scope.ino[scope.nfiles++] = st.st_ino;
         }
     }
-    recovery ignored;
-    recover_saves_locked(scope, ignored);
+    recovery rec;
+    recover_saves_locked(scope, rec);
+    return rec.unsettled.empty();
+}
+
+// The owner of a record that is in the way of this save: another user's,
+// which this run neither acts on nor takes away.
+uid_t foreign_owner = 0;
+const char* foreign_name = COMMIT_RECORD;
+
+bool foreign_record(const plan* plans, int n) {
+    for (int i = 0; i < n; i++) {
+        if (plans[i].dirfd < 0) continue;
+        for (const char* name : {COMMIT_RECORD, ROLLBACK_RECORD}) {
+            struct stat st;
+            if (fstatat(plans[i].dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid != geteuid() &&
+                st.st_uid != 0) {
+                foreign_owner = st.st_uid;
+                foreign_name = name;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Opens the existing file as a write would, without truncating it and
@@ -147,9 +176,10 @@ int prepare(const save_part& part, plan& p, int index) {
 // another program's. Changes by anyone else still show: a file that was not
 // as seen keeps being refused.
 void forget(save_part& part, plan& p) {
-    if (!p.backupname.empty()) {
-        unlinkat(p.dirfd, p.backupname.c_str(), 0);
-        p.backupname.clear();
+    for (std::string* name : {&p.backupname, &p.priorname}) {
+        if (name->empty() || p.keep_hidden) continue;
+        unlinkat(p.dirfd, name->c_str(), 0);
+        name->clear();
         p.own_change();
     }
     struct stat now;
@@ -174,7 +204,8 @@ void note_written(save_part& part, plan& p) {
 
 }  // namespace
 
-int save_files(save_part* parts, int n) {
+int save_files(save_part* parts, int n, int* backup_err) {
+    if (backup_err) *backup_err = 0;
     if (n < 1 || n > MAX_PARTS) return -1;
     SizeLimitQuiet quiet;
     plan plans[MAX_PARTS];
@@ -195,8 +226,12 @@ int save_files(save_part* parts, int n) {
     }
     dir_locks locks;
     locks.lock(dirs, ndirs);
-    settle_leftovers(plans, n);
+    int blocked = !settle_leftovers(plans, n) ? SAVE_UNSETTLED : foreign_record(plans, n) ? SAVE_FOREIGN_RECORD : 0;
     step_done(STEP_LOCKED);
+    for (int i = 0; i < n && blocked; i++) {
+        if (parts[i].err == 0) parts[i].err = blocked;
+        failed = true;
+    }
     for (int i = 0; i < n; i++) {
         if (parts[i].err == 0) failed |= (parts[i].err = check(parts[i], plans[i])) != 0;
     }
@@ -209,6 +244,7 @@ int save_files(save_part* parts, int n) {
         failed = commit(parts, plans, n) >= 0;
     }
     for (int i = 0; i < n; i++) {
+        if (backup_err && plans[i].backup_err) *backup_err = plans[i].backup_err;
         if (plans[i].written) {
             note_written(parts[i], plans[i]);
             continue;
@@ -227,6 +263,13 @@ const char* save_reason(int err) {
     case SAVE_SAME: return "the two files of the pair are one file";
     case SAVE_FOREIGN_LINK: return "Not writing through a link owned by another user";
     case SAVE_NO_ROLLBACK: return "no place to keep its old bytes while it is written in place";
+    case SAVE_UNSETTLED: return "an interrupted save of the pair cannot be finished yet";
+    case SAVE_FOREIGN_RECORD: {
+        static char text[128];
+        std::snprintf(text, sizeof text, "%s belongs to uid %lu, another user's interrupted save", foreign_name,
+                      static_cast<unsigned long>(foreign_owner));
+        return text;
+    }
     default: return std::strerror(err);
     }
 }

@@ -13,6 +13,8 @@ enum : int {
     SAVE_SAME = -4,                      // the two files of the pair are one file
     SAVE_FOREIGN_LINK = -5,              // root, through a link another user planted (foreign_link)
     SAVE_NO_ROLLBACK = -6,               // to be written in place, but no place takes its old bytes
+    SAVE_UNSETTLED = -7,                 // an interrupted save there could not be settled (recover_saves)
+    SAVE_FOREIGN_RECORD = -8,            // a record of another user's interrupted save is in the way
 };
 
 // One file of a save: the descriptor's name, the whole content it is to
@@ -43,8 +45,10 @@ struct save_part {
 // record names the renames, and they are done one right after the other. If
 // any file fails, none is replaced and no temporary file stays. The first
 // save of a file in a run keeps the file it replaces as NAME~ where it can,
-// never failing for it. Returns 0 when every part was written, else -1.
-int save_files(save_part* parts, int n);
+// never failing for it. A NAME~ that cannot take its rename, where an older
+// one stands, has the other file's NAME~ put back; either way *backup_err
+// (when given) gets the errno value, else 0. Returns 0 when every part was written, else -1.
+int save_files(save_part* parts, int n, int* backup_err = nullptr);
 
 // The text of a result: "Not a regular file", "changed on disk since it was
 // read", ... or the system's text of an errno value.

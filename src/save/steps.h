@@ -10,6 +10,7 @@ enum save_step : int {
     STEP_PREPARED,         // every new version complete; the files are checked once more next
     STEP_BACKUP_READY,     // a NAME~ to be is under a hidden name (index: the part)
     STEP_LINKED,           // a new version has its hidden name (index: the part)
+    STEP_HIDDEN_SYNCED,    // the hidden names, and those of the old versions, are synced
     STEP_ROLLBACK_SYNCED,  // the old bytes of the files written in place are kept
     STEP_IN_PLACE_BLOCK,   // one block written in place (index: the part)
     STEP_IN_PLACE_SYNCED,  // a file written in place is synced (index: the part, fd: the file)

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,9 +78,12 @@ void temp_clean(int dirfd) {
     }
     // This run holds no hidden name while no save is under way, so one of
     // its own pid is a leftover of an earlier run that had the same number.
+    // Another user's leftover is its owner's to settle: a process of another
+    // user may also not be signalled, alive or not.
     while (dirent* e = readdir(d)) {
         pid_t pid = maker(e->d_name);
-        if (pid == 0) continue;
+        struct stat st;
+        if (pid == 0 || fstatat(dirfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
         if (pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH)) unlinkat(dirfd, e->d_name, 0);
     }
     closedir(d);

@@ -15,5 +15,5 @@ int new_version(int dirfd, std::string& name);
 int temp_link_fd(int dirfd, int fd, std::string& name);
 // Gives the existing entry `existing` a second, hidden name. 0 or errno.
 int temp_link_name(int dirfd, const char* existing, std::string& name);
-// Removes hidden names whose run has ended.
+// Removes the hidden names of this user whose run has ended.
 void temp_clean(int dirfd);

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/regfile.h"
 #include "shell/msgline.h"
 #include "shell/pdone.h"
+#include "shell/settle.h"
 #include "store/ifile.h"
 #include "store/workset.h"
 
@@ -30,6 +33,15 @@ void cannot_read(const ifile& f, int err, long long found) {
 }  // namespace
 
 int loadzn(int kboth) {
+    // A save cut short that cannot be settled leaves the pair mixed: it is
+    // not read, and so not written, until the save is settled.
+    bool unsettled = false;
+    std::vector<std::string> lines = settle_pair(&unsettled);
+    if (unsettled) {
+        msgline(MSG_ROW, "%s", lines.front().c_str());
+        pdone();
+        return -1;
+    }
     const ifile* which = nullptr;
     int err = 0;
     long long found = 0;

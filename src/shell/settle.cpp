@@ -16,12 +16,15 @@ void add_lines(std::vector<std::string>& lines, const char* what, const std::vec
 
 }  // namespace
 
-std::vector<std::string> settle_pair() {
+std::vector<std::string> settle_pair(bool* unsettled) {
     recovery rec;
     recover_saves(sf.name, kf.name, rec);
     std::vector<std::string> lines;
+    add_lines(lines, "Cannot finish the interrupted save of ", rec.unsettled);
     add_lines(lines, "Finished a save that was interrupted: ", rec.finished);
     add_lines(lines, "Undid a save that was interrupted: ", rec.undone);
+    add_lines(lines, "", rec.ignored);
+    if (unsettled) *unsettled = !rec.unsettled.empty();
     return lines;
 }
 

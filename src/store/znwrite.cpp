@@ -36,7 +36,7 @@ znreport zn_due(bool named_only) {
 int zn_writeback(znreport& r, bool kep_first) {
     close_chan(sf);
     close_chan(kf);
-    r.err[ZN_SF] = r.err[ZN_KF] = 0;
+    r.err[ZN_SF] = r.err[ZN_KF] = r.backup_err = 0;
     znsf_bytes(znsn, names_block);
     znkf_bytes(znkep, keps_block);
     // Each file keeps what followed its records.
@@ -54,7 +54,7 @@ int zn_writeback(znreport& r, bool kep_first) {
         parts[n++] = all[k];
     }
     if (n == 0) return 0;
-    int result = save_files(parts, n);
+    int result = save_files(parts, n, &r.backup_err);
     for (int i = 0; i < n; i++) {
         r.err[which[i]] = parts[i].err;
         if (parts[i].err == 0) (which[i] == ZN_SF ? sf : kf).chflag = 0;

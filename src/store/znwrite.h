@@ -10,6 +10,7 @@ enum { ZN_SF = 0, ZN_KF = 1 };
 struct znreport {
     bool due[2];
     int err[2];
+    int backup_err;  // 0, or why a NAME~ could not be made (save_files)
 };
 
 // The files due: those whose change flag is set; with named_only, only those

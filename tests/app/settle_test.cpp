@@ -72,4 +72,37 @@ TEST(Settle, EveryStartSettlesAKilledSaveBeforeItReadsThePair) {
     }
 }
 
+// A save that cannot be settled (here: the name file was renamed, then the
+// Kep file's new version and the name file's old one were taken away, so it
+// can be neither finished nor undone) stops every batch run before the pair
+// is read, with status 1 and its reason; its record stays.
+TEST(Settle, ASaveThatCannotBeSettledStopsTheBatchRun) {
+    reset_program_state();
+    TempDir dir;
+    static sat_name sn[NSLOTS];
+    static kepfile kep[NSLOTS];
+    fill_distinct(sn, kep, "OLD");
+    const std::string old_names = names_bytes(sn), old_keps = keps_bytes(kep);
+    fill_distinct(sn, kep, "NEW");
+    const std::string new_names = names_bytes(sn), new_keps = keps_bytes(kep);
+    write_file("stnmfile", old_names);
+    write_file("kepfile", old_keps);
+    ASSERT_TRUE(killed_save("stnmfile", "kepfile", new_names, new_keps, STEP_RENAMED));
+    int taken = 0;
+    for (const std::string& e : dir_entries(".")) {
+        if (e.rfind(".orbmend-", 0) != 0 || e == ".orbmend-commit") continue;
+        std::string bytes = read_file(e);
+        if (bytes == new_keps || bytes == old_names) taken += unlink(e.c_str()) == 0;
+    }
+    ASSERT_GE(taken, 2) << "the new Kep file and the old name file, under hidden names";
+    for (int run = 0; run < 2; run++) {
+        Ran r = run_orbmend({"--list=0"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "orbmend: Cannot finish the interrupted save of stnmfile, kepfile: No such file or directory\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(file_exists(".orbmend-commit"));
+    }
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "save/steps.h"
 #include "shell/loadzn.h"
 #include "store/tables.h"
 #include "store/workset.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
+#include "support/killed_save.h"
 #include "support/script_console.h"
 #include "support/slotdata.h"
 
@@ -154,6 +156,30 @@ TEST_F(LoadZn, ReadErrorStopsTheCommandAndIsNoDamage) {
     EXPECT_EQ(screen_line(9), "Cannot read file: kepfile (Input/output error)");
     EXPECT_TRUE(name_is(znsn[5], "MEM", 5));
     EXPECT_EQ(kf.chan, nullptr);
+}
+
+// A save cut short that cannot be settled (the name file renamed, then the
+// Kep file's new version and the name file's old one taken away) leaves the
+// pair mixed: it is not read, and the line says why.
+TEST_F(LoadZn, APairWhoseInterruptedSaveCannotBeSettledIsNotRead) {
+    write_names("stnmfile", file_sn);
+    write_keps("kepfile", file_kep);
+    const std::string old_names = read_file("stnmfile");
+    const std::string new_names(old_names.size(), 'n'), new_keps(read_file("kepfile").size(), 'k');
+    ASSERT_TRUE(killed_save("stnmfile", "kepfile", new_names, new_keps, STEP_RENAMED));
+    for (const std::string& e : dir_entries(".")) {
+        if (e.rfind(".orbmend-", 0) != 0 || e == ".orbmend-commit") continue;
+        const std::string bytes = read_file(e);
+        if (bytes == new_keps || bytes == old_names) unlink(e.c_str());
+    }
+    fill_distinct(znsn, znkep, "MEM");
+    ScriptConsole con;
+    con.type("x");
+    EXPECT_EQ(loadzn(0), -1);
+    EXPECT_EQ(screen_line(9).rfind("Cannot finish the interrupted save of stnmfile, kepfile: No such file", 0), 0u)
+        << screen_line(9);
+    EXPECT_TRUE(name_is(znsn[5], "MEM", 5));
+    EXPECT_TRUE(file_exists(".orbmend-commit"));
 }
 
 TEST_F(LoadZn, SetChangeFlagsKeepTheFilesUnread) {
