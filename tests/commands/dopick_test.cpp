@@ -318,6 +318,28 @@ TEST_F(Pick, EscLeavesWithoutChanging) {
     EXPECT_FALSE(file_exists("stnmfile~"));
 }
 
+// Enter on another set of an object already picked takes that set in the
+// first one's place, and says so; no object is copied twice.
+TEST_F(Pick, AnotherSetOfAPickedObjectTakesItsPlace) {
+    write_file("bulletin.txt", read_file(fixture_path("pick-alpha5.tle")));
+    open_list("30-39");
+    // Rows 1 and 6 of the list are both STARLINK-31001, a day apart.
+    con.key(K_ENTER);
+    for (int i = 0; i < 5; i++) con.ext(SC_DOWN);
+    con.key(K_ENTER);
+    const size_t swapped = here();
+    con.ext(SC_F10).type(" ");
+    EXPECT_EQ(dopick(ss), 1);
+    EXPECT_EQ(snap_line(at(swapped), 23), "Another set of this object was picked: this one takes its place");
+    EXPECT_EQ(snap_line(at(swapped), 22).rfind("Picks: 1 of 10 slots: STARLINK-31001", 0), 0u)
+        << snap_line(at(swapped), 22);
+    EXPECT_EQ(con.bells, 0);
+    EXPECT_EQ(sn_name(znsn[30]), "STARLINK-31001");
+    EXPECT_EQ(picked_to(at(swapped), LIST_TOP), "");
+    EXPECT_EQ(picked_to(at(swapped), LIST_TOP + 5), "30");
+    EXPECT_TRUE(name_is(znsn[31], "FILE", 31));
+}
+
 // Without picks Esc leaves at once, and one pick is asked about in the singular.
 TEST_F(Pick, EscAsksOnlyWhenPicksWouldBeLost) {
     open_list("");
