@@ -195,7 +195,7 @@ TEST_F(ShellE2E, StartScreen) {
     EXPECT_EQ(t.row(22), MAIN_PROMPT);
     EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(MAIN_PROMPT)), 15));
     for (int r : {5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 23, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
-    EXPECT_EQ(t.row(24), "F1 Help");
+    EXPECT_EQ(t.row(24), e2e::MAIN_KEYS_ROW);
     EXPECT_FALSE(t.cursor_visible());
 }
 
