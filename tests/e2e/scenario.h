@@ -15,6 +15,9 @@ namespace e2e {
 inline constexpr const char* MAIN_PROMPT = "Select Action or 0 to exit";
 // Row 24 of the main menu: help, undo, and how an item is chosen.
 inline constexpr const char* MAIN_KEYS_ROW = "F1 Help   Z Undo   A digit or the first letter chooses";
+// Row 23 of the main menu while the working directory holds no bulletin.
+inline constexpr const char* NO_BULLETIN_HINT =
+    "UPDATE needs a bulletin (bulletin.txt is not here); F1 tells where to get one";
 
 // From the main menu, key `item` starts a slot command; its range prompt
 // shows `prompt` on row 6 and the default 0-99 on row 7, `range` is typed
