@@ -18,7 +18,7 @@ void undo_after(session& s, undo_step& before, const char* label) {
 void doundo(session& s) {
     undo_step step;
     if (!s.undo.pop(step)) {
-        s.told = notice_text("Nothing to undo: the slots are as loaded");
+        s.told = notice_text("Nothing left to undo");
         return;
     }
     undo_put_back(step);

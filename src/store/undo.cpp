@@ -66,9 +66,12 @@ void undo_put_back(const undo_step& step) {
     put_file(kf, step.kfile);
     snapshot_restore(step.set);
     if (!step.loaded) return;
-    if (slots_unlike_disk() == 0) {
+    // Files that cannot be read are never to be written over for it: the
+    // flags stay as the step took them.
+    const int unlike = slots_unlike_disk();
+    if (unlike == 0) {
         sf.chflag = kf.chflag = 0;
-    } else if (!sf.chflag && !kf.chflag) {
+    } else if (unlike > 0 && !sf.chflag && !kf.chflag) {
         mark_pair_changed();
     }
 }

@@ -44,7 +44,7 @@ bool undo_changed(undo_step& before);
 
 // Puts the working set and the pair's descriptors back as `step` holds them.
 // Slots that are as the files hold them are due to be saved no more; others
-// are due to be saved.
+// are due to be saved (files that cannot be read leave the step's flags).
 void undo_put_back(const undo_step& step);
 
 // The steps that can be undone, the newest last; the oldest are dropped

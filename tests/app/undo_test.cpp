@@ -117,7 +117,7 @@ TEST_F(Undo, EachCommandIsTakenBackInTurnToThePairAsLoaded) {
     EXPECT_EQ(names_bytes(znsn), names_bytes(file_sn));
     EXPECT_EQ(keps_bytes(znkep), keps_bytes(file_kep));
     EXPECT_EQ(sf.chflag, 1);
-    EXPECT_EQ(menu_after("z"), "Nothing to undo: the slots are as loaded");
+    EXPECT_EQ(menu_after("z"), "Nothing left to undo");
 
     ScriptConsole con;
     con.type("q");
@@ -155,7 +155,7 @@ TEST_F(Undo, CommandsThatChangeNothingAreNoStep) {
     EXPECT_EQ(s.undo.size(), 0u);
     EXPECT_EQ(menu_after("3\b\b\b\b10-14f\r "), "Appended 5 slots to kepdata.dmp");
     EXPECT_EQ(s.undo.size(), 0u);
-    EXPECT_EQ(menu_after("z"), "Nothing to undo: the slots are as loaded");
+    EXPECT_EQ(menu_after("z"), "Nothing left to undo");
 }
 
 }  // namespace

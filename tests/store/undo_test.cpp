@@ -3,6 +3,8 @@
 #include "store/undo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,21 @@ TEST_F(UndoSteps, WhatCountsAsAChangeAndWhatUndoPutsBack) {
     undo_put_back(before);
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
+}
+
+// Files that cannot be read now are never due to be written over by undo.
+TEST_F(UndoSteps, UnreadableFilesAreNotMadeDue) {
+    undo_step before;
+    undo_take(before);
+    clrzn(znsn, znkep, 0, 9);
+    mark_pair_changed();
+    ASSERT_TRUE(undo_changed(before));
+    ASSERT_EQ(unlink("stnmfile"), 0);
+    ASSERT_EQ(mkdir("stnmfile", 0755), 0);
+    undo_put_back(before);
+    EXPECT_EQ(names_bytes(znsn), names_bytes(file_sn));
+    EXPECT_EQ(sf.chflag, 0);
+    EXPECT_EQ(kf.chflag, 0);
 }
 
 // Another pair is a change even while nothing is due; undo brings back the
