@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::string> settled = settle_pair();
-    if (!terminal_start([] { pexit(0); })) {
+    if (!terminal_start([] { pexit(0, true); })) {
         for (const std::string& line : settled) std::fprintf(stderr, "orbmend: %s\n", line.c_str());
         std::fputs("orbmend: cannot start the terminal\n", stderr);
         return 1;

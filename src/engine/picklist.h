@@ -79,10 +79,13 @@ bool pick_matches(const pickrow& r, const char* filter, size_t n);
 void pick_setfilter(picklist& pl, const char* text);
 
 // What pick_toggle did.
-enum : int { PICK_ADDED, PICK_REMOVED, PICK_FULL };
+enum : int { PICK_ADDED, PICK_REMOVED, PICK_FULL, PICK_SWAPPED };
 
 // Picks row `row`, or unpicks it when it is picked (the later picks move up
-// one place). PICK_FULL, and nothing changes, when the picks fill the range.
+// one place). Where another set of the same object (catalogue number, or
+// name for sets without one) is picked, row takes its place among the picks
+// instead: PICK_SWAPPED, so no object is picked twice. PICK_FULL, and nothing
+// changes, when the picks fill the range.
 int pick_toggle(picklist& pl, int row);
 
 // Reads the sets of the n rows `rows` (at most 100) again from the bulletin

@@ -216,7 +216,7 @@ TEST_F(PickList, CopiesPicksAsReloadReadsThem) {
     } cases[] = {
         {sample_path(), nasa_format(), {5, 2, 99, 0}},
         {amsat_path(), text_format(), {29, 3, 17}},
-        {alpha5_path(), nasa_format(), {6, 0, 5}},
+        {alpha5_path(), nasa_format(), {6, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -301,18 +301,46 @@ TEST_F(PickList, OddKeywordEntriesAreReadAgainAsListed) {
     EXPECT_EQ(rs.tznkep[1].inc, 98.7126);
 }
 
-// A pick whose object stands in another slot too is counted; so are two
-// picks of one object.
+// A pick whose object stands in another slot too is counted.
 TEST_F(PickList, CountsPicksThatStandInAnotherSlotToo) {
     read_list(alpha5_path(), nasa_format());
     fill_distinct(znsn, znkep, "FILE");
     std::snprintf(znsn[70].sid, sizeof znsn[70].sid, "%s", "25544 Ele Set 999");
-    for (int row : {0, 2, 3, 5}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
+    for (int row : {0, 2, 3}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
     ASSERT_EQ(pick_reread(pl, pl.picks, pl.npicks, src(), rs), PICK_OK);
     const pickdone d = pick_into(10, rs, pl.npicks);
-    EXPECT_EQ(d.count, 4);
-    // Slot 12 (ISS) is in slot 70 too; slots 10 and 13 hold one object.
-    EXPECT_EQ(d.doubles, 3);
+    EXPECT_EQ(d.count, 3);
+    // Slot 11 (ISS) is in slot 70 too.
+    EXPECT_EQ(d.doubles, 1);
+}
+
+// One object is never picked twice: a pick of its other set takes the first
+// one's place among the picks, and a full range still takes it. Sets with no
+// catalogue number are one object by name.
+TEST_F(PickList, AnotherSetOfAPickedObjectTakesItsPlace) {
+    read_list(alpha5_path(), nasa_format());
+    pl.slots = 3;
+    for (int row : {0, 2, 3}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
+    // Rows 0 and 5 are both STARLINK-31001 (A0001).
+    ASSERT_EQ(pick_toggle(pl, 5), PICK_SWAPPED);
+    ASSERT_EQ(pl.npicks, 3);
+    EXPECT_EQ(pl.picks[0], 5);
+    EXPECT_EQ(pl.rows[5].pick, 0);
+    EXPECT_EQ(pl.rows[0].pick, -1);
+    EXPECT_EQ(pick_toggle(pl, 4), PICK_FULL);
+    // And back again.
+    ASSERT_EQ(pick_toggle(pl, 0), PICK_SWAPPED);
+    EXPECT_EQ(pl.picks[0], 0);
+    EXPECT_EQ(pl.rows[5].pick, -1);
+
+    pl.rows[1].id = pl.rows[6].id = -1;
+    std::snprintf(pl.rows[1].name, sizeof pl.rows[1].name, "%s", "SAME");
+    std::snprintf(pl.rows[6].name, sizeof pl.rows[6].name, "%s", "SAME");
+    pl.rows[1].named = pl.rows[6].named = true;
+    ASSERT_EQ(pick_toggle(pl, 2), PICK_REMOVED);
+    ASSERT_EQ(pick_toggle(pl, 1), PICK_ADDED);
+    EXPECT_EQ(pick_toggle(pl, 6), PICK_SWAPPED);
+    EXPECT_EQ(pl.picks[2], 6);
 }
 
 // The bulletin is not the one listed any more: nothing is copied.
