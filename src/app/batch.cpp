@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "app/batchreport.h"
@@ -18,6 +20,7 @@
 #include "platform/regfile.h"
 #include "platform/shown.h"
 #include "platform/spool.h"
+#include "platform/stopsignals.h"
 #include "readers/formats.h"
 #include "readers/rd_nasa.h"
 #include "shell/getrange.h"
@@ -130,13 +133,31 @@ int batch_load(int kboth, int* seed) {
     return BATCH_FAILED;
 }
 
+// A stop signal held through the save ends the run once it is over, with
+// what was written: the status is 1 unless the save failed (2).
+int after_save(const znreport& r, int status) {
+    const int sig = stopsignals_taken();
+    if (!sig) return status;
+    std::string saved;
+    for (int k : {ZN_SF, ZN_KF}) {
+        if (!r.due[k] || r.err[k] != 0) continue;
+        char shown[sizeof sf.name];
+        shown_fname(shown, (k == ZN_SF ? sf : kf).name);
+        saved += (saved.empty() ? "" : ", ") + std::string(shown);
+    }
+    std::fprintf(stderr, "orbmend: stopped by %s: %s written\n", stopsignal_name(sig),
+                 saved.empty() ? "nothing" : saved.c_str());
+    return status == BATCH_OK ? BATCH_FAILED : status;
+}
+
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
 int finish(const batchrun& run, const UpdReport& rep, const std::function<void()>& told = {}) {
     batch_report(stdout, rep, run.dry_run, told);
     int rc = flush_stdout();
     if (run.dry_run) return rc;
-    pexit(rc);
+    stopsignals_hold();
+    pexit(rc, after_save);
 }
 
 int batch_update(const batchrun& run, scratch& s) {
@@ -285,6 +306,7 @@ int runbatch(const batchrun& run) {
     // A reader of the report that goes away must not end the program before
     // it saves: the write fails instead, and the status tells.
     std::signal(SIGPIPE, SIG_IGN);
+    stopsignals_arm();
     // One command a run: the read's state lives as long as it.
     static scratch s;
     switch (run.mode) {

@@ -10,7 +10,7 @@
 #include "store/ifile.h"
 #include "store/znwrite.h"
 
-void pexit(int code) {
+void pexit(int code, int (*after)(const znreport& r, int status)) {
     for (ifile* f : {&df, &sf, &kf, &lf}) close_chan(*f);
     znreport r = zn_due(false);
     bool failed = zn_writeback(r, false) != 0;
@@ -20,5 +20,6 @@ void pexit(int code) {
     setcursortype(CURSOR_NORMAL);
     terminal_stop();
 
-    proc_exit(failed ? report_unsaved(r) : code);
+    const int status = failed ? report_unsaved(r) : code;
+    proc_exit(after ? after(r, status) : status);
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "store/znwrite.h"
 
 // Ends the program: closes every stream, writes the changed files of the pair
 // back as one step, restores the screen and exits. Files that could not be
 // written are reported on standard error after the screen is restored, the
-// working set goes to a rescue pair, and the status becomes 2.
-[[noreturn]] void pexit(int code);
+// working set goes to a rescue pair, and the status becomes 2. `after`, when
+// given, is told how the save went once all that is done, and gives the
+// status to exit with.
+[[noreturn]] void pexit(int code, int (*after)(const znreport& r, int status) = nullptr);
