@@ -80,16 +80,19 @@ runsource bulletin_source(const batchrun& run) {
     return runsource{df.chan, run.format ? run.format : format_guess(df.chan)};
 }
 
-// The bulletin, read to its end or not: a format error (its line in
-// errline), a read error or a bulletin without a set stops the command
-// before anything is written.
+// The bulletin, read to its end or not: a read or a seek that failed, a
+// format error (its line in s.errline) or a bulletin without a set stops the
+// command before anything is written.
 // Closes the bulletin.
-int bulletin_read(int err, int errline) {
+int bulletin_read(int err, const scratch& s) {
     int rc = BATCH_OK;
-    if (err < 0) {
+    if (err == WINDOWS_READERR) {
+        bulletin_failed("cannot read bulletin", std::strerror(s.readerr));
+        rc = BATCH_FAILED;
+    } else if (err < 0) {
         char name[sizeof df.name];
         bulletin_shown(name);
-        std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, errline, nasafault_what(err));
+        std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, s.errline, nasafault_what(err));
         rc = BATCH_FAILED;
     } else if (err == WINDOWS_NOMEM) {
         bulletin_failed("cannot read bulletin", "not enough memory for its numbers that jump back");
@@ -172,7 +175,7 @@ int batch_update(const batchrun& run, scratch& s) {
         return BATCH_FAILED;
     }
     const UpdReport rep = updatezn(bulletin_source(run), lo, hi, seed, s);
-    if (bulletin_read(rep.end, s.errline) != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(rep.end, s) != BATCH_OK) return BATCH_FAILED;
     // The windows stopped before the bulletin's end: what was merged is not
     // the bulletin's whole word, so it is not written.
     if (rep.end != WINDOWS_DONE) {
@@ -192,7 +195,7 @@ int batch_reload(const batchrun& run, scratch& s) {
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
     if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
     int err = reloadread(bulletin_source(run), s);
-    if (bulletin_read(err, s.errline) != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(err, s) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     return finish(run, reloadzn(a, b, s));
@@ -248,10 +251,11 @@ int batch_select(const batchrun& run, scratch& s) {
     const runsource src = bulletin_source(run);
     static picklist pl;
     const int r = picklist_read(pl, src, slots, s);
-    if (r < 0) return bulletin_read(r, s.errline);
+    if (r < 0) return bulletin_read(r, s);
     if (r != PICK_OK) {
-        bulletin_failed("cannot read bulletin",
-                        r == PICK_NOMEM ? "not enough memory for the list of its sets" : "it cannot be read again");
+        bulletin_failed("cannot read bulletin", r == PICK_READERR ? std::strerror(s.readerr)
+                                                : r == PICK_NOMEM ? "not enough memory for the list of its sets"
+                                                                  : "it cannot be read again");
         close_chan(df);
         return BATCH_FAILED;
     }
@@ -279,12 +283,13 @@ int batch_select(const batchrun& run, scratch& s) {
     }
     const int rr = pick_reread(pl, rows, n, src, s);
     if (rr != PICK_OK) {
-        bulletin_failed("cannot read bulletin",
-                        rr == PICK_CHANGED ? "it changed while it was read" : "it cannot be read again");
+        bulletin_failed("cannot read bulletin", rr == PICK_READERR   ? std::strerror(s.readerr)
+                                                : rr == PICK_CHANGED ? "it changed while it was read"
+                                                                     : "it cannot be read again");
         close_chan(df);
         return BATCH_FAILED;
     }
-    if (bulletin_read(0, 0) != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(0, s) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     return finish(run, reloadzn(a, b, s), [&] { select_lines(pl, want, found.data(), room.data()); });

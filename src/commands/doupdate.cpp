@@ -45,6 +45,11 @@ UpdReport doupdate(session& sess) {
         noset();
         return rep;
     }
+    if (rep.end == WINDOWS_READERR) {
+        gridzn(znsn, 1);
+        unreadable(s.readerr);
+        return rep;
+    }
     gridzn(znsn, 1);
     if (rep.end < 0) nasafault(rep.end, s.errline);
     if (rep.end == WINDOWS_NOMEM) {

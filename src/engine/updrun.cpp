@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/attrs.h"
+#include "readers/chanfault.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/snapshot.h"
@@ -19,10 +20,11 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     // A block that gives a mode or a frequency alone is an entry for UPDATE to copy from.
     s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
-    if (rep.end == WINDOWS_DONE && rep.given == 0) {
+    const int end = rep.end == WINDOWS_DONE && rep.given == 0 ? WINDOWS_EMPTY : rep.end;
+    if (end == WINDOWS_EMPTY || end == WINDOWS_READERR) {
         snapshot_restore(found);
         report_start(rep, RUN_UPDATE, lo, hi, znkep);
-        rep.end = WINDOWS_EMPTY;
+        rep.end = end;
     }
     report_update(rep);
     rep.notes = s.notes;
@@ -42,7 +44,9 @@ int reloadread(const runsource& src, scratch& s) {
     // with placeholder elements.
     s.notes = bnotes{};
     s.elflag = 1;
+    if (!chan_seek(src.chan, 0, &s.readerr)) return WINDOWS_READERR;
     int r = src.format->ops->read_window(src.chan, s, 0);
+    if (chan_failed(src.chan, &s.readerr)) return WINDOWS_READERR;
     s.bsets = window_sets(s);
     if (r == 0 && window_given(s) == 0) return WINDOWS_EMPTY;
     if (r != 1) return r;
@@ -52,8 +56,12 @@ int reloadread(const runsource& src, scratch& s) {
     counted.elflag = s.elflag;
     UpdReport rep;
     report_start(rep, RUN_UPDATE, 1, 0, znkep);
-    std::rewind(src.chan);
-    if (updwindows(src, 1, 0, 0, counted, rep) == WINDOWS_DONE) {
+    const int end = updwindows(src, 1, 0, 0, counted, rep);
+    if (end == WINDOWS_READERR) {
+        s.readerr = counted.readerr;
+        return WINDOWS_READERR;
+    }
+    if (end == WINDOWS_DONE) {
         s.bsets = rep.sets;
         s.notes = counted.notes;
     }
