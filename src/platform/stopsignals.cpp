@@ -54,6 +54,11 @@ void stopsignals_hold() {
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
+bool stopsignals_holding() {
+    sigset_t now;
+    return sigprocmask(SIG_BLOCK, nullptr, &now) == 0 && sigismember(&now, STOP_SIGNALS[0]) == 1;
+}
+
 int stopsignals_taken() {
     sigset_t pending;
     if (sigpending(&pending) != 0) return 0;

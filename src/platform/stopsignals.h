@@ -13,6 +13,9 @@ void stopsignals_arm();
 // From here on they are held until the program ends: a save is never cut.
 void stopsignals_hold();
 
+// Whether they are held.
+bool stopsignals_holding();
+
 // The first of them that arrived while held (taken, so it is not delivered
 // later), or 0 for none.
 int stopsignals_taken();
