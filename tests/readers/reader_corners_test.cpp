@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "readers/formatops.h"
 #include "readers/formats.h"
 #include "readers/rd_list.h"
 #include "readers/rd_nasa.h"
@@ -12,6 +13,7 @@
 #include "readers/textfile.h"
 #include "store/fieldbits.h"
 #include "store/slots.h"
+#include "support/formats.h"
 #include "support/harness.h"
 #include "support/slotdata.h"
 
@@ -44,6 +46,16 @@ TEST_F(ReaderCorners, ACommentBetweenANameAndLine1IsOnlyAComment) {
         EXPECT_EQ(rs.dataflg[1], 0);
         EXPECT_EQ(rs.notes.skipped, 1);
         EXPECT_EQ(rs.notes.firstskip, 2);
+        TextFile g(text);
+        scratch ps{};
+        clrzn(ps.tznsn, ps.tznkep, 0, NSLOTS - 1);
+        const formatops& ops = *nasa_format()->ops;
+        void* pass = ops.pass_open(g.chan(), ps);
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(ops.pass_next(pass, ps), PASS_LAST);
+        ops.pass_close(pass);
+        EXPECT_EQ(sn_name(ps.tznsn[0]), "AO-10");
+        EXPECT_EQ(ps.notes.skipped, 1);
     }
 }
 
@@ -72,6 +84,16 @@ TEST_F(ReaderCorners, OnlyAWholeEndOfMessageLineEndsAnEntry) {
         EXPECT_TRUE(rs.dataflg[0] & DF_ETIME);
         EXPECT_EQ((rs.dataflg[0] & DF_INC) != 0, !c.ends);
         EXPECT_EQ(rs.tznkep[0].inc == 26.0, !c.ends);
+        // The one-pass read of UPDATE draws the same line.
+        TextFile g(text);
+        scratch ps{};
+        clrzn(ps.tznsn, ps.tznkep, 0, NSLOTS - 1);
+        const formatops& ops = *text_format()->ops;
+        void* pass = ops.pass_open(g.chan(), ps);
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(ops.pass_next(pass, ps), PASS_LAST);
+        ops.pass_close(pass);
+        EXPECT_EQ((ps.dataflg[0] & DF_INC) != 0, !c.ends);
     }
 }
 
