@@ -11,7 +11,7 @@
 #include "store/ifile.h"
 #include "store/znwrite.h"
 
-void pexit(int code, bool tell_saved) {
+void pexit(int code, bool tell_saved, int (*after)(const znreport& r, int status)) {
     for (ifile* f : {&df, &sf, &kf, &lf}) close_chan(*f);
     znreport r = zn_due(false);
     bool failed = zn_writeback(r, false) != 0;
@@ -21,8 +21,12 @@ void pexit(int code, bool tell_saved) {
     setcursortype(CURSOR_NORMAL);
     terminal_stop();
 
-    if (failed) proc_exit(report_unsaved(r));
-    report_backups(r);
-    if (tell_saved) report_saved(r);
-    proc_exit(code);
+    int status = code;
+    if (failed) {
+        status = report_unsaved(r);
+    } else {
+        report_backups(r);
+        if (tell_saved) report_saved(r);
+    }
+    proc_exit(after ? after(r, status) : status);
 }

@@ -56,6 +56,11 @@ int copy_picks(pickview& v, const runsource& src, scratch& s) {
     const picklist& pl = v.pl;
     const int r = pick_reread(pl, pl.picks, pl.npicks, src, s);
     clrscr();
+    if (r == PICK_READERR) {
+        gridzn(znsn, 0);
+        unreadable(s.readerr);
+        return 0;
+    }
     if (r != PICK_OK) {
         gridzn(znsn, 0);
         textattr(ATTR_NORMAL);
@@ -156,10 +161,13 @@ int pick_keys(pickview& v, const runsource& src, scratch& s) {
 }
 
 // Why the list could not be made, under a cleared screen, then the pause.
-void list_failed(int r, int errline) {
+void list_failed(int r, int errline, int readerr) {
     textattr(ATTR_NORMAL);
     if (r < 0) {
         nasafault(r, errline);
+    } else if (r == PICK_READERR) {
+        unreadable(readerr);
+        return;
     } else if (r == PICK_NOMEM) {
         msgline(GRID_MSG_ROW, "%s", "Not enough memory for the list of this bulletin's sets");
     } else {
@@ -194,7 +202,7 @@ int dopick(session& sess) {
     textattr(ATTR_NORMAL);
     clrscr();
     if (r != PICK_OK) {
-        list_failed(r, s.errline);
+        list_failed(r, s.errline, s.readerr);
         return 0;
     }
     // Nothing to pick from: said as UPDATE and RELOAD say it.

@@ -44,6 +44,10 @@ UpdReport doreload(session& sess) {
         pdone();
         return UpdReport{};
     }
+    if (err == WINDOWS_READERR) {
+        unreadable(s.readerr);
+        return UpdReport{};
+    }
     if (err == WINDOWS_EMPTY) {
         noset();
         return UpdReport{};

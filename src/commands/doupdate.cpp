@@ -48,6 +48,11 @@ UpdReport doupdate(session& sess) {
         noset();
         return rep;
     }
+    if (rep.end == WINDOWS_READERR) {
+        gridzn(znsn, 1);
+        unreadable(s.readerr);
+        return rep;
+    }
     gridzn(znsn, 1);
     // Refused whole: nothing was read, so there is nothing to sum up.
     if (bulletin_refused(rep.end)) {

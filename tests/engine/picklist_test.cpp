@@ -17,6 +17,7 @@
 #include "engine/updrun.h"
 #include "platform/heap.h"
 #include "readers/scratch.h"
+#include "readers/textfile.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -458,6 +459,57 @@ TEST_F(PickList, SelectFindsTheNewestSetOfEachObject) {
         EXPECT_EQ(found[i].objects, expect[i].objects) << i;
         EXPECT_EQ(found[i].again, expect[i].again) << i;
     }
+}
+
+// Two sets of one object with the same epoch: the first in the bulletin is
+// taken, by its number and by its name, wherever the pair stands.
+TEST_F(PickList, OfTwoSetsOfOneEpochTheFirstWins) {
+    const std::string l1 = nasa_line1(14129);
+    std::string l2b = nasa_line2(14129);
+    l2b.replace(8, 8, " 26.0000");
+    const std::string other = "OTHER\n" + nasa_line1(11111) + nasa_line2(11111);
+    for (bool first_at_top : {true, false}) {
+        SCOPED_TRACE(first_at_top ? "at the top" : "after another set");
+        write_file("b.tle", (first_at_top ? "" : other) + "AO-10\n" + l1 + nasa_line2(14129) + "AO-10\n" + l1 + l2b +
+                                (first_at_top ? other : ""));
+        read_list("b.tle", nasa_format());
+        ASSERT_EQ(pl.nrows, 3u);
+        const int first = first_at_top ? 0 : 1;
+        ASSERT_EQ(pl.rows[first].epoch, pl.rows[first + 1].epoch);
+        write_file("want.txt", "14129\nao-10\n");
+        Open f("want.txt");
+        selectfile want;
+        ASSERT_EQ(select_read(want, f.f), 0);
+        selectfound found[2];
+        select_match(pl, want, found);
+        EXPECT_EQ(found[0].row, first);
+        EXPECT_EQ(found[1].row, first);
+        EXPECT_TRUE(found[1].again);
+    }
+}
+
+// A slot keeps 15 characters of a name: a bulletin name whose first 15 end
+// in blanks is found by the name without them, as the slot holds it.
+TEST_F(PickList, ANameCutToBlanksIsFound) {
+    write_file("b.tle", "COSMOS 2432    (71)\n" + nasa_line1(32276) + nasa_line2(32276) + "NOAA 19\n" +
+                            nasa_line1(33591) + nasa_line2(33591));
+    read_list("b.tle", nasa_format());
+    ASSERT_EQ(pl.nrows, 2u);
+    write_file("want.txt", "COSMOS 2432\ncosmos 2432    \nnoaa 19\nCOSMOS 2432    (71)\n");
+    Open f("want.txt");
+    selectfile want;
+    ASSERT_EQ(select_read(want, f.f), 0);
+    ASSERT_EQ(want.n, 4u);
+    selectfound found[4];
+    select_match(pl, want, found);
+    EXPECT_EQ(found[0].row, 0);
+    EXPECT_EQ(found[0].objects, 1);
+    EXPECT_FALSE(found[0].again);
+    EXPECT_EQ(found[1].row, 0);
+    EXPECT_TRUE(found[1].again);
+    EXPECT_EQ(found[2].row, 1);
+    EXPECT_EQ(found[3].row, 0);
+    EXPECT_TRUE(found[3].again);
 }
 
 TEST_F(PickList, SummaryOfACopy) {
