@@ -22,7 +22,9 @@ enum PairResult : int {
 // - An entry that gives nothing the copy rule copies does not pair, nor
 //   does one that would bring elements (the whole record or the leading
 //   block) and whose epoch is earlier than the slot's.
-// - A pairing copies the fields that the mask names (the name never).
+// - A pairing copies the fields that the mask names (the name never); one by
+//   number with an entry that gives another name notes that name
+//   (st.renamed, st.bulletin_name).
 // The pair is tallied in st (pairings, changed, conflict, older).
 // tsn, tk: the target's (the slot's) name and Kep record; fsn, fk: those of the entry it is filled from.
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
