@@ -1,6 +1,8 @@
 #include "app/batch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,12 +69,29 @@ void bulletin_failed(const char* what, const char* why) {
 
 // The bulletin as a regular file: one from a pipe (or standard input, "-")
 // is read from a copy, so that recognising its format and reading it again
-// see the same bytes.
-int open_bulletin() {
+// see the same bytes. A command done again reads the same bytes once more:
+// *kept holds a descriptor of the file first opened (-1 before), which a
+// pipe could not give twice.
+int open_bulletin(int* kept) {
+    if (*kept >= 0) {
+        const int fd = dup(*kept);
+        if (fd >= 0 && lseek(fd, 0, SEEK_SET) == 0 && (df.chan = fdopen(fd, "r")) != nullptr) return BATCH_OK;
+        const int err = errno;
+        if (fd >= 0) close(fd);
+        bulletin_failed("cannot read bulletin again", std::strerror(err));
+        return BATCH_FAILED;
+    }
     int err = 0;
     int stage = SPOOL_OPEN;
     df.chan = spool_open(df.name, &err, &stage);
-    if (df.chan) return BATCH_OK;
+    if (df.chan) {
+        *kept = fcntl(fileno(df.chan), F_DUPFD_CLOEXEC, 0);
+        if (*kept >= 0) return BATCH_OK;
+        err = errno;
+        close_chan(df);
+        bulletin_failed("cannot open bulletin", std::strerror(err));
+        return BATCH_FAILED;
+    }
     bulletin_failed(stage == SPOOL_COPY ? "cannot copy bulletin" : "cannot open bulletin",
                     err == REG_NOT_REGULAR ? "Not a regular file" : std::strerror(err));
     return BATCH_FAILED;
@@ -140,6 +159,7 @@ int batch_load(int kboth, int* seed) {
 
 // A command's work done, ready for its report and its save.
 struct batchdone {
+    int bulletin = -1;  // the bulletin's file, for a command done again
     UpdReport rep;
     std::function<void()> lines;  // lines of its own right after the report's first one
 };
@@ -160,7 +180,7 @@ void take_bulletin_names(const batchrun& run, const UpdReport& rep) {
 }
 
 int batch_update(const batchrun& run, scratch& s, batchdone& done) {
-    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (open_bulletin(&done.bulletin) != BATCH_OK) return BATCH_FAILED;
     s.igflag = 0;
     int a, b, lo, hi;
     batch_numbers(run, &a, &b);
@@ -190,7 +210,7 @@ int batch_reload(const batchrun& run, scratch& s, batchdone& done) {
     rangelower(range);
     s.igflag = std::strchr(range, 'i') != nullptr;
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (open_bulletin(&done.bulletin) != BATCH_OK) return BATCH_FAILED;
     int err = reloadread(bulletin_source(run), s);
     if (bulletin_read(err, s.errline) != BATCH_OK) return BATCH_FAILED;
     int seed;
@@ -267,7 +287,7 @@ int batch_select(const batchrun& run, scratch& s, batchdone& done) {
         return BATCH_FAILED;
     }
     std::fclose(f);
-    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (open_bulletin(&done.bulletin) != BATCH_OK) return BATCH_FAILED;
     int a, b, lo, hi;
     batch_numbers(run, &a, &b);
     const int slots = slot_range(a, b, &lo, &hi) ? hi - lo + 1 : 0;
