@@ -7,8 +7,11 @@ Alpha-5), decay (they leave the downloads), are renamed, and some days'
 downloads are empty or cut short. Six days a week run --update, the seventh
 --reload --select with a list of one hundred objects; some runs are killed
 at a random moment, and on some days two runs share the pair at once. After
-every day the pair is checked against a model of what the day must leave.
-The seed is fixed, so every run of the soak meets the same year.
+every day the pair is checked against a model of what the day must leave:
+the old pair or the new one after a kill, both halves after two runs at
+once, nothing changed by an empty or a cut download (status 1). The seed
+is fixed, so every run of the soak meets the same year; only where a kill
+lands within its run depends on the machine's speed.
 
 Usage: year.py ORBMEND [DAYS]
 """
@@ -209,7 +212,10 @@ class Year:
         text, sets = self.download(0)
         with open(os.path.join(self.dir, "day.tle"), "w") as f:
             f.write(text)
+        began = time.time()
         rc, out, err = self.run(["--reload=0-99", "--select=want.txt", "day.tle"])
+        # Kills land anywhere within a run as long as this one.
+        self.run_time = time.time() - began
         if rc != 0:
             self.finding(0, "first reload: status %d: %s" % (rc, err.strip()))
         state = read_pair(self.dir)
@@ -256,16 +262,16 @@ class Year:
         with open(path, "w") as f:
             f.write(text)
         want = self.expect_select(state, sets, day) if select else self.expect_update(state, sets, 0, 99)
-        if kind < 0.15:
+        if kind < 0.20:
             # Killed at a random moment: the pair is the old one or the new one.
-            rc, out, err = self.run(args, kill_after=rng.random() * 0.02)
+            rc, out, err = self.run(args, kill_after=rng.random() * self.run_time)
             got = self.check(day, want, also=state)
             # The next run settles what the kill left, and does the day's work.
             rc, out, err = self.run(args)
             if rc != 0:
                 self.finding(day, "run after a kill: status %d: %s" % (rc, err.strip()[:200]))
             return self.check(day, want)
-        if kind < 0.22 and not select:
+        if kind < 0.28 and not select:
             # Two runs at once, each on half of the slots.
             self.overlaps += 1
             procs = [subprocess.Popen([self.orbmend, "--update=%s" % r, "day.tle"], cwd=self.dir,
