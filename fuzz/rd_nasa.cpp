@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clrzn(rs.tznsn, rs.tznkep, 0, 99);
     rs.notes = bnotes{};
     int r = rd_nasa(s.f, rs, off);
-    if (r < -3 || r > 1) std::abort();
+    if (r < NASA_NO_CATNO || r > 1) std::abort();
     // An error only when no set was read; counts within the lines there are.
     if (r < 0 && (rs.dataflg[0] != 0 || rs.errline < 1)) std::abort();
     const bnotes& n = rs.notes;
