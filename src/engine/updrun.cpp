@@ -26,10 +26,12 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     // A block that gives a mode or a frequency alone is an entry for UPDATE to copy from.
     s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
-    if (rep.end == WINDOWS_DONE && rep.given == 0) {
+    const bool voided = rep.end < 0 && src.format->ops->faults_at_end;
+    if (voided || (rep.end == WINDOWS_DONE && rep.given == 0)) {
         snapshot_restore(found);
+        const int end = voided ? rep.end : static_cast<int>(WINDOWS_EMPTY);
         report_start(rep, RUN_UPDATE, lo, hi, znkep);
-        rep.end = WINDOWS_EMPTY;
+        rep.end = end;
     }
     report_update(rep);
     rep.notes = s.notes;
@@ -62,9 +64,14 @@ int reloadread(const runsource& src, scratch& s) {
     UpdReport rep;
     report_start(rep, RUN_UPDATE, 1, 0, znkep);
     std::rewind(src.chan);
-    if (updwindows(src, 1, 0, 0, counted, rep) == WINDOWS_DONE) {
+    const int whole = updwindows(src, 1, 0, 0, counted, rep);
+    if (whole == WINDOWS_DONE) {
         s.bsets = rep.sets;
         s.notes = counted.notes;
+    }
+    if (whole < 0 && src.format->ops->faults_at_end) {
+        s.errline = counted.errline;
+        return whole;
     }
     return r;
 }
