@@ -15,6 +15,14 @@ namespace {
 
 std::string omm_data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/omm/" + name); }
 
+// The GPS JSON's records five times over, more than a window of them, so
+// that windows are merged before the reader reaches a fault at the end.
+std::string five_gps() {
+    const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
+    const std::string records = json.substr(json.find('{'), json.rfind('}') + 1 - json.find('{'));
+    return "[" + records + "," + records + "," + records + "," + records + "," + records + "]\n";
+}
+
 // A LIST dump without its eccentricities, which the TLE writes in seven digits.
 std::string without_ecc(const std::string& dump) { return std::regex_replace(dump, std::regex("Ecc: [0-9.]+"), ""); }
 
@@ -67,9 +75,12 @@ TEST_F(BatchOmm, SelectFindsByNumberAlpha5OrName) {
 }
 
 TEST_F(BatchOmm, CutMalformedOrNoBulletinChangesNothing) {
-    ASSERT_EQ(run_orbmend({"--reload", "gps.json"}).status, 0);
+    // A month older, so that UPDATE from the whole of what follows would change every slot.
+    write_file("old.json",
+               std::regex_replace(read_file("gps.json"), std::regex("\"EPOCH\":\"2026-08-"), "\"EPOCH\":\"2026-07-"));
+    ASSERT_EQ(run_orbmend({"--reload", "old.json"}).status, 0);
     const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
-    const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
+    const std::string five = five_gps();
     const std::string xml = omm_data("celestrak-orbcomm-2026-08-28.xml");
     const std::string csv = omm_data("celestrak-active-2026-07-19-slice.csv");
     std::string row_cut = csv.substr(0, csv.size() - 1);
@@ -81,11 +92,11 @@ TEST_F(BatchOmm, CutMalformedOrNoBulletinChangesNothing) {
         std::string text;
         std::string err;  // what standard error begins with
     } cases[] = {
-        {"a JSON array without its ]", "bulletin.json", json.substr(0, json.size() / 2),
+        {"a JSON array without its ]", "bulletin.json", five.substr(0, five.size() - 100),
          "orbmend: bulletin.json" + cut},
         {"XML without its closing tags", "b.xml", xml.substr(0, xml.rfind("</omm>")), "orbmend: b.xml" + cut},
         {"a CSV row short of fields", "b.csv", row_cut, "orbmend: b.csv" + cut},
-        {"a JSON syntax error", "bulletin.json", "[{\"OBJECT_NAME\": \"X\",,}]",
+        {"a JSON syntax error", "bulletin.json", five.substr(0, five.size() - 2) + ",}]",
          "orbmend: bulletin.json is not well formed at line 1, column "},
         {"a provider's answer", "gp.csv", omm_data("celestrak-response-404.txt"),
          "orbmend: gp.csv is the provider's answer, not a bulletin: no set matches the query\n"},

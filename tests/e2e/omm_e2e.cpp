@@ -3,6 +3,7 @@
 // leaves the grid as it was and says why on the message row.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 namespace {
 
 std::string omm_data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/omm/" + name); }
+
+// The GPS JSON's records five times over, more than a window of them, so
+// that windows are merged before the reader reaches a fault at the end.
+std::string five_gps() {
+    const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
+    const std::string records = json.substr(json.find('{'), json.rfind('}') + 1 - json.find('{'));
+    return "[" + records + "," + records + "," + records + "," + records + "," + records + "]\n";
+}
 
 // The third item, "OMM FORMAT (CSV, JSON, XML, KVN)", at column 24 of row 13.
 constexpr int OMM_COL = 24, OMM_ROW = 13, OMM_LEN = 32;
@@ -57,17 +66,20 @@ TEST(OmmE2E, TheFormatMenuOpensOnOmmForEveryForm) {
 
 TEST(OmmE2E, ACutOrMalformedDownloadChangesNothingOnTheScreen) {
     const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
+    const std::string five = five_gps();
     const struct {
         std::string text;
         const char* says;
     } cases[] = {
-        {json.substr(0, json.size() - 200), "bulletin.json ends inside a record (an incomplete download?)"},
-        {"[{\"OBJECT_NAME\": \"X\",,}]", "bulletin.json is not well formed at line 1, column "},
+        {five.substr(0, five.size() - 200), "bulletin.json ends inside a record (an incomplete download?)"},
+        {five.substr(0, five.size() - 2) + ",}]", "bulletin.json is not well formed at line 1, column "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
         TempDir run;
-        write_file(run.file("bulletin.json"), json);
+        // A month older, so that UPDATE from the whole of what follows would change every slot.
+        write_file(run.file("bulletin.json"),
+                   std::regex_replace(json, std::regex("\"EPOCH\":\"2026-08-"), "\"EPOCH\":\"2026-07-"));
         e2e::Tmux t(run.path(), {"bulletin.json"});
         ASSERT_TRUE(t.started());
         ASSERT_NO_FATAL_FAILURE(to_format_menu(t, '2'));
