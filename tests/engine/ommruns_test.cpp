@@ -98,7 +98,7 @@ TEST_F(OmmRuns, NumbersPastFiveDigitsPairWithTheirAlpha5Slots) {
     const std::string csv = omm_data("celestrak-active-2026-07-19-slice.csv");
     for (int i = 0; i < NSLOTS; i++) clrzn(znsn, znkep, i, i);
     for (size_t k = 0; k < std::size(WIDE); k++) {
-        std::snprintf(znsn[k].name, sizeof znsn[k].name, "OLD NAME %zu", k);
+        std::snprintf(znsn[k].name, sizeof znsn[k].name, "OLD NAME %d", static_cast<int>(k % 10));
         std::snprintf(znsn[k].sid, sizeof znsn[k].sid, "%s Ele Set 1", WIDE[k].alpha5);
         znkep[k].etime = 1.0;
     }
