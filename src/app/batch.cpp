@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "app/batchreport.h"
@@ -20,6 +21,7 @@
 #include "platform/regfile.h"
 #include "platform/shown.h"
 #include "platform/spool.h"
+#include "platform/stopsignals.h"
 #include "readers/formats.h"
 #include "readers/rd_nasa.h"
 #include "shell/getrange.h"
@@ -79,13 +81,16 @@ runsource bulletin_source(const batchrun& run) {
     return runsource{df.chan, run.format ? run.format : format_guess(df.chan)};
 }
 
-// The bulletin, read to its end or not: a format error (its line in
-// errline), a read error or a bulletin without a set stops the command
-// before anything is written.
+// The bulletin, read to its end or not: a read or a seek that failed, a
+// format error (its line in s.errline) or a bulletin without a set stops the
+// command before anything is written.
 // Closes the bulletin.
-int bulletin_read(int err, int errline) {
+int bulletin_read(int err, const scratch& s) {
     int rc = BATCH_OK;
-    if (bulletin_refused(err)) {
+    if (err == WINDOWS_READERR) {
+        bulletin_failed("cannot read bulletin", std::strerror(s.readerr));
+        rc = BATCH_FAILED;
+    } else if (bulletin_refused(err)) {
         char name[sizeof df.name];
         bulletin_shown(name);
         char text[sizeof name + 80];
@@ -99,7 +104,7 @@ int bulletin_read(int err, int errline) {
         if (format_fault(err, name, text, sizeof text)) {
             std::fprintf(stderr, "orbmend: %s\n", text);
         } else {
-            std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, errline, nasafault_what(err));
+            std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, s.errline, nasafault_what(err));
         }
         rc = BATCH_FAILED;
     } else if (err == WINDOWS_NOMEM) {
@@ -158,13 +163,31 @@ int pair_there() {
     return BATCH_OK;
 }
 
+// A stop signal held through the save ends the run once it is over, with
+// what was written: the status is 1 unless the save failed (2).
+int after_save(const znreport& r, int status) {
+    const int sig = stopsignals_taken();
+    if (!sig) return status;
+    std::string saved;
+    for (int k : {ZN_SF, ZN_KF}) {
+        if (!r.due[k] || r.err[k] != 0) continue;
+        char shown[sizeof sf.name];
+        shown_fname(shown, (k == ZN_SF ? sf : kf).name);
+        saved += (saved.empty() ? "" : ", ") + std::string(shown);
+    }
+    std::fprintf(stderr, "orbmend: stopped by %s: %s written\n", stopsignal_name(sig),
+                 saved.empty() ? "nothing" : saved.c_str());
+    return status == BATCH_OK ? BATCH_FAILED : status;
+}
+
 // The report, then the save of the exit routine (with its rescue and status
 // 2 when a file cannot be written), unless this is a dry run.
 int finish(const batchrun& run, const UpdReport& rep, const std::function<void()>& told = {}) {
     batch_report(stdout, rep, run.dry_run, told);
     int rc = flush_stdout();
     if (run.dry_run) return rc;
-    pexit(rc);
+    stopsignals_hold();
+    pexit(rc, false, after_save);
 }
 
 int batch_update(const batchrun& run, scratch& s) {
@@ -179,7 +202,7 @@ int batch_update(const batchrun& run, scratch& s) {
         return BATCH_FAILED;
     }
     const UpdReport rep = updatezn(bulletin_source(run), lo, hi, seed, s);
-    if (bulletin_read(rep.end, s.errline) != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(rep.end, s) != BATCH_OK) return BATCH_FAILED;
     // The windows stopped before the bulletin's end: what was merged is not
     // the bulletin's whole word, so it is not written.
     if (rep.end != WINDOWS_DONE) {
@@ -199,7 +222,7 @@ int batch_reload(const batchrun& run, scratch& s) {
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
     if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
     int err = reloadread(bulletin_source(run), s);
-    if (bulletin_read(err, s.errline) != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(err, s) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     return finish(run, reloadzn(a, b, s));
@@ -255,10 +278,11 @@ int batch_select(const batchrun& run, scratch& s) {
     const runsource src = bulletin_source(run);
     static picklist pl;
     const int r = picklist_read(pl, src, slots, s);
-    if (r < 0) return bulletin_read(r, s.errline);
+    if (r < 0) return bulletin_read(r, s);
     if (r != PICK_OK) {
-        bulletin_failed("cannot read bulletin",
-                        r == PICK_NOMEM ? "not enough memory for the list of its sets" : "it cannot be read again");
+        bulletin_failed("cannot read bulletin", r == PICK_READERR ? std::strerror(s.readerr)
+                                                : r == PICK_NOMEM ? "not enough memory for the list of its sets"
+                                                                  : "it cannot be read again");
         close_chan(df);
         return BATCH_FAILED;
     }
@@ -291,12 +315,13 @@ int batch_select(const batchrun& run, scratch& s) {
     }
     const int rr = pick_reread(pl, rows, n, src, s);
     if (rr != PICK_OK) {
-        bulletin_failed("cannot read bulletin",
-                        rr == PICK_CHANGED ? "it changed while it was read" : "it cannot be read again");
+        bulletin_failed("cannot read bulletin", rr == PICK_READERR   ? std::strerror(s.readerr)
+                                                : rr == PICK_CHANGED ? "it changed while it was read"
+                                                                     : "it cannot be read again");
         close_chan(df);
         return BATCH_FAILED;
     }
-    if (bulletin_read(0, 0) != BATCH_OK) return BATCH_FAILED;
+    if (bulletin_read(0, s) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
     return finish(run, reloadzn(a, b, s), [&] { select_lines(pl, want, found.data(), room.data()); });
@@ -318,6 +343,7 @@ int runbatch(const batchrun& run) {
     // A reader of the report that goes away must not end the program before
     // it saves: the write fails instead, and the status tells.
     std::signal(SIGPIPE, SIG_IGN);
+    stopsignals_arm();
     // One command a run: the read's state lives as long as it.
     static scratch s;
     switch (run.mode) {

@@ -269,7 +269,11 @@ batchrun cmdline(int argc, char** argv) {
         if (npos >= 4) take_name(lf, names[3]);
     }
     char clash[2 * sizeof df.name + 80];
-    if (role_clash(df.name, sf.name, kf.name, lf.name, clash, sizeof clash)) {
+    // The screen's LIST appends to the list file, which must not be the
+    // bulletin; a batch command has no list file (LIST writes to standard
+    // output), so a listing may be read back there.
+    if (role_clash(df.name, sf.name, kf.name, lf.name, clash, sizeof clash) ||
+        (!in_batch && list_clash(df.name, lf.name, clash, sizeof clash))) {
         std::fprintf(stderr, "orbmend: %s\n", clash);
         proc_exit(1);
     }

@@ -7,6 +7,7 @@
 
 #include "commands/commands.h"
 #include "commands/dofile.h"
+#include "commands/doundo.h"
 #include "store/ifile.h"
 
 namespace {
@@ -36,15 +37,23 @@ constexpr bool letters_differ() {
 }
 static_assert(letters_differ(), "two commands of the main menu begin with the same letter");
 
+constexpr bool undo_key_free() {
+    for (int i = 0; i < NCOMMANDS; i++) {
+        if (COMMANDS[i].label[0] == UNDO_KEY) return false;
+    }
+    return UNDO_KEY != 'Q';
+}
+static_assert(undo_key_free(), "the undo key is the first letter of a command of the main menu");
+
 constexpr helpscreen main_help() {
     helpscreen h = {
         .title = "main menu",
-        .about = {"Bulletins to update Zenora's files: celestrak.org, amsat.org, space-track.org"},
+        .about = {"Z undoes the last change. Bulletins: celestrak.org, amsat.org, space-track.org"},
         .keys = {},
         .common = help_menu_keys,
     };
     for (int i = 0; i < NCOMMANDS; i++) h.keys[i] = {COMMANDS[i].label, COMMANDS[i].what};
-    h.keys[NCOMMANDS] = {"0", "save the changed files and leave Orbmend"};
+    h.keys[NCOMMANDS] = {"0, q, F10", "save the changed files and leave Orbmend"};
     return h;
 }
 
@@ -75,11 +84,15 @@ constexpr cmenu main_menu() {
 }  // namespace
 
 constinit cmenu mnmenu = main_menu();
+constinit const menukeys main_menu_keys = {true, UNDO_KEY, "F1 Help   Z Undo   A digit or the first letter chooses"};
 
 std::span<const command> main_commands() { return COMMANDS; }
 
 void runcommand(int item, session& s) {
     const command& c = COMMANDS[item - 1];
+    undo_step before;
+    undo_before(s, before);
     c.run(s);
     if (c.closes) close_chan(*c.closes);
+    undo_after(s, before, c.label);
 }

@@ -22,8 +22,10 @@ struct command {
 // command at i - 1.
 std::span<const command> main_commands();
 
-// The main menu and its help, made from the commands.
+// The main menu and its help, made from the commands, and the keys it takes
+// beyond its items (undo, q and F10 to leave) with its row 24.
 extern cmenu mnmenu;
+extern const menukeys main_menu_keys;
 extern const helpscreen help_main_menu;
 
 // Runs the command of main-menu item `item` (1 to the number of commands)

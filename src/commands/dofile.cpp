@@ -349,7 +349,7 @@ void fileabandon(int type, notice& told) {
 
 }  // namespace
 
-notice dofile(session&) {
+notice dofile(session& s) {
     notice told;
     for (;;) {
         lowvideo();
@@ -361,7 +361,10 @@ notice dofile(session&) {
         int type = mselect(&ftmenu);
         if (type == 0) continue;
         switch (action) {
-        case FM_OPEN: fileopen(type, told); break;
+        case FM_OPEN:
+            fileopen(type, told);
+            if (type == FT_ZENORA) std::snprintf(s.did, sizeof s.did, "OPEN of %s and %s", sf.name, kf.name);
+            break;
         case FM_CLOSE: fileclose(type, told); break;
         case FM_DELETE: filedelete(type, told); break;
         case FM_VIEW: fileview(type, told); break;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/commands.h"
+#include "commands/didtext.h"
 #include "commands/viewzn.h"
 #include "engine/listzn.h"
 #include "platform/console.h"
@@ -51,11 +52,34 @@ int print_dump(int lo, int hi, char* why, size_t whylen) {
     return prn_flush(why, whylen);
 }
 
+// What the dump did, for the next main menu: "Appended 5 slots to
+// kepdata.dmp", "Sent 5 slots to the printer", or both.
+void tell_listed(session& s, int lo, int hi, bool filed, bool printed) {
+    if (!filed && !printed) return;
+    char slots[32];
+    const int n = slots_text(slots, sizeof slots, lo, hi);
+    const char* what = n == 1 ? "1 slot" : n == 0 ? "no slot" : nullptr;
+    char count[24];
+    if (!what) {
+        std::snprintf(count, sizeof count, "%d slots", n);
+        what = count;
+    }
+    char fmt[96];
+    if (filed && printed) {
+        std::snprintf(fmt, sizeof fmt, "Appended %s to %%s and sent them to the printer", what);
+    } else if (filed) {
+        std::snprintf(fmt, sizeof fmt, "Appended %s to %%s", what);
+    } else {
+        std::snprintf(fmt, sizeof fmt, "Sent %s to the printer", what);
+    }
+    s.told = filed ? notice_names(fmt, {lf.name}) : notice_text(fmt);
+}
+
 }  // namespace
 
 // LIST: the range to the list file (f), to the printer (p), or, with neither
 // letter, into the element viewer.
-void dolist(session&) {
+void dolist(session& s) {
     int lmin, lmax;
     if (askrange("List", "Enter f for file dump, p for printer", &lmin, &lmax, help_list_range)) return;
 
@@ -79,6 +103,7 @@ void dolist(session&) {
     }
 
     putrange(znsn, lo, hi);
+    tell_listed(s, lo, hi, fflag && filed == DUMP_OK, pflag && !print_failed);
     // Failures go below the grid, so it stays whole and the pause does not
     // pass for success.
     int row = GRID_MSG_ROW;

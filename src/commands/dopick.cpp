@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "commands/commands.h"
+#include "commands/didtext.h"
 #include "commands/nasafault.h"
 #include "commands/noset.h"
 #include "commands/pickview.h"
@@ -34,7 +35,12 @@ void pick(pickview& v) {
         bell(v, "No set to pick here");
         return;
     }
-    if (pick_toggle(pl, pl.shown[v.at]) != PICK_FULL) return;
+    const int done = pick_toggle(pl, pl.shown[v.at]);
+    if (done == PICK_SWAPPED) {
+        std::snprintf(v.note, sizeof v.note, "%s", "Another set of this object was picked: this one takes its place");
+        return;
+    }
+    if (done != PICK_FULL) return;
     if (pl.slots == 0) {
         bell(v, "The range holds no slot: nothing can be picked");
     } else {
@@ -50,6 +56,11 @@ int copy_picks(pickview& v, const runsource& src, scratch& s) {
     const picklist& pl = v.pl;
     const int r = pick_reread(pl, pl.picks, pl.npicks, src, s);
     clrscr();
+    if (r == PICK_READERR) {
+        gridzn(znsn, 0);
+        unreadable(s.readerr);
+        return 0;
+    }
     if (r != PICK_OK) {
         gridzn(znsn, 0);
         textattr(ATTR_NORMAL);
@@ -99,6 +110,18 @@ void type_filter(pickview& v, char c) {
     pickview_filter(v, text);
 }
 
+// Esc: with picks made, asks "Drop 2 picks? (y/n)" on the note row; only y
+// drops them.
+bool drop_picks(pickview& v) {
+    const int n = v.pl.npicks;
+    if (n == 0) return true;
+    std::snprintf(v.note, sizeof v.note, "Drop %d pick%s? (y/n)", n, n == 1 ? "" : "s");
+    pickview_draw(v);
+    const Key k = readkey();
+    v.note[0] = '\0';
+    return is_char(k, 'y') || is_char(k, 'Y');
+}
+
 // The keys of the list, until F10 or Esc. Returns the sets copied.
 int pick_keys(pickview& v, const runsource& src, scratch& s) {
     for (;;) {
@@ -116,7 +139,12 @@ int pick_keys(pickview& v, const runsource& src, scratch& s) {
             }
             setcursortype(CURSOR_HIDDEN);
             return copy_picks(v, src, s);
-        case KeyKind::Esc: setcursortype(CURSOR_HIDDEN); return 0;
+        case KeyKind::Esc:
+            if (drop_picks(v)) {
+                setcursortype(CURSOR_HIDDEN);
+                return 0;
+            }
+            break;
         case KeyKind::Enter: pick(v); break;
         case KeyKind::Backspace: erase_filter(v); break;
         case KeyKind::CtrlU: pickview_filter(v, ""); break;
@@ -133,10 +161,13 @@ int pick_keys(pickview& v, const runsource& src, scratch& s) {
 }
 
 // Why the list could not be made, under a cleared screen, then the pause.
-void list_failed(int r, int errline) {
+void list_failed(int r, int errline, int readerr) {
     textattr(ATTR_NORMAL);
     if (r < 0) {
         nasafault(r, errline);
+    } else if (r == PICK_READERR) {
+        unreadable(readerr);
+        return;
     } else if (r == PICK_NOMEM) {
         msgline(GRID_MSG_ROW, "%s", "Not enough memory for the list of this bulletin's sets");
     } else {
@@ -171,7 +202,7 @@ int dopick(session& sess) {
     textattr(ATTR_NORMAL);
     clrscr();
     if (r != PICK_OK) {
-        list_failed(r, s.errline);
+        list_failed(r, s.errline, s.readerr);
         return 0;
     }
     // Nothing to pick from: said as UPDATE and RELOAD say it.
@@ -180,6 +211,7 @@ int dopick(session& sess) {
         return 0;
     }
     picklist_slots(pl, znsn);
+    did_range(sess, "PICK", a, b);
     pickview v{pl, lo, 0, 0, ""};
     return pick_keys(v, src, s);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "commands/commands.h"
+#include "commands/didtext.h"
 #include "commands/nasafault.h"
 #include "commands/noset.h"
 #include "engine/updrun.h"
@@ -43,6 +44,10 @@ UpdReport doreload(session& sess) {
         pdone();
         return UpdReport{};
     }
+    if (err == WINDOWS_READERR) {
+        unreadable(s.readerr);
+        return UpdReport{};
+    }
     if (err == WINDOWS_EMPTY) {
         noset();
         return UpdReport{};
@@ -52,6 +57,7 @@ UpdReport doreload(session& sess) {
     if (quitrequested()) return UpdReport{};
 
     const UpdReport rep = reloadzn(rmin, rmax, s);
+    did_range(sess, "RELOAD", rmin, rmax);
     putrange(znsn, rmin, rmax);
     char text[SCR_COLS + 1];
     summary_text(rep, text, sizeof text, SCR_COLS);

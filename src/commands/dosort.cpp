@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <cstdio>
+
 #include "commands/commands.h"
+#include "commands/didtext.h"
 #include "engine/sortzn.h"
 #include "platform/ascii.h"
 #include "platform/attrs.h"
@@ -61,5 +64,11 @@ void dosort(session& sess) {
     if (markzn(s.tznsn, smin, smax) > 0) mark_pair_changed();
     zncpy(znsn, znkep, 0, NSLOTS - 1, s.tznsn, s.tznkep, 0);
     gridzn(znsn, 1);
+    did_range(sess, "SORT", smin, smax);
+    char slots[32], text[64];
+    slots_text(slots, sizeof slots, smin, smax);
+    std::snprintf(text, sizeof text, "Sorted %s by %s%s", slots, type == 1 ? "name" : "id",
+                  rflag ? ", in reverse" : "");
+    sess.told = notice_text(text);
     pdone();
 }

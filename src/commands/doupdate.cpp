@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/didtext.h"
 #include "commands/nasafault.h"
 #include "commands/noset.h"
 #include "engine/bulletincheck.h"
@@ -39,11 +40,17 @@ UpdReport doupdate(session& sess) {
 
     int lo, hi;
     slot_range(umin, umax, &lo, &hi);
+    did_range(sess, "UPDATE", umin, umax);
     const UpdReport rep = updatezn(runsource{df.chan, format, [](void*) { return quitrequested(); }}, lo, hi, seed, s);
     // Asked to end: the main loop's next key read goes to the exit routine, which saves.
     if (rep.end == WINDOWS_QUIT) return rep;
     if (rep.end == WINDOWS_EMPTY) {
         noset();
+        return rep;
+    }
+    if (rep.end == WINDOWS_READERR) {
+        gridzn(znsn, 1);
+        unreadable(s.readerr);
         return rep;
     }
     gridzn(znsn, 1);

@@ -1,11 +1,13 @@
 #include "engine/bulletincheck.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "readers/chanfault.h"
 
 namespace {
 
@@ -56,16 +58,24 @@ int what_head(std::string_view t) {
 
 }  // namespace
 
-int bulletin_check(const runsource& src) {
-    // A stream that cannot be read again (a pipe) is read as it comes.
-    if (std::fseek(src.chan, 0, SEEK_SET) != 0) return 0;
+int bulletin_check(const runsource& src, int* readerr) {
+    int why = 0;
+    if (!chan_seek(src.chan, 0, &why)) {
+        // A stream that cannot be read again (a pipe) is read as it comes.
+        if (why == ESPIPE) return 0;
+        *readerr = why;
+        return BULLETIN_UNREAD;
+    }
     char head[HEAD];
     const size_t n = std::fread(head, 1, sizeof head, src.chan);
-    std::rewind(src.chan);
-    const int r = what_head(content(head, n));
-    if (r != 0) return r;
+    int r = chan_failed(src.chan, &why) ? BULLETIN_UNREAD : what_head(content(head, n));
     const auto ends_inside = src.format->ops->ends_inside;
-    return ends_inside && ends_inside(src.chan) ? BULLETIN_CUT : 0;
+    if (r == 0 && ends_inside && ends_inside(src.chan, &why)) r = BULLETIN_CUT;
+    if (why != 0 || !chan_seek(src.chan, 0, &why)) {
+        *readerr = why;
+        return BULLETIN_UNREAD;
+    }
+    return r;
 }
 
 bool bulletin_refused(int err) {

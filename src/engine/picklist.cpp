@@ -92,6 +92,15 @@ void pick_setfilter(picklist& pl, const char* text) {
     }
 }
 
+namespace {
+
+bool same_object(const pickrow& a, const pickrow& b) {
+    if (a.id >= 0 || b.id >= 0) return a.id == b.id;
+    return a.named && b.named && std::strcmp(a.name, b.name) == 0;
+}
+
+}  // namespace
+
 int pick_toggle(picklist& pl, int row) {
     pickrow& r = pl.rows[row];
     if (r.pick >= 0) {
@@ -103,6 +112,14 @@ int pick_toggle(picklist& pl, int row) {
         pl.npicks--;
         r.pick = -1;
         return PICK_REMOVED;
+    }
+    for (int k = 0; k < pl.npicks; k++) {
+        pickrow& other = pl.rows[pl.picks[k]];
+        if (!same_object(other, r)) continue;
+        other.pick = -1;
+        pl.picks[k] = row;
+        r.pick = static_cast<int16_t>(k);
+        return PICK_SWAPPED;
     }
     if (pl.npicks >= pl.slots) return PICK_FULL;
     r.pick = static_cast<int16_t>(pl.npicks);

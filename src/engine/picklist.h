@@ -56,10 +56,10 @@ enum : int {
     PICK_NOMEM = SETS_NOMEM,            // not enough memory for the list
     PICK_UNSEEKABLE = SETS_UNSEEKABLE,  // the bulletin cannot be read again from a place (a pipe)
     PICK_CHANGED = SETS_CHANGED,        // a set read again is not the one listed: the bulletin changed
+    PICK_READERR = SETS_READERR,        // a read or a seek of the bulletin failed (s.readerr tells why)
 };
 
-// Reads every set of the bulletin of src (from the stream's current
-// position) into pl, whose range takes `slots` picks; the filter is empty
+// Reads every set of the bulletin of src (from its start) into pl, whose range takes `slots` picks; the filter is empty
 // and every row shown, nothing picked. A TEXT/AMSAT bulletin's entries are
 // taken in file order, whatever their "#" numbers. The reader's notes go to
 // s.notes; s's tables are used for the read. Returns PICK_OK, another PICK_
@@ -80,16 +80,20 @@ bool pick_matches(const pickrow& r, const char* filter, size_t n);
 void pick_setfilter(picklist& pl, const char* text);
 
 // What pick_toggle did.
-enum : int { PICK_ADDED, PICK_REMOVED, PICK_FULL };
+enum : int { PICK_ADDED, PICK_REMOVED, PICK_FULL, PICK_SWAPPED };
 
 // Picks row `row`, or unpicks it when it is picked (the later picks move up
-// one place). PICK_FULL, and nothing changes, when the picks fill the range.
+// one place). Where another set of the same object (catalogue number, or
+// name for sets without one) is picked, row takes its place among the picks
+// instead: PICK_SWAPPED, so no object is picked twice. PICK_FULL, and nothing
+// changes, when the picks fill the range.
 int pick_toggle(picklist& pl, int row);
 
 // Reads the sets of the n rows `rows` (at most 100) again from the bulletin
 // of src, each from where it begins, into entries 0, 1, ... of out as
 // RELOAD's read gives them (the rest of out placeholders, with masks of 0).
-// Returns PICK_OK, or PICK_UNSEEKABLE or PICK_CHANGED with out of no use.
+// Returns PICK_OK, or PICK_READERR (out.readerr telling why) or PICK_CHANGED
+// with out of no use.
 int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src, scratch& out);
 
 // What a copy of the picks did.

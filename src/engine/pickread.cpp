@@ -1,5 +1,6 @@
 // The reads of the pick list: every set of the bulletin once, as the list
 // keeps it, and the picked sets again, whole, from where each begins.
+#include <cerrno>
 #include <cstring>
 
 #include "engine/bulletincheck.h"
@@ -8,6 +9,7 @@
 #include "platform/heap.h"
 #include "readers/blkstp.h"
 #include "readers/catno.h"
+#include "readers/chanfault.h"
 #include "store/fieldbits.h"
 #include "store/slots.h"
 
@@ -98,10 +100,19 @@ int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
     pl.npicks = 0;
     pl.filter[0] = '\0';
     s.notes = bnotes{};
-    if (const int refused = bulletin_check(src)) return refused;
+    if (const int refused = bulletin_check(src, &s.readerr)) {
+        return refused == BULLETIN_UNREAD ? PICK_READERR : refused;
+    }
     listing l{pl, src};
     const setsink sink{&l, take_row, src.stop ? stop_listing : nullptr};
-    int r = src.format->ops->list_sets(src.chan, s, sink);
+    int r = PICK_READERR;
+    if (chan_seek(src.chan, 0, &s.readerr)) {
+        r = src.format->ops->list_sets(src.chan, s, sink);
+        if (chan_failed(src.chan, &s.readerr)) r = PICK_READERR;
+    } else if (s.readerr == ESPIPE) {
+        // A pipe, which no set could be read again from.
+        r = PICK_UNSEEKABLE;
+    }
     if (r == PICK_OK && pl.nrows > 0) {
         pl.shown = static_cast<int*>(zalloc(pl.nrows * sizeof(int)));
         if (!pl.shown) r = PICK_NOMEM;
@@ -136,7 +147,10 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
         one.elflag = 1;
         one.notes = bnotes{};
         const int got = ops.read_set(src.chan, want.offset, one);
-        if (got != SETS_OK) return got;
+        if (got != SETS_OK) {
+            out.readerr = one.readerr;
+            return got;
+        }
         if (!same_set(want, one, ops)) return PICK_CHANGED;
         out.tznsn[k] = one.tznsn[0];
         out.tznkep[k] = one.tznkep[0];

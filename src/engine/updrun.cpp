@@ -5,6 +5,7 @@
 
 #include "engine/bulletincheck.h"
 #include "platform/attrs.h"
+#include "readers/chanfault.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/snapshot.h"
@@ -15,7 +16,8 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     UpdReport rep;
     report_start(rep, RUN_UPDATE, lo, hi, znkep);
     s.notes = bnotes{};
-    rep.end = bulletin_check(src);
+    rep.end = bulletin_check(src, &s.readerr);
+    if (rep.end == BULLETIN_UNREAD) rep.end = WINDOWS_READERR;
     if (rep.end != 0) {
         report_update(rep);
         return rep;
@@ -26,10 +28,10 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     // A block that gives a mode or a frequency alone is an entry for UPDATE to copy from.
     s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
-    const bool voided = rep.end < 0 && src.format->ops->faults_at_end;
-    if (voided || (rep.end == WINDOWS_DONE && rep.given == 0)) {
+    const int end = rep.end == WINDOWS_DONE && rep.given == 0 ? WINDOWS_EMPTY : rep.end;
+    const bool voided = end < 0 && src.format->ops->faults_at_end;
+    if (voided || end == WINDOWS_EMPTY || end == WINDOWS_READERR) {
         snapshot_restore(found);
-        const int end = voided ? rep.end : static_cast<int>(WINDOWS_EMPTY);
         report_start(rep, RUN_UPDATE, lo, hi, znkep);
         rep.end = end;
     }
@@ -52,8 +54,12 @@ int reloadread(const runsource& src, scratch& s) {
     s.notes = bnotes{};
     s.elflag = 1;
     s.bsets = 0;
-    if (const int refused = bulletin_check(src)) return refused;
+    if (const int refused = bulletin_check(src, &s.readerr)) {
+        return refused == BULLETIN_UNREAD ? WINDOWS_READERR : refused;
+    }
+    if (!chan_seek(src.chan, 0, &s.readerr)) return WINDOWS_READERR;
     int r = src.format->ops->read_window(src.chan, s, 0);
+    if (chan_failed(src.chan, &s.readerr)) return WINDOWS_READERR;
     s.bsets = window_sets(s);
     if (r == 0 && window_given(s) == 0) return WINDOWS_EMPTY;
     if (r != 1) return r;
@@ -63,15 +69,18 @@ int reloadread(const runsource& src, scratch& s) {
     counted.elflag = s.elflag;
     UpdReport rep;
     report_start(rep, RUN_UPDATE, 1, 0, znkep);
-    std::rewind(src.chan);
-    const int whole = updwindows(src, 1, 0, 0, counted, rep);
-    if (whole == WINDOWS_DONE) {
+    const int end = updwindows(src, 1, 0, 0, counted, rep);
+    if (end == WINDOWS_READERR) {
+        s.readerr = counted.readerr;
+        return WINDOWS_READERR;
+    }
+    if (end == WINDOWS_DONE) {
         s.bsets = rep.sets;
         s.notes = counted.notes;
     }
-    if (whole < 0 && src.format->ops->faults_at_end) {
+    if (end < 0 && src.format->ops->faults_at_end) {
         s.errline = counted.errline;
-        return whole;
+        return end;
     }
     return r;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/mergeindex.h"
+#include "readers/chanfault.h"
 #include "store/fieldbits.h"
 #include "store/ifile.h"
 #include "store/slots.h"
@@ -80,6 +81,10 @@ int run_windows(windowrun& r) {
     for (;;) {
         clrzn(r.s.tznsn, r.s.tznkep, 0, NSLOTS - 1);
         const int got = r.ops.pass_next(r.pass, r.s);
+        if (got == PASS_READERR || chan_failed(r.src.chan, &r.s.readerr)) {
+            back_to_start(r);
+            return WINDOWS_READERR;
+        }
         if (got == PASS_AGAIN || got == PASS_NOMEM) {
             back_to_start(r);
             if (got == PASS_NOMEM) return WINDOWS_NOMEM;
@@ -132,7 +137,7 @@ bool stop_asked(const runsource& src) { return src.stop && src.stop(src.ctx); }
 
 int updwindows(const runsource& src, int lo, int hi, int seed, scratch& s, UpdReport& rep) {
     s.notes = bnotes{};
-    std::rewind(src.chan);
+    if (!chan_seek(src.chan, 0, &s.readerr)) return WINDOWS_READERR;
     const formatops& ops = *src.format->ops;
     void* pass = ops.pass_open(src.chan, s);
     if (!pass) return WINDOWS_NOMEM;

@@ -8,9 +8,10 @@
 // How UPDATE's windows ended, when no format error ended them.
 enum : int {
     WINDOWS_DONE = 0,
-    WINDOWS_QUIT = 1,   // a stop was asked for between windows
-    WINDOWS_NOMEM = 2,  // memory ran out for the reader (a bulletin that jumps back, filed): nothing changed
-    WINDOWS_EMPTY = 3,  // the bulletin holds no element set at all: nothing changed
+    WINDOWS_QUIT = 1,     // a stop was asked for between windows
+    WINDOWS_NOMEM = 2,    // memory ran out for the reader (a bulletin that jumps back, filed): nothing changed
+    WINDOWS_EMPTY = 3,    // the bulletin holds no element set at all: nothing changed
+    WINDOWS_READERR = 4,  // a read or a seek of the bulletin failed (s.readerr tells why): nothing changed
 };
 
 // The bulletin a run reads, and what its caller asks of it between windows.

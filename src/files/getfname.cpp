@@ -45,6 +45,11 @@ int getfname(const char* tstr, char* wcstr, char* text, int len) {
         clreol();
         if (editline(text, len, help_file_name)) return -1;
         blkstp(text);
+        // A directory alone lists what it holds at once.
+        const size_t typed_len = std::strlen(text);
+        if (typed_len > 0 && text[typed_len - 1] == '/' && typed_len + 3 < static_cast<size_t>(len)) {
+            std::memcpy(text + typed_len, "*.*", 4);
+        }
         fnparts typed;
         int flags = std::strlen(text) > FNAME_MAX ? -1 : fnsplit(text, &typed);
         if (flags < 0) {

@@ -1,5 +1,6 @@
 #include "files/znfopen.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,15 @@ bool second_role(const ifile* f, const char* name, char* msg, size_t len) {
     return role_clash(name, sf.name, kf.name, lf.name, msg, len) || list_clash(name, lf.name, msg, len);
 }
 
+// Why a file did not open, in the words a new user looks for first.
+const char* open_reason(int err) {
+    switch (err) {
+    case ENOENT: return "No such file";
+    case REG_NOT_REGULAR: return "not a regular file";
+    default: return std::strerror(err);
+    }
+}
+
 }  // namespace
 
 int znfopen(ifile* fptr, const char* mode, const char* str) {
@@ -30,9 +40,12 @@ int znfopen(ifile* fptr, const char* mode, const char* str) {
         } else {
             // getfname never returns a name longer than the descriptor holds.
             std::snprintf(fptr->name, sizeof fptr->name, "%.*s", FNAME_MAX, buf);
-            fptr->chan = fopen_regular(fptr->name, mode);
+            int err = 0;
+            fptr->chan = fopen_regular(fptr->name, mode, &err);
             if (fptr->chan) return 0;
-            msgname(MSG_ROW, "Cannot Open file: ", fptr->name, "");
+            char why[96];
+            std::snprintf(why, sizeof why, " (%s)", open_reason(err));
+            msgname(MSG_ROW, "Cannot Open file: ", fptr->name, why);
         }
         // A name typed as it stands was wrong: offer the whole directory. A
         // pick from a listing keeps the pattern that was typed.

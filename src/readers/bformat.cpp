@@ -55,6 +55,8 @@ int bulletin_sign(FILE* chan) {
             break;
         }
     }
-    std::rewind(chan);
+    // Every run seeks its start again and stops if it cannot; this seek
+    // only spares the caller one.
+    std::fseek(chan, 0, SEEK_SET);
     return found;
 }

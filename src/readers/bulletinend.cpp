@@ -1,6 +1,9 @@
 #include "readers/bulletinend.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include "readers/chanfault.h"
 
 #include "readers/getkw.h"
 #include "readers/tleline.h"
@@ -11,16 +14,25 @@ namespace {
 // block has, whatever trails after them.
 constexpr long TAIL = 8192;
 
+// A seek that failed: on a stream that cannot seek (a pipe) there is no
+// tail to check, any other failure is the read's error, in *why.
+bool seek_failed(int* why) {
+    if (errno != ESPIPE) *why = errno != 0 ? errno : EIO;
+    return false;
+}
+
 // Puts the stream at the first line that begins in the last TAIL bytes.
-// False when the stream cannot seek or the file is empty; *unended tells
-// whether its last byte is no line feed.
-bool seek_tail(FILE* chan, bool* unended) {
-    if (std::fseek(chan, 0, SEEK_END) != 0) return false;
+// False when the stream cannot seek, the file is empty or a seek fails
+// (*why then tells why); *unended tells whether its last byte is no line feed.
+bool seek_tail(FILE* chan, bool* unended, int* why) {
+    errno = 0;
+    if (std::fseek(chan, 0, SEEK_END) != 0) return seek_failed(why);
     const long size = std::ftell(chan);
-    if (size <= 0 || std::fseek(chan, size - 1, SEEK_SET) != 0) return false;
+    if (size <= 0) return false;
+    if (!chan_seek(chan, size - 1, why)) return false;
     *unended = std::fgetc(chan) != '\n';
     const long from = size > TAIL ? size - TAIL : 0;
-    if (std::fseek(chan, from, SEEK_SET) != 0) return false;
+    if (!chan_seek(chan, from, why)) return false;
     if (from > 0) {
         // The line the tail begins inside is not read.
         for (int c = std::fgetc(chan); c != EOF && c != '\n';) c = std::fgetc(chan);
@@ -30,10 +42,10 @@ bool seek_tail(FILE* chan, bool* unended) {
 
 }  // namespace
 
-bool nasa_ends_inside(FILE* chan) {
+bool nasa_ends_inside(FILE* chan, int* why) {
     bool unended;
     bool cut = false;
-    if (seek_tail(chan, &unended)) {
+    if (seek_tail(chan, &unended, why)) {
         tleline l, last, before;
         bool has_last = false, has_before = false;
         int lineno = 0;
@@ -46,14 +58,14 @@ bool nasa_ends_inside(FILE* chan) {
         }
         cut = has_last && tle_ends_inside(last, has_before ? &before : nullptr);
     }
-    std::rewind(chan);
+    chan_failed(chan, why);
     return cut;
 }
 
-bool text_ends_inside(FILE* chan) {
+bool text_ends_inside(FILE* chan, int* why) {
     bool unended = false;
     bool cut = false;
-    if (seek_tail(chan, &unended) && unended) {
+    if (seek_tail(chan, &unended, why) && unended) {
         // The keyword that ends a block, as the block before the last ends:
         // a last line of another keyword, or a stray line after a block
         // that does not end so, was cut.
@@ -75,6 +87,6 @@ bool text_ends_inside(FILE* chan) {
         }
         if (ended != KW_NONE) cut = empty_value || last_kw != ended;
     }
-    std::rewind(chan);
+    chan_failed(chan, why);
     return cut;
 }

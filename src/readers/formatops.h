@@ -19,10 +19,11 @@ enum : int {
 // What a window of a one-pass read gave, besides the format's own negative
 // errors (their line in s.errline).
 enum : int {
-    PASS_LAST = 0,   // the bulletin's last window
-    PASS_MORE = 1,   // a window; more follow
-    PASS_AGAIN = 2,  // the windows given so far are void: the next call gives window 0 again
-    PASS_NOMEM = 3,  // memory ran out: the windows given so far are void, and the pass ends
+    PASS_LAST = 0,     // the bulletin's last window
+    PASS_MORE = 1,     // a window; more follow
+    PASS_AGAIN = 2,    // the windows given so far are void: the next call gives window 0 again
+    PASS_NOMEM = 3,    // memory ran out: the windows given so far are void, and the pass ends
+    PASS_READERR = 4,  // the bulletin could not be read again from its start: the same, and s.readerr tells why
 };
 
 // How listing the sets for PICK, or reading one again, ended, besides the
@@ -33,6 +34,7 @@ enum : int {
     SETS_NOMEM = 2,       // memory ran out
     SETS_UNSEEKABLE = 3,  // the bulletin cannot be read again from a place (a pipe)
     SETS_CHANGED = 4,     // no set, or another, where a set was listed
+    SETS_READERR = 5,     // a read or a seek of the bulletin failed (s.readerr tells why)
 };
 
 // Where a format lists the sets of a bulletin, and whether it is to stop.
@@ -78,13 +80,13 @@ struct formatops {
 
     // Reads the set that begins at `offset` again into entry 0 of s, as
     // RELOAD's read gives it (the caller resets the tables and sets the
-    // flags). Returns SETS_OK, SETS_UNSEEKABLE or SETS_CHANGED.
+    // flags). Returns SETS_OK, SETS_READERR or SETS_CHANGED.
     int (*read_set)(FILE* chan, long long offset, scratch& s);
 
-    // Whether the bulletin, from the stream's start, ends inside a set or
-    // entry, as a download cut short leaves it; the stream is rewound
-    // afterwards. Null: the format cannot tell.
-    bool (*ends_inside)(FILE* chan);
+    // Whether the bulletin ends inside a set or entry, as a download cut
+    // short leaves it; the stream is left anywhere, and a seek or read that
+    // failed sets *why (an errno value). Null: the format cannot tell.
+    bool (*ends_inside)(FILE* chan, int* why);
 
     // The message of the format's own negative error err for the bulletin
     // shown as `name`, terminated, in out; false when err is not one the

@@ -25,5 +25,6 @@ struct scratch {
     // element takes no slot (in every read, one that gives nothing but a name
     // takes none).
     int elflag;
-    long bsets;  // RELOAD: the sets of the whole bulletin, counted as UPDATE counts them
+    long bsets;   // RELOAD: the sets of the whole bulletin, counted as UPDATE counts them
+    int readerr;  // after a read or a seek of the bulletin that failed: its errno value
 };

@@ -5,6 +5,7 @@
 #include "platform/heap.h"
 #include "readers/bformat.h"
 #include "readers/bulletinend.h"
+#include "readers/chanfault.h"
 #include "readers/linein.h"
 #include "readers/rd_list.h"
 #include "readers/textfiled.h"
@@ -47,18 +48,22 @@ void drop_filed(textrun& r) {
 
 void pass_close(void* pass) { drop_filed(*static_cast<textrun*>(pass)); }
 
-// Files the whole bulletin from its start; false when memory runs out.
-bool file_all(textrun& r) {
+// Files the whole bulletin from its start: PASS_AGAIN, or PASS_NOMEM or
+// PASS_READERR when it cannot be.
+int file_all(textrun& r, scratch& s) {
     void* block = zalloc(sizeof(textfiled));
-    if (!block) return false;
+    if (!block) return PASS_NOMEM;
     r.filed = new (block) textfiled;
-    std::rewind(r.chan);
+    if (!chan_seek(r.chan, 0, &s.readerr)) {
+        drop_filed(r);
+        return PASS_READERR;
+    }
     if (textfiled_read(*r.filed, r.chan, r.igflag, r.elflag) < 0) {
         drop_filed(r);
-        return false;
+        return PASS_NOMEM;
     }
     r.win = 0;
-    return true;
+    return PASS_AGAIN;
 }
 
 int pass_next(void* pass, scratch& s) {
@@ -71,7 +76,7 @@ int pass_next(void* pass, scratch& s) {
     const int got = textpass_next(r.pass, s);
     if (got == TEXTPASS_MORE) return PASS_MORE;
     if (got == TEXTPASS_LAST) return PASS_LAST;
-    return file_all(r) ? PASS_AGAIN : PASS_NOMEM;
+    return file_all(r, s);
 }
 
 // The entries being listed: the open block in slot OPEN of the scratch

@@ -94,9 +94,9 @@ const helpscreen help_pick_list = {
              {"Backspace, Ctrl-U", "take a character away, or empty the filter"},
              {"Up, Down", "move the highlight one set"},
              {"PgUp PgDn Home End", "move it a page, or to the first or the last set"},
-             {"Enter", "pick the highlighted set, or unpick it"},
+             {"Enter", "pick the set (for its object's other set), or unpick it"},
              {"F10", "copy the picks, whole, into the range's first slots"},
-             {"Esc", "leave without changing anything"},
+             {"Esc", "leave without changing anything; asks if picks are made"},
              {"F1", "this help; any key returns to the list"}},
     .common = nullptr,
 };

@@ -68,11 +68,18 @@ void mcurto(cmenu* mptr, int to) {
 
 int mselect(cmenu* mptr) { return mselectat(mptr, 1); }
 
-int mselectat(cmenu* mptr, int first) {
+int mselectat(cmenu* mptr, int first) { return mselectkeys(mptr, first, menukeys{false, 0, nullptr}); }
+
+int mselectkeys(cmenu* mptr, int first, const menukeys& keys) {
     lowvideo();
     for (int i = 1; i <= mptr->num_items; i++) mputfield(i, mptr);
     mputprompt(mptr);
-    if (mptr->help_hint) helphint();
+    if (keys.hint) {
+        gotoxy(1, HELP_HINT_ROW);
+        cputs_cut(keys.hint);
+    } else if (mptr->help_hint) {
+        helphint();
+    }
     mptr->select = static_cast<int16_t>(first >= 1 && first <= mptr->num_items ? first : 1);
     mhltext(mptr);
     for (;;) {
@@ -89,6 +96,13 @@ int mselectat(cmenu* mptr, int first) {
         } else if (k.kind == KeyKind::Enter) {
             clrscr();
             return mptr->select;
+        } else if (keys.leave_keys && (k.kind == KeyKind::F10 || is_char(k, 'q') || is_char(k, 'Q'))) {
+            clrscr();
+            return 0;
+        } else if (keys.extra && k.kind == KeyKind::Char &&
+                   ascii_upper(static_cast<char>(k.ch)) == ascii_upper(keys.extra)) {
+            clrscr();
+            return MENU_EXTRA;
         } else if (k.kind != KeyKind::Char) {
             putch(BELL);
         } else if (k.ch >= '0' && k.ch <= '9') {

@@ -28,6 +28,19 @@ int mselect(cmenu* mptr);
 // menu's items) instead of item 1.
 int mselectat(cmenu* mptr, int first);
 
+// What a menu takes beyond its items and its help: q and F10 as the digit 0,
+// and a letter no item begins with (`extra`, either case; 0: none), which
+// returns MENU_EXTRA. `hint`, when given, is row 24 in place of the F1 hint.
+struct menukeys {
+    bool leave_keys;
+    char extra;
+    const char* hint;
+};
+constexpr int MENU_EXTRA = -1;
+
+// mselectat with those keys.
+int mselectkeys(cmenu* mptr, int first, const menukeys& keys);
+
 void mputfield(int pos, cmenu* mptr);
 void mputprompt(cmenu* mptr);
 void mhltext(cmenu* mptr);

@@ -130,6 +130,10 @@ protected:
         ASSERT_GT(nasa.size(), 65536u);
         amsat = read_file(std::string(ORBMEND_DATA_DIR) + "/sample-amsat-30.txt");
         ASSERT_FALSE(amsat.empty());
+        // One entry whose first line is the only one that shows its format.
+        const size_t second = amsat.find('\n') + 1, third = amsat.find('\n', second) + 1;
+        single = amsat.substr(0, second) + amsat.substr(third, amsat.find("\n\n") + 1 - third);
+        ASSERT_EQ(single.rfind("Satellite: FLOCK 2P-1\nEpoch time:", 0), 0u) << single;
         // One pair, byte for byte, for every run.
         files_of_sets(sample, "base-n", "base-k");
         base_names = read_file("base-n");
@@ -154,7 +158,7 @@ protected:
     }
     TempDir dir;
     std::vector<TleSet> sample;
-    std::string nasa, amsat;
+    std::string nasa, amsat, single;
     std::string base_names, base_keps;
 };
 
@@ -169,12 +173,17 @@ TEST_F(BatchPipe, APipedBulletinReadsAsTheSameBytesInAFile) {
     const struct {
         const char* command;
         const std::string* text;
-    } runs[] = {{"--update", &nasa}, {"--reload", &nasa}, {"--reload", &amsat}, {"--update", &amsat}};
+    } runs[] = {{"--update", &nasa},  {"--reload", &nasa},   {"--reload", &amsat},
+                {"--update", &amsat}, {"--reload", &single}, {"--update", &single}};
     for (auto& run : runs) {
         const Result want = from_file(run.command, *run.text);
         ASSERT_EQ(want.status, 0) << want.err;
         for (auto& w : ways) {
-            SCOPED_TRACE(std::string(run.command) + " " + (run.text == &nasa ? "NASA" : "AMSAT") + " from " + w.what);
+            SCOPED_TRACE(std::string(run.command) + " " +
+                         (run.text == &nasa    ? "NASA"
+                          : run.text == &amsat ? "AMSAT"
+                                               : "single") +
+                         " from " + w.what);
             fresh_pair("n", "k");
             Ran r;
             if (w.way == FIFO) {

@@ -382,6 +382,8 @@ TEST_F(Cmdline, AFileInTwoRolesIsRefused) {
         {{"zn", "n", "./zn"}, "The Kep file and the bulletin are the same file: ./zn, zn"},
         {{"b.tle", "n", "k", "n"}, "The satellite name file and the list file are the same file: n"},
         {{"b.tle", "n", "k", "k"}, "The Kep file and the list file are the same file: k"},
+        {{"b.tle", "n", "k", "b.tle"}, "The bulletin and the list file are the same file: b.tle"},
+        {{"kepdata.dmp"}, "The bulletin and the list file are the same file: kepdata.dmp"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -390,8 +392,9 @@ TEST_F(Cmdline, AFileInTwoRolesIsRefused) {
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.err, std::string("orbmend: ") + c.message + "\n");
     }
-    // Two files, and a list file that is the bulletin, are fine.
-    for (auto args : {std::vector<std::string>{"b.tle", "zn", "k"}, {"b.tle", "n", "k", "b.tle"}}) {
+    // Two files are fine, and so is a listing read back by a batch command,
+    // which has no list file.
+    for (auto args : {std::vector<std::string>{"b.tle", "zn", "k"}, {"--reload", "kepdata.dmp"}}) {
         reset_program_state();
         EXPECT_EQ(run(args).exit_code, -1);
     }

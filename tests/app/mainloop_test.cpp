@@ -138,3 +138,75 @@ TEST_F(MainLoop, WithXOneCommandRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// q and F10 leave as 0 does, with status 0; row 24 names the keys beyond
+// the items.
+TEST_F(MainLoop, QAndF10LeaveAsZeroDoes) {
+    for (int ext : {0, 1}) {
+        SCOPED_TRACE(ext ? "F10" : "q");
+        ScriptConsole con;
+        if (ext) {
+            con.ext(SC_F10);
+        } else {
+            con.type("q");
+        }
+        testing::internal::CaptureStdout();
+        try {
+            mainloop(s);
+            ADD_FAILURE() << "the main loop returned";
+        } catch (const ExitCalled& e) {
+            EXPECT_EQ(e.code, 0);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Nothing needed saving: no slot changed\n");
+        EXPECT_EQ(con.bells, 0);
+        EXPECT_TRUE(con.keys.empty());
+        ASSERT_FALSE(con.snaps.empty());
+        EXPECT_EQ(snap_line(con.snaps[0], 24), "F1 Help   Z Undo   A digit or the first letter chooses");
+    }
+}
+
+// The end of a run tells what it saved and where the old files are kept.
+TEST_F(MainLoop, TheEndTellsWhatWasSaved) {
+    write_file("stnmfile", std::string(3600, 'x'));
+    write_file("kepfile", std::string(17800, 'y'));
+    {
+        ScriptConsole con;
+        con.type("6\r ");  // CLEAR 0-99, then the pause
+        EXPECT_THROW(mainloop(s), ScriptExhausted);
+    }
+    ScriptConsole con;
+    con.type("0");
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(mainloop(s), ExitCalled);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Saved stnmfile and kepfile; the old ones are stnmfile~ and kepfile~\n");
+    EXPECT_EQ(read_file("stnmfile~"), std::string(3600, 'x'));
+}
+
+// A first run in a directory with nothing in it: the main menu says what
+// UPDATE needs until there is a bulletin, and UPDATE says why it cannot open it.
+TEST(FirstRun, AnEmptyDirectoryShowsTheWay) {
+    reset_program_state();
+    TempDir dir;
+    session s{};
+    ScriptConsole con;
+    con.type("1\r\r").key(K_ESC).key(K_ESC);
+    EXPECT_THROW(mainloop(s), ScriptExhausted);
+    EXPECT_TRUE(con.keys.empty());
+    ASSERT_GE(con.snaps.size(), 4u);
+    EXPECT_EQ(snap_line(con.snaps[0], 23),
+              "UPDATE needs a bulletin (bulletin.txt is not here); F1 tells where to get one");
+    const ScreenModel& refused = con.snaps[3];
+    EXPECT_EQ(snap_line(refused, 9), "Cannot Open file: bulletin.txt (No such file)");
+    EXPECT_EQ(snap_line(con.snaps.back(), 23), snap_line(con.snaps[0], 23));
+
+    // Once a bulletin is there, the hint is gone.
+    write_file("bulletin.txt", "text\n");
+    ScriptConsole again;
+    EXPECT_THROW(mainloop(s), ScriptExhausted);
+    EXPECT_EQ(snap_line(again.snaps.back(), 23), "");
+}
+
+}  // namespace

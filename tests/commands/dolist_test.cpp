@@ -229,8 +229,14 @@ TEST_F(List, PrinterGetsTheSameTextAsTheFile) {
         ScriptConsole con;
         type_range(con, c.range);
         con.type("k");
+        ss.told = notice{};
         dolist(ss);
         EXPECT_TRUE(con.keys.empty());
+        // What it did is told on the next main menu.
+        const std::string n = std::to_string(c.hi - c.lo + 1);
+        EXPECT_STREQ(ss.told.text,
+                     c.file ? ("Appended " + n + " slots to kepdata.dmp and sent them to the printer").c_str()
+                            : ("Sent " + n + " slots to the printer").c_str());
         EXPECT_EQ(read_file("job"), expected_dump(c.lo, c.hi));
         EXPECT_EQ(read_file("args"), "-s\n") << "one job, started as lp -s";
         EXPECT_EQ(file_exists("kepdata.dmp"), c.file);
@@ -269,8 +275,10 @@ TEST_F(List, PrinterFailureIsReported) {
         ScriptConsole con;
         type_range(con, "0-9p");
         con.type("k");
+        ss.told = notice{};
         dolist(ss);
         EXPECT_TRUE(con.keys.empty());
+        EXPECT_STREQ(ss.told.text, "") << "nothing was sent";
         EXPECT_EQ(screen_line(23), c.line);
         expect_grid(0, 9);
         EXPECT_EQ(screen_line(22), "Done...   Any key to continue");

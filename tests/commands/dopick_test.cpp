@@ -235,6 +235,8 @@ TEST_F(Pick, KeysThatCannotActRingAndSayWhy) {
         for (int k : c.keys) local.key(k);
         const size_t last = local.keys.size();
         local.key(K_ESC);
+        // Picks made: Esc asks before it drops them.
+        if (c.note[0] == 'A') local.type("y");
         EXPECT_EQ(dopick(ss), 0);
         std::fclose(df.chan);
         df.chan = nullptr;
@@ -270,7 +272,7 @@ TEST_F(Pick, ManyPicksEndTheirRowWithDots) {
     open_list("");
     for (int n = 0; n < 12; n++) con.key(K_ENTER).ext(SC_DOWN);
     const size_t after = here();
-    con.key(K_ESC);
+    con.key(K_ESC).type("y");
     EXPECT_EQ(dopick(ss), 0);
     const std::string row = snap_line(at(after), 22);
     ASSERT_EQ(row.size(), 80u) << row;
@@ -323,11 +325,62 @@ TEST_F(Pick, ADownloadThatIsNoWholeBulletinGivesNoList) {
 
 TEST_F(Pick, EscLeavesWithoutChanging) {
     open_list("");
-    con.key(K_ENTER).ext(SC_DOWN).key(K_ENTER).key(K_ESC);
+    con.key(K_ENTER).ext(SC_DOWN).key(K_ENTER);
+    const size_t picked = here();
+    con.key(K_ESC);
+    const size_t asked = here();
+    con.type("n");
+    const size_t kept = here();
+    con.key(K_ESC).type("y");
     EXPECT_EQ(dopick(ss), 0);
     EXPECT_TRUE(con.keys.empty());
+    EXPECT_EQ(snap_line(at(asked), 23), "Drop 2 picks? (y/n)");
+    // Any key but y goes back to the list, the picks as they were.
+    EXPECT_EQ(snap_line(at(kept), 23), "");
+    EXPECT_EQ(snap_line(at(kept), 22), snap_line(at(picked), 22));
+    EXPECT_EQ(snap_line(at(kept), 22).rfind("Picks: 2 of 100 slots", 0), 0u) << snap_line(at(kept), 22);
     expect_untouched();
     EXPECT_FALSE(file_exists("stnmfile~"));
+}
+
+// Enter on another set of an object already picked takes that set in the
+// first one's place, and says so; no object is copied twice.
+TEST_F(Pick, AnotherSetOfAPickedObjectTakesItsPlace) {
+    write_file("bulletin.txt", read_file(fixture_path("pick-alpha5.tle")));
+    open_list("30-39");
+    // Rows 1 and 6 of the list are both STARLINK-31001, a day apart.
+    con.key(K_ENTER);
+    for (int i = 0; i < 5; i++) con.ext(SC_DOWN);
+    con.key(K_ENTER);
+    const size_t swapped = here();
+    con.ext(SC_F10).type(" ");
+    EXPECT_EQ(dopick(ss), 1);
+    EXPECT_EQ(snap_line(at(swapped), 23), "Another set of this object was picked: this one takes its place");
+    EXPECT_EQ(snap_line(at(swapped), 22).rfind("Picks: 1 of 10 slots: STARLINK-31001", 0), 0u)
+        << snap_line(at(swapped), 22);
+    EXPECT_EQ(con.bells, 0);
+    EXPECT_EQ(sn_name(znsn[30]), "STARLINK-31001");
+    EXPECT_EQ(picked_to(at(swapped), LIST_TOP), "");
+    EXPECT_EQ(picked_to(at(swapped), LIST_TOP + 5), "30");
+    EXPECT_TRUE(name_is(znsn[31], "FILE", 31));
+}
+
+// Without picks Esc leaves at once, and one pick is asked about in the singular.
+TEST_F(Pick, EscAsksOnlyWhenPicksWouldBeLost) {
+    open_list("");
+    con.key(K_ESC);
+    EXPECT_EQ(dopick(ss), 0);
+    EXPECT_TRUE(con.keys.empty());
+    std::fclose(df.chan);
+    df.chan = nullptr;
+    ScriptConsole one;
+    one.type("\r\r1").key(K_ENTER).key(K_ESC);
+    const size_t asked = one.keys.size();
+    one.type("Y");
+    EXPECT_EQ(dopick(ss), 0);
+    EXPECT_TRUE(one.keys.empty());
+    EXPECT_EQ(snap_line(one.snaps.at(asked), 23), "Drop 1 pick? (y/n)");
+    expect_untouched();
 }
 
 // F1 shows the help; any key goes back to the list as it was.
@@ -399,7 +452,7 @@ TEST_F(Pick, ListScreen) {
     open_list("10-19");
     con.type("e").ext(SC_DOWN).ext(SC_DOWN).key(K_ENTER).ext(SC_DOWN).key(K_ENTER).ext(SC_UP);
     const size_t list = here();
-    con.key(K_ESC);
+    con.key(K_ESC).type("y");
     EXPECT_EQ(dopick(ss), 0);
     EXPECT_TRUE(screen_matches(at(list), "pick-list"));
 }

@@ -88,3 +88,35 @@ TEST_F(ClearE2E, KeypadCharactersTypeTheRange) {
     for (int i = 0; i < 5; i++) EXPECT_EQ(t.attr_at(slot_col(i), slot_row(i)), i == 1 || i == 2 ? 15 : 7) << i;
     ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
 }
+
+namespace {
+
+// CLEAR of every slot says what it did; Z takes it back, and the end of the
+// run then finds nothing to save and says so after the screen is restored.
+TEST_F(ClearE2E, UndoTakesTheClearBack) {
+    sat_name sn[NSLOTS];
+    kepfile k[NSLOTS];
+    fill_distinct(sn, k, "FILE");
+    write_names(dir.file("stnmfile").c_str(), sn);
+    write_keps(dir.file("kepfile").c_str(), k);
+    const std::string names = read_file(dir.file("stnmfile"));
+    const std::string keps = read_file(dir.file("kepfile"));
+    e2e::Tmux t(dir.path());
+    ASSERT_TRUE(t.started());
+    clear_range(t, "");
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
+    ASSERT_TRUE(t.wait_for_row(23, "Cleared slots 0-99")) << t.dump();
+    t.type("z");
+    ASSERT_TRUE(t.wait_for_row(23, "Undid CLEAR of slots 0-99")) << t.dump();
+    EXPECT_EQ(t.attr_at(1, 3), 7) << "header line 3 is bright: something is still due";
+    EXPECT_EQ(t.bells(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
+    e2e::expect_restored(t);
+    EXPECT_TRUE(t.wait_for_row(1, "Nothing needed saving: no slot changed")) << t.dump();
+    EXPECT_EQ(read_file(dir.file("stnmfile")), names);
+    EXPECT_EQ(read_file(dir.file("kepfile")), keps);
+    EXPECT_FALSE(file_exists(dir.file("stnmfile~")));
+}
+
+}  // namespace

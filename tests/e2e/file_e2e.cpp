@@ -104,9 +104,9 @@ TEST(FileE2E, CloseSavesAReloadAndOpenMovesToASecondPair) {
     ASSERT_TRUE(t.wait_for("Done...   Any key to continue")) << t.dump();
     EXPECT_EQ(t.row(1).substr(0, 5), "Sat00") << t.dump();
     ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
-    // The message was told once: the main menu after CLEAR has none.
+    // The message was told once: the main menu after CLEAR tells CLEAR's own.
     ASSERT_TRUE(t.wait_for(e2e::MAIN_PROMPT)) << t.dump();
-    EXPECT_EQ(t.row(23).find_first_not_of(' '), std::string::npos) << t.dump();
+    EXPECT_EQ(t.row(23), "Cleared slots 0-99") << t.dump();
     ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
 
     // The first pair still holds the reload and was not written again.

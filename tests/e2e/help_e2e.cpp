@@ -21,7 +21,7 @@ protected:
 
 // The main menu with the highlight on item `hl` (1-based), as it stands at start.
 bool main_menu_with(e2e::Tmux& t, int hl) {
-    return t.row(22) == MAIN_PROMPT && t.row(24) == "F1 Help" && t.attr_run(37, 8 + hl, 6, 112);
+    return t.row(22) == MAIN_PROMPT && t.row(24) == e2e::MAIN_KEYS_ROW && t.attr_run(37, 8 + hl, 6, 112);
 }
 
 TEST_F(HelpE2E, F1AndQuestionMarkOnTheMainMenu) {

@@ -92,7 +92,8 @@ TEST_F(PickE2E, PickedSetsReachTheFiles) {
     }
 }
 
-// Esc leaves the list with nothing changed: the program then writes nothing.
+// Esc with a pick asks before it drops it, then leaves the list with
+// nothing changed: the program then writes nothing.
 TEST_F(PickE2E, EscChangesNothing) {
     e2e::Tmux t(dir.path(), 80, 24);
     ASSERT_TRUE(t.started());
@@ -100,6 +101,8 @@ TEST_F(PickE2E, EscChangesNothing) {
     t.key("Enter");
     ASSERT_TRUE(t.wait_for_row(22, "Picks: 1 of 100 slots")) << t.dump();
     t.key("Escape");
+    ASSERT_TRUE(t.wait_for_row(23, "Drop 1 pick? (y/n)")) << t.dump();
+    t.type("y");
     ASSERT_TRUE(t.wait_for_row(22, e2e::MAIN_PROMPT)) << t.dump();
     EXPECT_EQ(t.bells(), 0);
     ASSERT_NO_FATAL_FAILURE(e2e::quit(t));

@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/tmux.h"
 
 namespace e2e {
 
 inline constexpr const char* MAIN_PROMPT = "Select Action or 0 to exit";
+// Row 24 of the main menu: help, undo, and how an item is chosen.
+inline constexpr const char* MAIN_KEYS_ROW = "F1 Help   Z Undo   A digit or the first letter chooses";
+// Row 23 of the main menu while the working directory holds no bulletin.
+inline constexpr const char* NO_BULLETIN_HINT =
+    "UPDATE needs a bulletin (bulletin.txt is not here); F1 tells where to get one";
 
 // From the main menu, key `item` starts a slot command; its range prompt
 // shows `prompt` on row 6 and the default 0-99 on row 7, `range` is typed
@@ -41,13 +47,20 @@ inline void quit(Tmux& t) {
     EXPECT_EQ(t.exit_status(), 0);
 }
 
+// The line the end of a run on the screen prints once the screen is restored.
+inline bool exit_report(const std::string& r) {
+    return r.rfind("Saved ", 0) == 0 || r == "Nothing needed saving: no slot changed";
+}
+
 // What the program leaves behind on every way out: the cursor shown, the
-// normal screen back and blank, the keypad out of application mode. Polled,
-// since tmux may still be reading the program's last output.
+// normal screen back and blank but for the exit's report on its first row,
+// the keypad out of application mode. Polled, since tmux may still be
+// reading the program's last output.
 inline bool restored(Tmux& t) {
     if (!t.cursor_visible() || t.format("#{alternate_on}#{keypad_cursor_flag}#{keypad_flag}") != "000") return false;
-    for (const std::string& r : t.screen()) {
-        if (!r.empty()) return false;
+    const std::vector<std::string> rows = t.screen();
+    for (size_t i = 0; i < rows.size(); i++) {
+        if (!rows[i].empty() && !(i == 0 && exit_report(rows[i]))) return false;
     }
     return true;
 }

@@ -23,6 +23,8 @@ TEST(SettleE2E, TheScreenSaysASaveWasFinished) {
     write_keps(dir.file("kepfile").c_str(), kep);
     fill_distinct(sn, kep, "NEW");
     ASSERT_TRUE(killed_save("stnmfile", "kepfile", names_bytes(sn), keps_bytes(kep), STEP_RENAMED));
+    // A bulletin is there, so no hint takes the message's row.
+    write_file(dir.file("bulletin.txt"), "text\n");
 
     e2e::Tmux t(dir.path());
     ASSERT_TRUE(t.started());

@@ -198,8 +198,10 @@ TEST_F(ShellE2E, StartScreen) {
     EXPECT_EQ(t.attr_at(37, 9), 112);
     EXPECT_EQ(t.row(22), MAIN_PROMPT);
     EXPECT_TRUE(t.attr_run(1, 22, static_cast<int>(std::strlen(MAIN_PROMPT)), 15));
-    for (int r : {5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 23, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
-    EXPECT_EQ(t.row(24), "F1 Help");
+    for (int r : {5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 25}) EXPECT_EQ(t.row(r), "") << "row " << r;
+    // A first run in an empty directory: row 23 shows the way.
+    EXPECT_EQ(t.row(23), e2e::NO_BULLETIN_HINT);
+    EXPECT_EQ(t.row(24), e2e::MAIN_KEYS_ROW);
     EXPECT_FALSE(t.cursor_visible());
 }
 
@@ -243,7 +245,7 @@ TEST_F(ShellE2E, KeysWithoutMeaningRingTheBell) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     t.key("Down");
     ASSERT_TRUE(wait_highlight(t, 2));
-    const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F2", "F10", "Escape", "8", "q"};
+    const char* keys[] = {"PageUp", "PageDown", "IC", "DC", "F2", "F3", "Escape", "8", "x"};
     int n = 0;
     for (const char* k : keys) {
         t.key(k);
@@ -291,6 +293,21 @@ TEST_F(ShellE2E, ZeroRestoresTheTerminalAndWritesNothing) {
     ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
     ASSERT_NO_FATAL_FAILURE(e2e::quit(t));
     expect_restored(t);
+    EXPECT_TRUE(dir_entries(dir.path()).empty());
+}
+
+// q and F10 leave as 0 does; the exit's report follows the restored screen.
+TEST_F(ShellE2E, QAndF10LeaveAsZeroDoes) {
+    for (const char* k : {"q", "F10"}) {
+        e2e::Tmux t(dir.path());
+        ASSERT_TRUE(t.wait_for_row(22, MAIN_PROMPT)) << t.dump();
+        t.key(k);
+        ASSERT_TRUE(t.wait_exit()) << k << t.dump();
+        EXPECT_EQ(t.exit_status(), 0) << k;
+        expect_restored(t);
+        EXPECT_TRUE(t.wait_for_row(1, "Nothing needed saving: no slot changed")) << k << t.dump();
+        EXPECT_EQ(t.bells(), 0) << k;
+    }
     EXPECT_TRUE(dir_entries(dir.path()).empty());
 }
 

@@ -56,8 +56,9 @@ TEST_F(TerminalE2E, MainMenuAt80x24) {
         EXPECT_EQ(t.row(9 + i), std::string(40 - (len + 1) / 2 - 1, ' ') + items[i]) << t.dump();
     }
     EXPECT_TRUE(t.wait_attr(37, 9, 6, 112)) << t.dump();
-    for (int r : {5, 6, 7, 8, 16, 21, 23}) EXPECT_EQ(t.row(r), "") << r << t.dump();
-    EXPECT_EQ(t.row(24), "F1 Help") << "a terminal of 24 rows shows that F1 gives help";
+    for (int r : {5, 6, 7, 8, 16, 21}) EXPECT_EQ(t.row(r), "") << r << t.dump();
+    EXPECT_EQ(t.row(23), e2e::NO_BULLETIN_HINT) << t.dump();
+    EXPECT_EQ(t.row(24), e2e::MAIN_KEYS_ROW) << "a terminal of 24 rows shows that F1 gives help";
     EXPECT_FALSE(t.cursor_visible());
     // Ctrl-C at a screen that fits leaves as well, through the exit routine.
     t.key("C-c");

@@ -95,7 +95,9 @@ TEST_F(Refusal, EveryRunRefusesWhatIsNoWholeBulletin) {
             Bulletin b(c.bulletin);
             ASSERT_NE(b.f, nullptr);
             const runsource src{b.f, format};
-            EXPECT_EQ(bulletin_check(src), c.refusal);
+            int why = 0;
+            EXPECT_EQ(bulletin_check(src, &why), c.refusal);
+            EXPECT_EQ(why, 0);
             EXPECT_TRUE(bulletin_refused(c.refusal));
             EXPECT_EQ(std::ftell(b.f), 0);
             for (int seed : {0, 1}) {
@@ -171,7 +173,9 @@ TEST_F(Refusal, WholeBulletinsPass) {
             if (c.format && c.format != format) continue;
             SCOPED_TRACE(std::string(c.what) + " read as " + format->name);
             Bulletin b(c.bulletin);
-            EXPECT_EQ(bulletin_check(runsource{b.f, format}), 0);
+            int why = 0;
+            EXPECT_EQ(bulletin_check(runsource{b.f, format}, &why), 0);
+            EXPECT_EQ(why, 0);
             EXPECT_FALSE(bulletin_refused(0));
         }
     }

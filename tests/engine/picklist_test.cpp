@@ -17,6 +17,7 @@
 #include "engine/updrun.h"
 #include "platform/heap.h"
 #include "readers/scratch.h"
+#include "readers/textfile.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -218,7 +219,7 @@ TEST_F(PickList, CopiesPicksAsReloadReadsThem) {
     } cases[] = {
         {sample_path(), nasa_format(), {5, 2, 99, 0}},
         {amsat_path(), text_format(), {29, 3, 17}},
-        {alpha5_path(), nasa_format(), {6, 0, 5}},
+        {alpha5_path(), nasa_format(), {6, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -303,18 +304,46 @@ TEST_F(PickList, OddKeywordEntriesAreReadAgainAsListed) {
     EXPECT_EQ(rs.tznkep[1].inc, 98.7126);
 }
 
-// A pick whose object stands in another slot too is counted; so are two
-// picks of one object.
+// A pick whose object stands in another slot too is counted.
 TEST_F(PickList, CountsPicksThatStandInAnotherSlotToo) {
     read_list(alpha5_path(), nasa_format());
     fill_distinct(znsn, znkep, "FILE");
     std::snprintf(znsn[70].sid, sizeof znsn[70].sid, "%s", "25544 Ele Set 999");
-    for (int row : {0, 2, 3, 5}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
+    for (int row : {0, 2, 3}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
     ASSERT_EQ(pick_reread(pl, pl.picks, pl.npicks, src(), rs), PICK_OK);
     const pickdone d = pick_into(10, rs, pl.npicks);
-    EXPECT_EQ(d.count, 4);
-    // Slot 12 (ISS) is in slot 70 too; slots 10 and 13 hold one object.
-    EXPECT_EQ(d.doubles, 3);
+    EXPECT_EQ(d.count, 3);
+    // Slot 11 (ISS) is in slot 70 too.
+    EXPECT_EQ(d.doubles, 1);
+}
+
+// One object is never picked twice: a pick of its other set takes the first
+// one's place among the picks, and a full range still takes it. Sets with no
+// catalogue number are one object by name.
+TEST_F(PickList, AnotherSetOfAPickedObjectTakesItsPlace) {
+    read_list(alpha5_path(), nasa_format());
+    pl.slots = 3;
+    for (int row : {0, 2, 3}) ASSERT_EQ(pick_toggle(pl, row), PICK_ADDED);
+    // Rows 0 and 5 are both STARLINK-31001 (A0001).
+    ASSERT_EQ(pick_toggle(pl, 5), PICK_SWAPPED);
+    ASSERT_EQ(pl.npicks, 3);
+    EXPECT_EQ(pl.picks[0], 5);
+    EXPECT_EQ(pl.rows[5].pick, 0);
+    EXPECT_EQ(pl.rows[0].pick, -1);
+    EXPECT_EQ(pick_toggle(pl, 4), PICK_FULL);
+    // And back again.
+    ASSERT_EQ(pick_toggle(pl, 0), PICK_SWAPPED);
+    EXPECT_EQ(pl.picks[0], 0);
+    EXPECT_EQ(pl.rows[5].pick, -1);
+
+    pl.rows[1].id = pl.rows[6].id = -1;
+    std::snprintf(pl.rows[1].name, sizeof pl.rows[1].name, "%s", "SAME");
+    std::snprintf(pl.rows[6].name, sizeof pl.rows[6].name, "%s", "SAME");
+    pl.rows[1].named = pl.rows[6].named = true;
+    ASSERT_EQ(pick_toggle(pl, 2), PICK_REMOVED);
+    ASSERT_EQ(pick_toggle(pl, 1), PICK_ADDED);
+    EXPECT_EQ(pick_toggle(pl, 6), PICK_SWAPPED);
+    EXPECT_EQ(pl.picks[2], 6);
 }
 
 // The bulletin is not the one listed any more: nothing is copied.
@@ -432,6 +461,57 @@ TEST_F(PickList, SelectFindsTheNewestSetOfEachObject) {
         EXPECT_EQ(found[i].objects, expect[i].objects) << i;
         EXPECT_EQ(found[i].again, expect[i].again) << i;
     }
+}
+
+// Two sets of one object with the same epoch: the first in the bulletin is
+// taken, by its number and by its name, wherever the pair stands.
+TEST_F(PickList, OfTwoSetsOfOneEpochTheFirstWins) {
+    const std::string l1 = nasa_line1(14129);
+    std::string l2b = nasa_line2(14129);
+    l2b.replace(8, 8, " 26.0000");
+    const std::string other = "OTHER\n" + nasa_line1(11111) + nasa_line2(11111);
+    for (bool first_at_top : {true, false}) {
+        SCOPED_TRACE(first_at_top ? "at the top" : "after another set");
+        write_file("b.tle", (first_at_top ? "" : other) + "AO-10\n" + l1 + nasa_line2(14129) + "AO-10\n" + l1 + l2b +
+                                (first_at_top ? other : ""));
+        read_list("b.tle", nasa_format());
+        ASSERT_EQ(pl.nrows, 3u);
+        const int first = first_at_top ? 0 : 1;
+        ASSERT_EQ(pl.rows[first].epoch, pl.rows[first + 1].epoch);
+        write_file("want.txt", "14129\nao-10\n");
+        Open f("want.txt");
+        selectfile want;
+        ASSERT_EQ(select_read(want, f.f), 0);
+        selectfound found[2];
+        select_match(pl, want, found);
+        EXPECT_EQ(found[0].row, first);
+        EXPECT_EQ(found[1].row, first);
+        EXPECT_TRUE(found[1].again);
+    }
+}
+
+// A slot keeps 15 characters of a name: a bulletin name whose first 15 end
+// in blanks is found by the name without them, as the slot holds it.
+TEST_F(PickList, ANameCutToBlanksIsFound) {
+    write_file("b.tle", "COSMOS 2432    (71)\n" + nasa_line1(32276) + nasa_line2(32276) + "NOAA 19\n" +
+                            nasa_line1(33591) + nasa_line2(33591));
+    read_list("b.tle", nasa_format());
+    ASSERT_EQ(pl.nrows, 2u);
+    write_file("want.txt", "COSMOS 2432\ncosmos 2432    \nnoaa 19\nCOSMOS 2432    (71)\n");
+    Open f("want.txt");
+    selectfile want;
+    ASSERT_EQ(select_read(want, f.f), 0);
+    ASSERT_EQ(want.n, 4u);
+    selectfound found[4];
+    select_match(pl, want, found);
+    EXPECT_EQ(found[0].row, 0);
+    EXPECT_EQ(found[0].objects, 1);
+    EXPECT_FALSE(found[0].again);
+    EXPECT_EQ(found[1].row, 0);
+    EXPECT_TRUE(found[1].again);
+    EXPECT_EQ(found[2].row, 1);
+    EXPECT_EQ(found[3].row, 0);
+    EXPECT_TRUE(found[3].again);
 }
 
 TEST_F(PickList, SummaryOfACopy) {

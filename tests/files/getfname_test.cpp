@@ -87,7 +87,6 @@ TEST_F(Prompt, NoMatchOffersStarDotStarInTheSameDirectory) {
     } cases[] = {
         {"pattern without matches", "*.XYZ", "*.*"},
         {"in a directory", "data/*.XYZ", "data/*.*"},
-        {"directory without a name", "data/", "data/*.*"},
         {"missing directory", "gone/x*", "gone/*.*"},
         {"erased default", "", "*.*"},
         {"blanks only", "   ", "*.*"},
@@ -107,6 +106,23 @@ TEST_F(Prompt, NoMatchOffersStarDotStarInTheSameDirectory) {
         EXPECT_EQ(std::string(typed), stripped) << c.what;
         EXPECT_STREQ(text, c.next_default) << c.what;
     }
+}
+
+// A directory's name alone, with its slash, lists what it holds at once.
+TEST_F(Prompt, ADirectoryWithItsSlashIsListedAtOnce) {
+    ASSERT_EQ(mkdir("data", 0755), 0);
+    touch("data/a.txt");
+    touch("other.txt");
+    text[0] = '\0';
+    for (int i = 0; i < 3; i++) con.key(K_BS);
+    con.type("data/").key(K_ENTER).key(K_ENTER);
+    EXPECT_EQ(getfname("Keplerian Data", typed, text, 65), 0);
+    EXPECT_TRUE(con.keys.empty());
+    EXPECT_STREQ(text, "data/a.txt");
+    EXPECT_STREQ(typed, "data/*.*");
+    const ScreenModel& chooser = con.snaps.back();
+    EXPECT_EQ(snap_text(chooser, 2, 3, 8), "a.txt   ");
+    EXPECT_EQ(trimmed(snap_text(chooser, 1, 9, 80)), "");
 }
 
 TEST_F(Prompt, EscInTheEditorTouchesNothing) {

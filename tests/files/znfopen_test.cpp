@@ -49,7 +49,7 @@ TEST_F(Open, MissingNameReportedAndStarDotStarOffered) {
     con.type("NOSUCH.TXT").key(K_ENTER).key(K_ESC);
     EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
     const ScreenModel& again = con.snaps.back();
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: NOSUCH.TXT");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: NOSUCH.TXT (No such file)");
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "*.*");
     EXPECT_STREQ(df.name, "NOSUCH.TXT");
     EXPECT_STREQ(df.dname, "*.*");
@@ -64,7 +64,7 @@ TEST_F(Open, DirectoryIsNotOpened) {
     con.type("adir").key(K_ENTER).key(K_ENTER).key(K_ENTER);
     EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
     const ScreenModel& again = con.snaps.at(17);
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: adir");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: adir (Is a directory)");
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "*.*");
     EXPECT_STREQ(df.name, "real.txt");
     EXPECT_STREQ(df.dname, "*.*");
@@ -76,7 +76,7 @@ TEST_F(Open, PipeIsNotOpenedAndNothingWaits) {
     erase(12);
     con.type("pipe.txt").key(K_ENTER).key(K_ESC);
     EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), -1);
-    EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 9, 80)), "Cannot Open file: pipe.txt");
+    EXPECT_EQ(trimmed(snap_text(con.snaps.back(), 1, 9, 80)), "Cannot Open file: pipe.txt (not a regular file)");
     EXPECT_EQ(df.chan, nullptr);
 }
 
@@ -131,7 +131,7 @@ TEST_F(Open, PickThatCannotBeOpenedKeepsThePattern) {
     con.key(K_ENTER).key(K_ENTER).key(K_ENTER);
     EXPECT_EQ(znfopen(&df, "rt", "Keplerian Data"), 0);
     const ScreenModel& again = con.snaps.at(19);
-    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: gone.txt");
+    EXPECT_EQ(trimmed(snap_text(again, 1, 9, 80)), "Cannot Open file: gone.txt (No such file)");
     EXPECT_EQ(trimmed(snap_text(again, 1, 7, 70)), "*.txt");
     EXPECT_STREQ(df.dname, "*.txt");
     EXPECT_STREQ(df.name, "stays.txt");

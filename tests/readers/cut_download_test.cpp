@@ -46,12 +46,18 @@ int filled(const Window& w) {
 
 bool nasa_cut(const std::string& text) {
     TextFile f(text);
-    return nasa_ends_inside(f.chan());
+    int why = 0;
+    const bool cut = nasa_ends_inside(f.chan(), &why);
+    EXPECT_EQ(why, 0);
+    return cut;
 }
 
 bool text_cut(const std::string& text) {
     TextFile f(text);
-    return text_ends_inside(f.chan());
+    int why = 0;
+    const bool cut = text_ends_inside(f.chan(), &why);
+    EXPECT_EQ(why, 0);
+    return cut;
 }
 
 class CutDownload : public ::testing::Test {
