@@ -102,4 +102,28 @@ TEST(OmmE2E, ACutOrMalformedDownloadChangesNothingOnTheScreen) {
     }
 }
 
+// PICK lists an OMM bulletin's records and finds one by its Alpha-5 form;
+// F10 copies it, read again from where it begins.
+TEST(OmmE2E, PickFindsARecordByItsAlpha5Form) {
+    TempDir run;
+    write_file(run.file("active.csv"), omm_data("celestrak-active-2026-07-19-slice.csv"));
+    e2e::Tmux t(run.path(), {"active.csv"});
+    ASSERT_TRUE(t.started());
+    ASSERT_NO_FATAL_FAILURE(e2e::give_range(t, "p", "Range to pick into.", "20-29"));
+    ASSERT_TRUE(t.wait_for("file name:")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for("Select File format or 0 to exit")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for_row(2, "40 of 40 shown")) << t.dump();
+    t.type("a0057");
+    ASSERT_TRUE(t.wait_for_row(2, "1 of 40 shown")) << t.dump();
+    t.key("Enter");
+    ASSERT_TRUE(t.wait_for_row(4, "* SOYUZ-MS 29")) << t.dump();
+    t.key("F10");
+    ASSERT_TRUE(t.wait_for_row(22, "Done...   Any key to continue")) << t.dump();
+    EXPECT_EQ(t.row(24), "1 set picked into slot 20") << t.dump();
+    EXPECT_NE(t.row(slot_row(20)).find("SOYUZ-MS 29"), std::string::npos) << t.dump();
+    ASSERT_NO_FATAL_FAILURE(e2e::finish(t));
+}
+
 }  // namespace
