@@ -83,12 +83,16 @@ void pass_close(void* pass) {
 
 int read_window(FILE* chan, scratch& s, int off) {
     if (!pass_open(chan, s)) return OMMF_NOMEM;
-    int got;
-    int w = 0;
-    do {
+    int got = 1;
+    for (int w = 0; got == 1 && w * NSLOTS <= off; w++) {
         if (w > 0) clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
         got = next_window(run, s);
-    } while (got == 1 && ++w * NSLOTS <= off);
+        // The bulletin ends before window off: it has no entry.
+        if (got == 0 && (w + 1) * NSLOTS <= off) {
+            clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
+            std::memset(s.dataflg, 0, sizeof s.dataflg);
+        }
+    }
     pass_close(&run);
     return got;
 }
