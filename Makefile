@@ -4,7 +4,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECS  ?= 30
 
-.PHONY: all run test install deb bench fuzz fuzz-smoke man clean
+.PHONY: all run test install deb bench fuzz fuzz-smoke man soak clean
 
 all:
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DORBMEND_TESTS=OFF
@@ -52,6 +52,10 @@ fuzz:
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECS=5
+
+# A simulated year of daily cron runs on the release build, checked day by day against a model (minutes at most).
+soak: all
+	python3 tests/soak/year.py $(BUILD)/release/orbmend 365
 
 clean:
 	rm -rf $(BUILD)

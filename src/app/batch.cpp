@@ -1,35 +1,44 @@
 #include "app/batch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/batchreport.h"
-#include "app/pexit.h"
+#include "app/unsaved.h"
 #include "engine/bulletincheck.h"
 #include "engine/listzn.h"
 #include "engine/picklist.h"
 #include "engine/pickselect.h"
+#include "engine/selectzn.h"
 #include "engine/updrun.h"
+#include "platform/process.h"
 #include "platform/regfile.h"
 #include "platform/shown.h"
 #include "platform/spool.h"
 #include "platform/stopsignals.h"
+#include "readers/daynum.h"
 #include "readers/formats.h"
 #include "readers/rd_nasa.h"
+#include "save/lock.h"
+#include "save/save.h"
 #include "shell/getrange.h"
 #include "shell/header.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
 #include "store/workset.h"
+#include "store/znwrite.h"
 
 namespace {
 
@@ -63,12 +72,29 @@ void bulletin_failed(const char* what, const char* why) {
 
 // The bulletin as a regular file: one from a pipe (or standard input, "-")
 // is read from a copy, so that recognising its format and reading it again
-// see the same bytes.
-int open_bulletin() {
+// see the same bytes. A command done again reads the same bytes once more:
+// *kept holds a descriptor of the file first opened (-1 before), which a
+// pipe could not give twice.
+int open_bulletin(int* kept) {
+    if (*kept >= 0) {
+        const int fd = dup(*kept);
+        if (fd >= 0 && lseek(fd, 0, SEEK_SET) == 0 && (df.chan = fdopen(fd, "r")) != nullptr) return BATCH_OK;
+        const int err = errno;
+        if (fd >= 0) close(fd);
+        bulletin_failed("cannot read bulletin again", std::strerror(err));
+        return BATCH_FAILED;
+    }
     int err = 0;
     int stage = SPOOL_OPEN;
     df.chan = spool_open(df.name, &err, &stage);
-    if (df.chan) return BATCH_OK;
+    if (df.chan) {
+        *kept = fcntl(fileno(df.chan), F_DUPFD_CLOEXEC, 0);
+        if (*kept >= 0) return BATCH_OK;
+        err = errno;
+        close_chan(df);
+        bulletin_failed("cannot open bulletin", std::strerror(err));
+        return BATCH_FAILED;
+    }
     bulletin_failed(stage == SPOOL_COPY ? "cannot copy bulletin" : "cannot open bulletin",
                     err == REG_NOT_REGULAR ? "Not a regular file" : std::strerror(err));
     return BATCH_FAILED;
@@ -180,18 +206,30 @@ int after_save(const znreport& r, int status) {
     return status == BATCH_OK ? BATCH_FAILED : status;
 }
 
-// The report, then the save of the exit routine (with its rescue and status
-// 2 when a file cannot be written), unless this is a dry run.
-int finish(const batchrun& run, const UpdReport& rep, const std::function<void()>& told = {}) {
-    batch_report(stdout, rep, run.dry_run, told);
-    int rc = flush_stdout();
-    if (run.dry_run) return rc;
-    stopsignals_hold();
-    pexit(rc, false, after_save);
+// A command's work done, ready for its report and its save.
+struct batchdone {
+    int bulletin = -1;  // the bulletin's file, for a command done again
+    UpdReport rep;
+    std::function<void()> lines;  // lines of its own right after the report's first one
+};
+
+// A slot paired by number keeps its name unless the run was told to take
+// the bulletin's (the name record alone).
+void take_bulletin_names(const batchrun& run, const UpdReport& rep) {
+    if (!run.rename) return;
+    bool any = false;
+    for (int i = rep.lo; i <= rep.hi; i++) {
+        const SlotReport& st = rep.slot[i];
+        if (!st.renamed) continue;
+        std::memset(znsn[i].name, 0, sizeof znsn[i].name);
+        std::memcpy(znsn[i].name, st.bulletin_name, strnlen(st.bulletin_name, sizeof znsn[i].name - 1));
+        any = true;
+    }
+    if (any) mark_pair_changed();
 }
 
-int batch_update(const batchrun& run, scratch& s) {
-    if (pair_there() != BATCH_OK || open_bulletin() != BATCH_OK) return BATCH_FAILED;
+int batch_update(const batchrun& run, scratch& s, batchdone& done) {
+    if (pair_there() != BATCH_OK || open_bulletin(&done.bulletin) != BATCH_OK) return BATCH_FAILED;
     s.igflag = 0;
     int a, b, lo, hi;
     batch_numbers(run, &a, &b);
@@ -201,18 +239,19 @@ int batch_update(const batchrun& run, scratch& s) {
         close_chan(df);
         return BATCH_FAILED;
     }
-    const UpdReport rep = updatezn(bulletin_source(run), lo, hi, seed, s);
-    if (bulletin_read(rep.end, s) != BATCH_OK) return BATCH_FAILED;
+    done.rep = updatezn(bulletin_source(run), lo, hi, seed, s);
+    if (bulletin_read(done.rep.end, s) != BATCH_OK) return BATCH_FAILED;
     // The windows stopped before the bulletin's end: what was merged is not
     // the bulletin's whole word, so it is not written.
-    if (rep.end != WINDOWS_DONE) {
+    if (done.rep.end != WINDOWS_DONE) {
         bulletin_failed("cannot read bulletin", "stopped before its end");
         return BATCH_FAILED;
     }
-    return finish(run, rep);
+    take_bulletin_names(run, done.rep);
+    return BATCH_OK;
 }
 
-int batch_reload(const batchrun& run, scratch& s) {
+int batch_reload(const batchrun& run, scratch& s, batchdone& done) {
     int a, b;
     batch_numbers(run, &a, &b);
     char range[sizeof run.range];
@@ -220,50 +259,77 @@ int batch_reload(const batchrun& run, scratch& s) {
     rangelower(range);
     s.igflag = std::strchr(range, 'i') != nullptr;
     clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
-    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (open_bulletin(&done.bulletin) != BATCH_OK) return BATCH_FAILED;
     int err = reloadread(bulletin_source(run), s);
     if (bulletin_read(err, s) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
-    return finish(run, reloadzn(a, b, s));
+    done.rep = reloadzn(a, b, s);
+    return BATCH_OK;
 }
 
+// The day part of a date text ("01Jan1988" of "01Jan1988 000000").
+constexpr size_t DATE_DAY = 9;
+
+// What a select file asked for and where each line went, kept for the
+// report's lines.
+struct selectrun {
+    selectfile want;
+    picklist pl;
+    std::vector<selectfound> found;
+    std::vector<int> slot;
+    std::vector<char> repeat;
+};
+
 // What became of each wanted object that is not simply copied, one line
-// each: the bulletin lacks it, an earlier line wants it, the range has no
-// slot left for it, or its name is that of several objects.
-void select_lines(const picklist& pl, const selectfile& want, const selectfound* found, const char* room) {
-    for (size_t i = 0; i < want.n; i++) {
+// each: an earlier line names it, the range has no slot left for it, the
+// bulletin lacks it or an earlier line found it (its slot kept), its slot
+// holds a newer set of it, or its name is that of several objects.
+void select_lines(const selectrun& sel, const UpdReport* rep) {
+    for (size_t i = 0; i < sel.want.n; i++) {
         char text[SELECT_TEXT_MAX + 1];
-        shown_text(text, want.want[i].text, SELECT_TEXT_MAX);
-        const selectfound& f = found[i];
-        if (f.row < 0) {
-            std::printf("%s  not found\n", text);
-        } else if (!room[i]) {
+        shown_text(text, sel.want.want[i].text, SELECT_TEXT_MAX);
+        const selectfound& f = sel.found[i];
+        const int slot = sel.slot[i];
+        if (slot < 0) {
             std::printf("%s  no slot left in the range\n", text);
+        } else if (sel.repeat[i]) {
+            std::printf(f.row < 0 ? "%s  listed before: not in the bulletin\n" : "%s  listed before: copied once\n",
+                        text);
+        } else if (f.row < 0) {
+            std::printf("%s  not in the bulletin: slot %d kept\n", text, slot);
         } else if (f.again) {
-            std::printf("%s  listed before: copied once\n", text);
+            std::printf("%s  listed before: slot %d kept\n", text, slot);
+        } else if (rep && rep->slot[slot].outcome == SLOT_OLDER_KEPT) {
+            char date[DATELEN + 1];
+            strdate(date, rep->slot[slot].refused_epoch);
+            date[DATE_DAY] = '\0';
+            std::printf("%s  older kept: slot %d (%s refused)\n", text, slot, date);
         } else if (f.objects > 1) {
             char num[sizeof pickrow::catno];
-            shown_text(num, pl.rows[f.row].catno, sizeof num - 1);
+            shown_text(num, sel.pl.rows[f.row].catno, sizeof num - 1);
             std::printf("%s  names %d objects: the newest set, %s, copied\n", text, f.objects, num);
         }
     }
 }
 
 // RELOAD of the objects that a select file lists: the newest set of each,
-// read again from the bulletin, into the range's slots in the file's order,
-// then placeholders as RELOAD gives them. Nothing is written when no object
-// was found.
-int batch_select(const batchrun& run, scratch& s) {
+// read again from the bulletin, each into the slot of its line (the k-th
+// line that repeats no earlier one into the range's k-th slot); a slot
+// whose object the bulletin lacks keeps what it holds, and the slots past
+// the file's lines get placeholders as RELOAD gives them. Nothing is
+// written when no object was found.
+int batch_select(const batchrun& run, scratch& s, batchdone& done) {
     char shown[sizeof df.name];
     shown_fname(shown, run.select);
-    static selectfile want;
+    static selectrun sel;
+    sel.want.n = 0;
     // Only a regular file of a sensible size: /dev/zero would never end.
     int err = 0;
     FILE* f = fopen_regular(run.select, "r", &err);
     struct stat st;
     if (f && fstat(fileno(f), &st) == 0 && st.st_size > SELECT_FILE_MAX) err = EFBIG;
-    if (!f || err != 0 || select_read(want, f) != 0) {
+    if (!f || err != 0 || select_read(sel.want, f) != 0) {
         if (f && err == 0) err = errno;
         if (f) std::fclose(f);
         std::fprintf(stderr, "orbmend: cannot read select file %s: %s\n", shown,
@@ -271,13 +337,13 @@ int batch_select(const batchrun& run, scratch& s) {
         return BATCH_FAILED;
     }
     std::fclose(f);
-    if (open_bulletin() != BATCH_OK) return BATCH_FAILED;
+    if (open_bulletin(&done.bulletin) != BATCH_OK) return BATCH_FAILED;
     int a, b, lo, hi;
     batch_numbers(run, &a, &b);
     const int slots = slot_range(a, b, &lo, &hi) ? hi - lo + 1 : 0;
+    if (slots == 0) lo = 1, hi = 0;
     const runsource src = bulletin_source(run);
-    static picklist pl;
-    const int r = picklist_read(pl, src, slots, s);
+    const int r = picklist_read(sel.pl, src, slots, s);
     if (r < 0) return bulletin_read(r, s);
     if (r != PICK_OK) {
         bulletin_failed("cannot read bulletin", r == PICK_READERR ? std::strerror(s.readerr)
@@ -286,34 +352,28 @@ int batch_select(const batchrun& run, scratch& s) {
         close_chan(df);
         return BATCH_FAILED;
     }
-    std::vector<selectfound> found(want.n);
-    std::vector<char> room(want.n, 1);
-    select_match(pl, want, found.data());
-    int rows[NSLOTS];
+    sel.found.assign(sel.want.n, selectfound{});
+    sel.slot.assign(sel.want.n, -1);
+    sel.repeat.assign(sel.want.n, 0);
+    select_match(sel.pl, sel.want, sel.found.data());
+    const int first = lo + select_slots(sel.want, lo, hi, sel.slot.data(), sel.repeat.data());
+    int rows[NSLOTS], target[NSLOTS];
     int n = 0;
-    for (size_t i = 0; i < want.n; i++) {
-        if (found[i].row < 0) continue;
-        // Listed again: copied once if the earlier line found a slot.
-        if (found[i].again) {
-            room[i] = std::find(rows, rows + n, found[i].row) != rows + n;
-            continue;
-        }
-        if (n < slots) {
-            rows[n++] = found[i].row;
-        } else {
-            room[i] = 0;
-        }
+    for (size_t i = 0; i < sel.want.n; i++) {
+        if (sel.repeat[i] || sel.slot[i] < 0 || sel.found[i].row < 0 || sel.found[i].again) continue;
+        rows[n] = sel.found[i].row;
+        target[n++] = sel.slot[i];
     }
     if (n == 0) {
         batch_header(stdout, RUN_RELOAD, run.dry_run);
-        select_lines(pl, want, found.data(), room.data());
+        select_lines(sel, nullptr);
         close_chan(df);
         std::fprintf(stderr, "orbmend: %s: nothing copied\n",
                      slots == 0 ? "the range holds no slot" : "the bulletin holds no object of the select file");
         flush_stdout();
         return BATCH_FAILED;
     }
-    const int rr = pick_reread(pl, rows, n, src, s);
+    const int rr = pick_reread(sel.pl, rows, n, src, s);
     if (rr != PICK_OK) {
         bulletin_failed("cannot read bulletin", rr == PICK_READERR   ? std::strerror(s.readerr)
                                                 : rr == PICK_CHANGED ? "it changed while it was read"
@@ -324,7 +384,9 @@ int batch_select(const batchrun& run, scratch& s) {
     if (bulletin_read(0, s) != BATCH_OK) return BATCH_FAILED;
     int seed;
     if (batch_load(1, &seed) != BATCH_OK) return BATCH_FAILED;
-    return finish(run, reloadzn(a, b, s), [&] { select_lines(pl, want, found.data(), room.data()); });
+    done.rep = selectzn(lo, hi, first, target, n, s);
+    done.lines = [&rep = done.rep] { select_lines(sel, &rep); };
+    return BATCH_OK;
 }
 
 // LIST f, to standard output.
@@ -337,6 +399,75 @@ int batch_list(const batchrun& run) {
     return flush_stdout();
 }
 
+// How many times a run does its command on a pair that other runs keep saving.
+constexpr int BATCH_TRIES = 3;
+constexpr char REDONE_LINE[] = "redone on the pair another run had saved";
+
+// A save that failed only because another copy of the program saved the
+// pair after this run read it.
+bool lost_to_another_run(const znreport& r) {
+    bool changed = false;
+    for (int k : {ZN_SF, ZN_KF}) {
+        if (!r.due[k] || r.err[k] == 0 || r.err[k] == SAVE_HELD) continue;
+        if (r.err[k] != SAVE_CHANGED) return false;
+        changed = true;
+    }
+    return changed;
+}
+
+// The pair as the other copy saved it: its save is waited for, and the
+// files are to be read again, memory being no newer than they are now.
+void forget_working_set() {
+    const char* const names[] = {sf.name, kf.name};
+    dir_locks settled;
+    lock_dirs_of(settled, names, 2);
+    sf.chflag = kf.chflag = 0;
+}
+
+// UPDATE and RELOAD: the command, its save, then its report and the exit.
+// Another copy of the program that saved the pair first makes the run do
+// its command again on the pair that copy left, up to BATCH_TRIES times in
+// all; after that, or on any other failure of the save, the rescue of the
+// exit routine and status 2.
+int batch_command(const batchrun& run, scratch& s) {
+    static batchdone done;
+    for (int attempt = 1;; attempt++) {
+        done.lines = {};
+        int rc;
+        if (run.mode == BATCH_UPDATE) {
+            rc = batch_update(run, s, done);
+        } else if (run.select[0]) {
+            rc = batch_select(run, s, done);
+        } else {
+            rc = batch_reload(run, s, done);
+        }
+        if (rc != BATCH_OK) return rc;
+        const bool redone = attempt > 1;
+        const auto lines = [&] {
+            if (redone) std::printf("%s\n", REDONE_LINE);
+            if (done.lines) done.lines();
+        };
+        if (run.dry_run) {
+            batch_report(stdout, done.rep, true, run.stale_days, lines);
+            return flush_stdout();
+        }
+        for (ifile* f : {&df, &sf, &kf, &lf}) close_chan(*f);
+        stopsignals_hold();
+        znreport r = zn_due(false);
+        const bool failed = zn_writeback(r, false) != 0;
+        if (failed && attempt < BATCH_TRIES && lost_to_another_run(r)) {
+            // Nothing was written: a stop asked for during the save ends the run now.
+            stopsignals_release();
+            forget_working_set();
+            continue;
+        }
+        batch_report(stdout, done.rep, false, run.stale_days, lines);
+        rc = flush_stdout();
+        if (!failed) report_backups(r);
+        proc_exit(after_save(r, failed ? report_unsaved(r) : rc));
+    }
+}
+
 }  // namespace
 
 int runbatch(const batchrun& run) {
@@ -347,8 +478,8 @@ int runbatch(const batchrun& run) {
     // One command a run: the read's state lives as long as it.
     static scratch s;
     switch (run.mode) {
-    case BATCH_UPDATE: return batch_update(run, s);
-    case BATCH_RELOAD: return run.select[0] ? batch_select(run, s) : batch_reload(run, s);
+    case BATCH_UPDATE:
+    case BATCH_RELOAD: return batch_command(run, s);
     case BATCH_LIST: return batch_list(run);
     default: return BATCH_FAILED;
     }

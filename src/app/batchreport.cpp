@@ -4,9 +4,12 @@
 #include <ctime>
 
 #include "engine/listfmt.h"
+#include "engine/stale.h"
 #include "engine/updreport.h"
 #include "platform/clock.h"
 #include "platform/cutname.h"
+#include "platform/shown.h"
+#include "readers/blkstp.h"
 #include "readers/daynum.h"
 #include "shell/header.h"
 #include "store/ifile.h"
@@ -35,13 +38,16 @@ const char* outcome_word(RunCommand command, const SlotReport& st) {
     case SLOT_OLDER_KEPT: return "older kept";
     case SLOT_CONFLICTING: return "conflicting";
     case SLOT_NOT_FOUND: return "not found";
+    case SLOT_UNCHANGED: return "unchanged";
     default: return nullptr;
     }
 }
 
-// RELOAD replaces every slot of its range; only those whose bytes changed are told.
+// RELOAD replaces every slot of its range; only those whose bytes changed
+// are told. A rename is told whatever became of the slot.
 bool told(RunCommand command, const SlotReport& st) {
-    return outcome_word(command, st) && (command != RUN_RELOAD || st.changed);
+    if (st.renamed) return true;
+    return st.outcome != SLOT_UNCHANGED && outcome_word(command, st) && (command != RUN_RELOAD || st.changed);
 }
 
 // The columns of a slot's line keep their width whatever a slot holds, so
@@ -80,6 +86,30 @@ void slot_line(FILE* out, RunCommand command, int i, const SlotReport& st) {
         day_text(refused, st.refused_epoch);
         std::fprintf(out, " (%s refused)", refused);
     }
+    if (st.renamed) {
+        char name[sizeof st.bulletin_name];
+        shown_text(name, st.bulletin_name, sizeof name - 1);
+        std::fprintf(out, " (bulletin name: %s)", name);
+    }
+    std::fputc('\n', out);
+}
+
+// "stale: 2 slots older than 14 days: 12 COSMOS 2251 DEB (57 days), ...".
+void stale_line(FILE* out, const UpdReport& rep, int days) {
+    if (rep.lo > rep.hi) return;
+    int slots[NSLOTS];
+    const int n = stale_slots(znsn, znkep, rep.lo, rep.hi, days, slots);
+    if (n == 0) return;
+    std::fprintf(out, "stale: %d %s older than %d %s:", n, n == 1 ? "slot" : "slots", days, days == 1 ? "day" : "days");
+    for (int j = 0; j < n; j++) {
+        slot_texts t;
+        slot_texts_of(znsn[slots[j]], nullptr, 1, t);
+        blkstp(t.name);
+        char age[8];
+        age_text(age, znkep[slots[j]].etime);
+        const char* digits = age + std::strspn(age, " ");
+        std::fprintf(out, "%s %d %s (%s days)", j > 0 ? "," : "", slots[j], t.name, digits);
+    }
     std::fputc('\n', out);
 }
 
@@ -102,7 +132,7 @@ void batch_header(FILE* out, RunCommand command, bool dry_run) {
                  dry_run ? DRY_RUN_MARK : "");
 }
 
-void batch_report(FILE* out, const UpdReport& rep, bool dry_run, const std::function<void()>& lines) {
+void batch_report(FILE* out, const UpdReport& rep, bool dry_run, int stale_days, const std::function<void()>& lines) {
     batch_header(out, rep.command, dry_run);
     if (lines) lines();
     for (int i = rep.lo; i <= rep.hi; i++) {
@@ -111,5 +141,6 @@ void batch_report(FILE* out, const UpdReport& rep, bool dry_run, const std::func
     char text[512];
     summary_text(rep, text, sizeof text, 0);
     std::fprintf(out, "%s\n", text);
+    stale_line(out, rep, stale_days);
     if (dry_run) std::fprintf(out, "%s\n", DRY_RUN_LINE);
 }

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -90,6 +91,15 @@ void take_format(batchrun& batch, const char* name) {
     misuse(what.c_str());
 }
 
+// The age of --stale: whole days, digits only.
+void take_stale(batchrun& batch, const char* days) {
+    const size_t len = std::strlen(days);
+    const bool digits = len > 0 && len <= 5 && std::strspn(days, "0123456789") == len;
+    const long n = digits ? std::strtol(days, nullptr, 10) : -1;
+    if (n < 0 || n > STALE_DAYS_MAX) misuse("--stale takes a number of days, such as 14");
+    batch.stale_days = static_cast<int>(n);
+}
+
 // The options: a new one is a row here and, unless it asks for a batch
 // command, its handler above.
 const cmdoption OPTIONS[] = {
@@ -125,6 +135,17 @@ const cmdoption OPTIONS[] = {
     {"dry-run", 0, no_argument, nullptr, "with --update or --reload: report, but write no file", BATCH_NONE,
      [](batchrun& batch, const char*) { batch.dry_run = true; }, with_mode(BATCH_UPDATE) | with_mode(BATCH_RELOAD),
      "--format and --dry-run go with --update or --reload"},
+    {"stale", 0, required_argument, "DAYS",
+     "with --update or --reload: the report's last line names the\n"
+     "slots of the range whose set is older than DAYS days\n"
+     "(default 14)",
+     BATCH_NONE, take_stale, with_mode(BATCH_UPDATE) | with_mode(BATCH_RELOAD),
+     "--stale goes with --update or --reload"},
+    {"rename", 0, no_argument, nullptr,
+     "with --update: a slot paired by catalogue number takes the\n"
+     "bulletin's name of its object",
+     BATCH_NONE, [](batchrun& batch, const char*) { batch.rename = true; }, with_mode(BATCH_UPDATE),
+     "--rename goes with --update"},
     {"help", 'h', no_argument, nullptr, "show this help and exit", BATCH_NONE, [](batchrun&, const char*) { help(); },
      0, nullptr},
     {"version", 'V', no_argument, nullptr, "show the version, copyright and licence and exit", BATCH_NONE,

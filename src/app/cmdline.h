@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <span>
 
+#include "engine/stale.h"
 #include "readers/formats.h"
 
 // What the command line asks for besides the file names: the full-screen
@@ -13,10 +14,12 @@ enum : size_t { BATCH_RANGE_MAX = 80 };
 
 struct batchrun {
     BatchMode mode;
-    char range[BATCH_RANGE_MAX + 1];  // as typed at the range prompt, "0-99" by default
-    const bformat* format;            // the format a batch command reads; null lets the bulletin tell
-    bool dry_run;                     // report, but write nothing
-    char select[65] = "";             // --reload: the file of the objects wanted; empty for none
+    char range[BATCH_RANGE_MAX + 1];      // as typed at the range prompt, "0-99" by default
+    const bformat* format;                // the format a batch command reads; null lets the bulletin tell
+    bool dry_run;                         // report, but write nothing
+    char select[65] = "";                 // --reload: the file of the objects wanted; empty for none
+    int stale_days = STALE_DAYS_DEFAULT;  // a set older than this many days is named as stale
+    bool rename = false;                  // --update: slots take the bulletin's name of their object
 };
 
 // The batch commands an option goes with, as a set of bits of their modes.

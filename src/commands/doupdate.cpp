@@ -3,6 +3,7 @@
 #include "commands/nasafault.h"
 #include "commands/noset.h"
 #include "engine/bulletincheck.h"
+#include "engine/stale.h"
 #include "engine/updrun.h"
 #include "files/znfopen.h"
 #include "platform/attrs.h"
@@ -41,7 +42,7 @@ UpdReport doupdate(session& sess) {
     int lo, hi;
     slot_range(umin, umax, &lo, &hi);
     did_range(sess, "UPDATE", umin, umax);
-    const UpdReport rep = updatezn(runsource{df.chan, format, [](void*) { return quitrequested(); }}, lo, hi, seed, s);
+    UpdReport rep = updatezn(runsource{df.chan, format, [](void*) { return quitrequested(); }}, lo, hi, seed, s);
     // Asked to end: the main loop's next key read goes to the exit routine, which saves.
     if (rep.end == WINDOWS_QUIT) return rep;
     if (rep.end == WINDOWS_EMPTY) {
@@ -65,6 +66,9 @@ UpdReport doupdate(session& sess) {
         textattr(ATTR_NORMAL);
         msgline(GRID_MSG_ROW, "%s", "Not enough memory for this bulletin's numbers that jump back: nothing updated");
     }
+    // The slots whose set has gone too long without a newer one are counted.
+    int stale[NSLOTS];
+    if (rep.end >= 0) rep.stale = stale_slots(znsn, znkep, lo, hi, STALE_DAYS_DEFAULT, stale);
     char text[SCR_COLS + 1];
     summary_text(rep, text, sizeof text, SCR_COLS);
     summaryline(text);

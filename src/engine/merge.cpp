@@ -67,6 +67,17 @@ void note_object(SlotReport& st, long object) {
 // the newest.
 bool disagree(const SlotReport& st) { return st.objects || st.tie || st.fields_again; }
 
+// The slot's object under another name in the bulletin: a rename the
+// report tells, as the slot keeps its own name.
+void note_rename(SlotReport& st, const sat_name& fsn) {
+    sat_name named = fsn;
+    strip_name(named.name);
+    if (named.name[0] == '\0') return;
+    st.renamed = true;
+    std::memcpy(st.bulletin_name, named.name, sizeof st.bulletin_name);
+    st.bulletin_name[sizeof st.bulletin_name - 1] = '\0';
+}
+
 }  // namespace
 
 PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn, const kepfile& fk, uint16_t m,
@@ -94,6 +105,7 @@ PairResult merge_pair(sat_name& tsn, kepfile& tk, long tid, const sat_name& fsn,
     const kepfile kep_before = tk;
     copy_fields(tsn, tk, fsn, fk, m);
     st.pairings++;
+    if (!by_name && (m & DF_NAME)) note_rename(st, fsn);
     // The slot's file form after the pairing before is its form now: a
     // second copy of a set leaves it so, and is no conflict.
     const bool same = same_slot(sn_before, kep_before, tsn, tk);

@@ -22,7 +22,9 @@ enum PairResult : int {
 // - An entry that gives nothing the copy rule copies does not pair, nor
 //   does one that would bring elements (the whole record or the leading
 //   block) and whose epoch is earlier than the slot's.
-// - A pairing copies the fields that the mask names (the name never).
+// - A pairing copies the fields that the mask names (the name never); one by
+//   number with an entry that gives another name notes that name
+//   (st.renamed, st.bulletin_name).
 // The pair is tallied in st (pairings, changed, conflict, older). Several
 // sets of one object (one catalogue number) leave the newest, and conflict
 // only when two different sets have the newest epoch; entries of two objects

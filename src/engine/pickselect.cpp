@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,6 +62,15 @@ bool better(const picklist& pl, int a, int b) {
     const pickrow& rb = pl.rows[b];
     if (ra.dated != rb.dated) return ra.dated;
     return ra.dated && ra.epoch > rb.epoch;
+}
+
+// Notes the first line of a key with the slot it takes; a later line of the
+// same key gets that slot. Returns whether this line is the first.
+template <class Key>
+bool first_line(std::map<Key, int>& seen, const Key& key, int next, int* slot) {
+    const auto [it, fresh] = seen.emplace(key, next);
+    *slot = it->second;
+    return fresh;
 }
 
 }  // namespace
@@ -136,4 +147,22 @@ void select_match(const picklist& pl, const selectfile& f, selectfound* found) {
         found[i].again = std::find(taken.begin(), taken.end(), object) != taken.end();
         if (!found[i].again) taken.push_back(object);
     }
+}
+
+int select_slots(const selectfile& f, int lo, int hi, int* slot, char* repeat) {
+    const int room = lo <= hi ? hi - lo + 1 : 0;
+    int taken = 0;
+    // The first line of each number and of each name, with its slot.
+    std::map<long, int> numbers;
+    std::map<std::string, int> names;
+    for (size_t i = 0; i < f.n; i++) {
+        const selectwant& w = f.want[i];
+        const int next = taken < room ? lo + taken : -1;
+        const bool fresh = w.number
+                               ? first_line(numbers, w.id, next, &slot[i])
+                               : first_line(names, std::string(key_of(w.text, sizeof w.text).text), next, &slot[i]);
+        repeat[i] = fresh ? 0 : 1;
+        if (fresh && next >= 0) taken++;
+    }
+    return taken;
 }

@@ -50,3 +50,12 @@ struct selectfound {
 // (its first 15 characters). Of those the newest set wins, the first in the
 // bulletin among equal epochs.
 void select_match(const picklist& pl, const selectfile& f, selectfound* found);
+
+// The fixed slots of a select file's lines in the range lo..hi (lo > hi for
+// none): the k-th line that repeats no earlier one (the same number, or the
+// same name as the match compares it) goes to slot lo + k, whatever the
+// day's bulletin holds, so that an object missing one day moves no other.
+// slot[i] is -1 for a line past the range's last slot; a line that repeats
+// an earlier one has repeat[i] non-zero and the earlier line's slot. Returns how
+// many slots the lines take.
+int select_slots(const selectfile& f, int lo, int hi, int* slot, char* repeat);

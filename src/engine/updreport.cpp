@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/attrs.h"
 
@@ -26,7 +27,7 @@ struct Line {
 
 const char* sets_word(long n) { return n == 1 ? "set" : "sets"; }
 
-void update_line(const UpdReport& rep, Line& t, bool zeros, bool long_form) {
+void update_line(const UpdReport& rep, Line& t, bool zeros, bool long_form, bool stale) {
     if (long_form) {
         t.add("%ld %s read", rep.sets, sets_word(rep.sets));
     } else {
@@ -48,6 +49,7 @@ void update_line(const UpdReport& rep, Line& t, bool zeros, bool long_form) {
         t.add("%s%d %s", sep, c.n, c.what);
         sep = ", ";
     }
+    if (stale && rep.stale > 0) t.add("%s%d stale", sep, rep.stale);
 }
 
 // The runs of slots of the range whose outcome is `o`.
@@ -116,10 +118,11 @@ void reload_line(const UpdReport& rep, Line& t) {
     }
 }
 
-size_t build(const UpdReport& rep, char* out, size_t size, bool zeros, bool long_form, const bnotes& notes) {
+size_t build(const UpdReport& rep, char* out, size_t size, bool zeros, bool long_form, bool stale,
+             const bnotes& notes) {
     Line t{out, size};
     out[0] = '\0';
-    if (rep.command == RUN_UPDATE) update_line(rep, t, zeros, long_form);
+    if (rep.command == RUN_UPDATE) update_line(rep, t, zeros, long_form, stale);
     if (rep.command == RUN_RELOAD) reload_line(rep, t);
     char clauses[160];
     if (fmtnotes(notes, clauses, sizeof clauses) > 0) t.add("; %s", clauses);
@@ -136,18 +139,21 @@ bnotes part(const bnotes& n, bool bad, bool skipped) {
 
 // The line at its longest that fits `width` (0: no limit): counts of 0 and
 // the long "sets read" given up in turn, with every clause of the notes,
-// else with one of them, else with none. Returns its length (beyond `width`
-// if nothing fits); `*kept` gets the notes that are in it.
+// else with one of them, else with none; all that with the count of stale
+// slots where some such line still holds it, else without. Returns its length (beyond `width` if
+// nothing fits); `*kept` gets the notes that are in it.
 size_t fitted(const UpdReport& rep, char* line, size_t size, int width, bnotes* kept) {
     size_t w = width > 0 ? static_cast<size_t>(width) : size;
     size_t n = 0;
     const bool choices[][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
-    for (const auto& c : choices) {
-        *kept = part(rep.notes, c[0], c[1]);
-        n = build(rep, line, size, true, true, *kept);
-        if (n > w) n = build(rep, line, size, false, true, *kept);
-        if (n > w) n = build(rep, line, size, false, false, *kept);
-        if (n <= w) break;
+    for (bool stale : {true, false}) {
+        for (const auto& c : choices) {
+            *kept = part(rep.notes, c[0], c[1]);
+            n = build(rep, line, size, true, true, stale, *kept);
+            if (n > w) n = build(rep, line, size, false, true, stale, *kept);
+            if (n > w) n = build(rep, line, size, false, false, stale, *kept);
+            if (n <= w) return n;
+        }
     }
     return n;
 }

@@ -40,6 +40,8 @@ struct SlotReport {
     double refused_epoch;  // ... the newest such entry's epoch
     bool seeded;           // filled from a bulletin entry because there was no name file
     bool skipped;
+    bool renamed;            // paired by number with an entry that gives another name
+    char bulletin_name[16];  // ... that name, stripped and terminated
 };
 
 enum RunCommand : int { RUN_NONE, RUN_UPDATE, RUN_RELOAD };
@@ -53,6 +55,7 @@ struct UpdReport {
     // Slots of the range by outcome (UPDATE; RELOAD: `updated`, those that received an entry).
     int updated, unchanged, older_kept, conflicting, not_found, skipped;
     bnotes notes;  // what the reader passed over or doubted
+    int stale;     // UPDATE on the screen: slots of the range whose set is stale (engine/stale.h)
     SlotReport slot[NSLOTS];
 };
 
@@ -77,7 +80,8 @@ int slot_mark(const SlotReport& st);
 
 // The summary line of the report, terminated, in `out`, followed by the
 // reader's notes ("; 3 sets with bad checksums (first at bulletin line
-// 1234)", see fmtnotes). With `width` above 0 the line is made to fit that
+// 1234)", see fmtnotes). An UPDATE with stale slots counts them last
+// ("3 stale"). With `width` above 0 the line is made to fit that
 // many columns: counts of 0 are left out, then "sets read" becomes "read";
 // a clause of the notes that still does not fit is left out (see
 // notes_text), then the text is cut. Returns its length.

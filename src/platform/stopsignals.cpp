@@ -54,6 +54,11 @@ void stopsignals_hold() {
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
+void stopsignals_release() {
+    const sigset_t set = stop_set();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 bool stopsignals_holding() {
     sigset_t now;
     return sigprocmask(SIG_BLOCK, nullptr, &now) == 0 && sigismember(&now, STOP_SIGNALS[0]) == 1;

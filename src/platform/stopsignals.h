@@ -13,6 +13,11 @@ void stopsignals_arm();
 // From here on they are held until the program ends: a save is never cut.
 void stopsignals_hold();
 
+// They are no longer held: one that arrived meanwhile ends the program now,
+// as while reading. For a run that must read again after a save that wrote
+// nothing.
+void stopsignals_release();
+
 // Whether they are held.
 bool stopsignals_holding();
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "save/target.h"
+
 namespace {
 
 constexpr char LOCK_FILE[] = ".orbmend-lock";
@@ -59,4 +61,14 @@ void dir_locks::lock(const std::string* dirs, int n) {
         }
         fds_[i] = fd;
     }
+}
+
+void lock_dirs_of(dir_locks& locks, const char* const* names, int n) {
+    std::string dirs[dir_locks::MAX_DIRS];
+    int ndirs = 0;
+    for (int i = 0; i < n && ndirs < dir_locks::MAX_DIRS; i++) {
+        file_target t;
+        if (names[i] && names[i][0] && find_target(names[i], t) == 0) dirs[ndirs++] = t.dir;
+    }
+    locks.lock(dirs, ndirs);
 }

@@ -24,3 +24,9 @@ public:
 private:
     int fds_[MAX_DIRS] = {-1, -1};
 };
+
+// Locks, in `locks`, the directories that a save of the files `names` would
+// lock: those of the targets of their links (a name that cannot be resolved,
+// or an empty one, locks nothing). A run that must read the pair as another
+// copy left it waits here until that copy's save is done.
+void lock_dirs_of(dir_locks& locks, const char* const* names, int n);

@@ -65,7 +65,8 @@ const helpscreen help_filetype_menu = {
 const helpscreen help_update_range = {
     .title = "UPDATE: range of slots",
     .about = {"UPDATE refreshes each slot of the range from the bulletin's sets of the",
-              "same satellite (name or catalogue number) that are not older than its own."},
+              "same satellite (name or catalogue number) that are not older than its own.",
+              "Its summary counts the slots whose set is over 14 days old (\"3 stale\")."},
     .keys = {RANGE_NUMBERS},
     .common = help_edit_keys,
 };

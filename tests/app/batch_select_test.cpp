@@ -16,6 +16,9 @@
 
 namespace {
 
+// No set of the samples is this old.
+constexpr char NO_STALE[] = "--stale=99999";
+
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
 
@@ -48,8 +51,9 @@ protected:
 };
 
 // Names and numbers as the bulletin gives them, case and trailing blanks
-// ignored; comments and blank lines skipped; an object the bulletin lacks
-// and a second line for one object each get a line; placeholders after.
+// ignored; comments and blank lines skipped. Each line has its own slot: an
+// object the bulletin lacks, and a second line for one object, keep theirs
+// and say so; placeholders after the last line.
 TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
     write_file("want.txt",
                "NOAA 19\n"
@@ -61,27 +65,32 @@ TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
                "99999\n"
                "33591\n"
                "GSAT0104 (PRN E20)\n");
-    Ran r = run_orbmend({"--reload=10-19", "--select=want.txt"});
+    Ran r = run_orbmend({"--reload=10-19", "--select=want.txt", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> out = lines_of(body_of(r.out));
     ASSERT_GE(out.size(), 3u) << r.out;
-    EXPECT_EQ(out[0], "99999  not found");
-    EXPECT_EQ(out[1], "33591  listed before: copied once");
-    EXPECT_EQ(out.back(), "150 sets read; 4 into slots 10-13; slots 14-19 now hold placeholders");
-    const int want[] = {25, 89, 8, 7};  // NOAA 19, OSCAR 7 (AO-7), NOAA 16 [-], GSAT0104 (PRN E20)
-    for (int n = 0; n < 4; n++) {
+    EXPECT_EQ(out[0], "99999  not in the bulletin: slot 13 kept");
+    EXPECT_EQ(out[1], "33591  listed before: slot 14 kept");
+    EXPECT_EQ(out.back(), "150 sets read; 4 into slots 10-12, 15; slots 16-19 now hold placeholders");
+    // NOAA 19, OSCAR 7 (AO-7), NOAA 16 [-], the two kept, GSAT0104 (PRN E20).
+    const int want[] = {25, 89, 8, -1, -1, 7};
+    size_t line = 2;
+    for (int n = 0; n < 6; n++) {
+        if (want[n] < 0) continue;
         char head[8];
         std::snprintf(head, sizeof head, "%d  ", 10 + n);
-        EXPECT_EQ(out[2 + static_cast<size_t>(n)].rfind(head + sample[want[n]].name, 0), 0u) << out[2 + n];
-        EXPECT_NE(out[2 + static_cast<size_t>(n)].find("reloaded"), std::string::npos);
+        ASSERT_LT(line, out.size());
+        EXPECT_EQ(out[line].rfind(head + sample[want[n]].name, 0), 0u) << out[line];
+        EXPECT_NE(out[line].find("reloaded"), std::string::npos);
+        line++;
     }
     read_files();
     for (int i = 0; i < NSLOTS; i++) {
         SCOPED_TRACE(i);
-        if (i >= 10 && i <= 13) {
+        if (i >= 10 && i <= 15 && want[i - 10] >= 0) {
             EXPECT_TRUE(slot_holds(sn[i], k[i], sample[want[i - 10]]));
-        } else if (i >= 14 && i <= 19) {
+        } else if (i >= 16 && i <= 19) {
             // As RELOAD fills a range its bulletin does not: slot 10 + k holds placeholder k.
             EXPECT_TRUE(name_is_placeholder(sn[i], i - 10));
             EXPECT_TRUE(kep_is_placeholder(k[i], i - 10));
@@ -92,22 +101,26 @@ TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
     }
 }
 
-// Alpha-5 numbers in either case; of two sets of one object the newer one.
+// Alpha-5 numbers in either case; of two sets of one object the newer one;
+// a line that repeats an earlier one takes no slot.
 TEST_F(BatchSelect, AlphaFiveNumbersAndTheNewestSet) {
     write_file("b5.tle", read_file(fixture_path("pick-alpha5.tle")));
     const std::vector<TleSet> sets = tle_sets("b5.tle");
     ASSERT_EQ(sets.size(), 7u);
-    write_file("want.txt", "a0001\nB2345\nobject z\nZ9999\n00005\n");
-    Ran r = run_orbmend({"--reload=0-4", "--select=want.txt", "b5.tle"});
+    write_file("want.txt", "a0001\nB2345\nobject z\nz9999\nA0001\n00005\nZ9999\n");
+    Ran r = run_orbmend({"--reload=0-4", "--select=want.txt", "b5.tle", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> out = lines_of(body_of(r.out));
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out[0], "Z9999  listed before: copied once");
-    EXPECT_EQ(out.back(), "7 sets read; 4 into slots 0-3; slot 4 now holds a placeholder");
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0], "z9999  listed before: slot 3 kept");
+    EXPECT_EQ(out[1], "A0001  listed before: copied once");
+    EXPECT_EQ(out[2], "Z9999  listed before: copied once");
+    EXPECT_EQ(out.back(), "7 sets read; 4 into slots 0-2, 4");
     read_files();
     // The bulletin's names lose their "0 ".
-    const int from[] = {5, 1, 3, 4};
-    for (int i = 0; i < 4; i++) {
+    const int from[] = {5, 1, 3, -1, 4};
+    for (int i = 0; i < 5; i++) {
+        if (from[i] < 0) continue;
         const TleSet& s = sets[static_cast<size_t>(from[i])];
         EXPECT_EQ(sn_name(sn[i]), s.line[0].substr(2, 15)) << i;
         EXPECT_EQ(sn_sid(sn[i]), s.line[1].substr(2, 5) + " Ele Set 999") << i;
@@ -115,14 +128,15 @@ TEST_F(BatchSelect, AlphaFiveNumbersAndTheNewestSet) {
         EXPECT_EQ(k[i].erev, s.erev) << i;
     }
     EXPECT_GT(k[0].etime, sets[0].etime);
-    EXPECT_TRUE(name_is_placeholder(sn[4], 4));
+    EXPECT_TRUE(name_is(sn[3], "FILE", 3));
+    EXPECT_TRUE(kep_is_distinct(k[3], 3));
 }
 
 // A name that several objects carry takes the newest set of them all, and
 // says so; what the range has no room for is told too.
 TEST_F(BatchSelect, ANameOfSeveralObjectsAndARangeTooShort) {
     write_file("want.txt", "SL-8 R/B\nNOAA 18\nTERRA\n");
-    Ran r = run_orbmend({"--reload=98-99", "--select=want.txt"});
+    Ran r = run_orbmend({"--reload=98-99", "--select=want.txt", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
     // The newest of the sample's five SL-8 R/B sets.
     int newest = -1;
@@ -160,7 +174,7 @@ TEST_F(BatchSelect, ListedAgainIsCopiedOnlyWhereItFoundASlot) {
 TEST_F(BatchSelect, AmsatBulletin) {
     write_file("bulletin.txt", read_file(std::string(ORBMEND_DATA_DIR) + "/sample-amsat-30.txt"));
     write_file("want.txt", "41617\njpss-1\n");
-    Ran r = run_orbmend({"--reload=50-51", "--select=want.txt"});
+    Ran r = run_orbmend({"--reload=50-51", "--select=want.txt", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines_of(body_of(r.out)).back(), "30 sets read; 2 into slots 50-51");
     read_files();
@@ -188,7 +202,7 @@ TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
         {"nothing found",
          {"--reload", "--select=none.txt"},
          1,
-         "99999  not found\nNO SUCH SAT  not found\n",
+         "99999  not in the bulletin: slot 0 kept\nNO SUCH SAT  not in the bulletin: slot 1 kept\n",
          "orbmend: the bulletin holds no object of the select file: nothing copied\n"},
         {"no such file",
          {"--reload", "--select=missing.txt"},
@@ -235,7 +249,7 @@ TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
         EXPECT_TRUE(files_untouched());
         EXPECT_FALSE(file_exists("stnmfile~"));
     }
-    Ran dry = run_orbmend({"--reload=0-0", "--select=want.txt", "--dry-run"});
+    Ran dry = run_orbmend({"--reload=0-0", "--select=want.txt", "--dry-run", NO_STALE});
     EXPECT_EQ(dry.status, 0);
     const std::vector<std::string> dry_lines = lines_of(body_of(dry.out));
     ASSERT_GE(dry_lines.size(), 2u) << dry.out;

@@ -148,7 +148,7 @@ TEST_F(BatchTypos, ReportColumnsKeepTheirWidth) {
     write_names("stnmfile", sn);
     write_keps("kepfile", k);
     write_file("one.tle", tle_text({tle_later(sample[0], 1)}, 0, 1));
-    Ran r = run_orbmend({"--update=0-5", "one.tle"});
+    Ran r = run_orbmend({"--update=0-5", "--stale=99999", "one.tle"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = lines_of(body_of(r.out));
     ASSERT_EQ(lines.size(), 7u) << r.out;
@@ -179,14 +179,14 @@ TEST_F(BatchTypos, ReportColumnsKeepTheirWidth) {
 // the next UPDATE they are placeholders still, never "not found".
 TEST_F(BatchTypos, PlaceholdersOfOtherSlotNumbersAreNotLookedFor) {
     write_file("two.tle", tle_text(sample, 0, 2));
-    Ran reload = run_orbmend({"--reload=90-99", "two.tle"});
+    Ran reload = run_orbmend({"--reload=90-99", "--stale=99999", "two.tle"});
     ASSERT_EQ(reload.status, 0) << reload.err;
     sat_name sn[NSLOTS];
     kepfile k[NSLOTS];
     decode_zn_files("stnmfile", "kepfile", sn, k);
     EXPECT_TRUE(name_is_placeholder(sn[92], 2));
     EXPECT_TRUE(name_is_placeholder(sn[99], 9));
-    Ran update = run_orbmend({"--update=90-99", "two.tle"});
+    Ran update = run_orbmend({"--update=90-99", "--stale=99999", "two.tle"});
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_EQ(body_of(update.out), "2 sets read: 0 updated, 2 unchanged, 0 older kept, 0 conflicting, 0 not found\n");
 }

@@ -70,6 +70,9 @@ std::set<std::string> dir_names() {
     return names;
 }
 
+// No set of the samples is this old.
+constexpr char NO_STALE[] = "--stale=99999";
+
 class BatchUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,9 +85,11 @@ protected:
     // Runs orbmend and checks its standard output against its first line
     // (the time, then `what`: the command and the names) and `want`, built
     // with the clock at each second the program may have seen (ages count
-    // whole days from now).
-    Ran run_and_expect(const std::vector<std::string>& args, const std::string& what,
+    // whole days from now). The samples' sets are years old: the line that
+    // names stale slots, tested on its own, is left out.
+    Ran run_and_expect(std::vector<std::string> args, const std::string& what,
                        const std::function<std::string()>& want) {
+        args.push_back(NO_STALE);
         int64_t before = clock_now();
         Ran r = run_orbmend(args);
         int64_t after = clock_now();
@@ -254,12 +259,12 @@ TEST_F(BatchUpdate, ReloadReportsTheSlotsItChanged) {
     EXPECT_EQ(r.status, 0) << r.err;
 
     // The same reload again changes no slot: only the summary.
-    Ran again = run_orbmend({"--reload=10-29", two});
+    Ran again = run_orbmend({"--reload=10-29", two, NO_STALE});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(body_of(again.out), "20 sets read into slots 10-29\n");
 
     // Past the bulletin's end the range gets placeholders, and says so.
-    Ran more = run_orbmend({"--reload=0-24", two});
+    Ran more = run_orbmend({"--reload=0-24", two, NO_STALE});
     EXPECT_EQ(more.status, 0) << more.err;
     EXPECT_NE(more.out.find("\n20  Sat20             IDSAT20  "), std::string::npos) << more.out;
     EXPECT_NE(more.out.find("days  placeholder\n"), std::string::npos) << more.out;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/batchreport.h"
+#include "engine/stale.h"
 #include "engine/updreport.h"
 #include "platform/clock.h"
 #include "store/ifile.h"
@@ -23,7 +24,7 @@ std::string report_of(RunCommand command, bool dry_run) {
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);
     if (!out) return "";
-    batch_report(out, rep, dry_run);
+    batch_report(out, rep, dry_run, STALE_DAYS_DEFAULT);
     std::fclose(out);
     std::string s(text, size);
     std::free(text);

@@ -145,13 +145,13 @@ TEST_F(Update, ASetListedTwiceIsNoConflict) {
     run("", read_file(fixture_path("nasa-forwarded-twice.tle")));
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], i < 5 ? 15 : 7) << i;
     for (int i = 0; i < 5; i++) EXPECT_TRUE(slot_holds(znsn[i], znkep[i], sample[i])) << i;
-    EXPECT_EQ(screen_line(24), "10 read: 5 updated, 95 not found; 8 lines skipped (first at bulletin line 1)");
+    EXPECT_EQ(screen_line(24), "10 sets read: 5 updated, 95 not found, 100 stale");
 
     sf.chflag = kf.chflag = 0;
     files_from(tle_all_later(sample, -1));
     run("", read_file(sample_path()) + read_file(sample_path()));
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(update[i], 15) << i;
-    EXPECT_EQ(screen_line(24), "300 sets read: 100 updated");
+    EXPECT_EQ(screen_line(24), "300 sets read: 100 updated, 100 stale");
 }
 
 TEST_F(Update, TextBulletinCopiesOnlyTheFieldsItGives) {
@@ -212,7 +212,7 @@ TEST_F(Update, WithoutTrackingFilesTheRangeIsSeededFromTheBulletin) {
     // FENGYUN 2D stands twice in the bulletin, two sets of one epoch, so in
     // slots 3 and 5: each pairs with both.
     for (int i = 0; i < 8; i++) EXPECT_EQ(update[i], i == 3 || i == 5 ? 143 : 15) << i;
-    EXPECT_EQ(screen_line(24), "8 sets read: 6 updated, 0 unchanged, 0 older kept, 2 conflicting, 0 not found");
+    EXPECT_EQ(screen_line(24), "8 sets read: 6 updated, 2 conflicting, 8 stale");
     EXPECT_EQ(sf.chflag, 1);
     EXPECT_EQ(kf.chflag, 1);
     EXPECT_EQ(run_exit(), 0);
@@ -270,8 +270,8 @@ TEST_F(Update, ALine2MissingInALaterWindowIsPassedOver) {
     // The newer set's line 1 carries a made-up checksum. One clause fits the
     // summary row, the other stands above it.
     EXPECT_EQ(rs.notes.badsums, 1);
-    EXPECT_EQ(screen_line(24), "150 read: 1 updated, 99 unchanged; 2 lines skipped (first at bulletin line 364)");
-    EXPECT_EQ(screen_line(23), "1 set with a bad checksum (at bulletin line 2)");
+    EXPECT_EQ(screen_line(24), "150 sets read: 1 updated, 99 unchanged, 100 stale");
+    EXPECT_EQ(screen_line(23), "1 bad checksum (at line 2), 2 lines skipped (first at line 364)");
 }
 
 TEST_F(Update, ABulletinWithoutASetChangesNothing) {
@@ -399,8 +399,9 @@ TEST_F(Update, BulletinTheFilesHoldMarksNothingAndWritesNothing) {
     EXPECT_EQ(sf.chflag, 0);
     EXPECT_EQ(kf.chflag, 0);
     // The whole line would not fit the row: the counts of 0 are left out.
-    EXPECT_EQ(screen_line(24), "150 sets read: 100 unchanged");
-    EXPECT_EQ(summary_of_last(), "150 sets read: 0 updated, 100 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(screen_line(24), "150 sets read: 100 unchanged, 100 stale");
+    EXPECT_EQ(summary_of_last(),
+              "150 sets read: 0 updated, 100 unchanged, 0 older kept, 0 conflicting, 0 not found, 100 stale");
     for (int c = 1; c <= 80; c++) EXPECT_EQ(screen_attr_at(c, 24), 15) << c;
     expect_exit_writes(false);
 }
@@ -417,7 +418,7 @@ TEST_F(Update, OlderBulletinIsKeptOutAndSaidSo) {
         EXPECT_EQ(last_report.slot[i].old_epoch, later[i].etime) << i;
     }
     EXPECT_EQ(sf.chflag, 0);
-    EXPECT_EQ(screen_line(24), "150 sets read: 100 older kept");
+    EXPECT_EQ(screen_line(24), "150 sets read: 100 older kept, 100 stale");
     expect_exit_writes(false);
 
     // Mixed: a few sets newer than the files, the rest older.
@@ -430,7 +431,7 @@ TEST_F(Update, OlderBulletinIsKeptOutAndSaidSo) {
         EXPECT_EQ(update[i], later_set ? 15 : 7) << i;
         EXPECT_TRUE(slot_holds(znsn[i], znkep[i], later_set ? bulletin[i] : later[i])) << i;
     }
-    EXPECT_EQ(screen_line(24), "150 sets read: 3 updated, 0 unchanged, 97 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(screen_line(24), "150 sets read: 3 updated, 97 older kept, 100 stale");
     EXPECT_EQ(sf.chflag, 1);
     expect_exit_writes(true);
 }
@@ -458,7 +459,7 @@ TEST_F(Update, SeedingKeepsEachObjectOfOneNameInItsOwnSlot) {
         sl8 += sample[i].name == "SL-8 R/B";
     }
     EXPECT_EQ(sl8, 3);
-    EXPECT_EQ(screen_line(24), "150 sets read: 100 updated");
+    EXPECT_EQ(screen_line(24), "150 sets read: 100 updated, 100 stale");
     EXPECT_EQ(sf.chflag, 1);
 }
 
@@ -479,7 +480,7 @@ TEST_F(Update, TwoLineBulletinAfterItsReloadKeepsEverySatellite) {
         EXPECT_EQ(sn_bytes(znsn[i]), sn_bytes(names[i])) << i;
         EXPECT_EQ(kep_bytes(znkep[i]), kep_bytes(keps[i])) << i;
     }
-    EXPECT_EQ(screen_line(24), "20 sets read: 0 updated, 20 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(screen_line(24), "20 sets read: 20 unchanged, 20 stale");
     std::vector<TleSet> later;
     std::vector<std::string> lines = tle_lines(two_line);
     std::string text;
@@ -497,7 +498,7 @@ TEST_F(Update, TwoLineBulletinAfterItsReloadKeepsEverySatellite) {
             EXPECT_EQ(znkep[i].ma, later[i].ma) << i;
         }
     }
-    EXPECT_EQ(screen_line(24), "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(screen_line(24), "20 sets read: 20 updated, 20 stale");
 }
 
 TEST_F(Update, QuitAskedForEndsTheLoopBetweenWindowsAndKeepsWhatWasMerged) {

@@ -249,8 +249,8 @@ TEST_F(UpdateE2E, ALine2MissingIsPassedOverAndLaterSetsStayInStep) {
     Grid g = grid(t);
     // The summary counts the lines passed over and the set with the bad
     // checksum; the clause that the row has no room for stands above it.
-    EXPECT_EQ(t.row(24), "149 read: 99 updated, 1 not found; 2 lines skipped (first at bulletin line 361)") << t.dump();
-    EXPECT_EQ(t.row(23), "1 set with a bad checksum (at bulletin line 392)") << t.dump();
+    EXPECT_EQ(t.row(24), "149 sets read: 99 updated, 1 not found, 100 stale") << t.dump();
+    EXPECT_EQ(t.row(23), "1 bad checksum (at line 392), 2 lines skipped (first at line 361)") << t.dump();
     finish(t);
     if (HasFatalFailure()) return;
     // Every slot takes its own set, also after the broken one; set 120's slot
@@ -288,7 +288,7 @@ TEST_F(UpdateE2E, TwoLineReloadThenUpdateKeepsEverySatelliteInItsSlot) {
     if (HasFatalFailure()) return;
     g = grid(t);
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], 7) << i << "\n" << t.dump();
-    EXPECT_EQ(t.row(24), "20 sets read: 0 updated, 20 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(t.row(24), "20 sets read: 20 unchanged, 20 stale");
 
     // A later copy: each slot takes its own newer set.
     std::vector<TleSet> later;
@@ -303,7 +303,7 @@ TEST_F(UpdateE2E, TwoLineReloadThenUpdateKeepsEverySatelliteInItsSlot) {
     if (HasFatalFailure()) return;
     g = grid(t);
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], i < 20 ? 15 : 7) << i << "\n" << t.dump();
-    EXPECT_EQ(t.row(24), "20 sets read: 20 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found");
+    EXPECT_EQ(t.row(24), "20 sets read: 20 updated, 20 stale");
     finish(t);
     if (HasFatalFailure()) return;
     for (int i = 0; i < 20; i++) {
@@ -321,7 +321,7 @@ TEST_F(UpdateE2E, SeedingKeepsTheCatalogueNumberOfEachObjectOfOneName) {
     ASSERT_TRUE(t.started());
     command(t, '1', "");
     if (HasFatalFailure()) return;
-    EXPECT_EQ(t.row(24), "150 sets read: 100 updated") << t.dump();
+    EXPECT_EQ(t.row(24), "150 sets read: 100 updated, 100 stale") << t.dump();
     Grid g = grid(t);
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_EQ(g.name[i], sample[i].name) << i;
@@ -350,7 +350,7 @@ TEST_F(UpdateE2E, OlderBulletinChangesNothingAndNothingIsWritten) {
     ASSERT_TRUE(t.started());
     command(t, '1', "");
     if (HasFatalFailure()) return;
-    EXPECT_EQ(t.row(24), "150 sets read: 100 older kept") << t.dump();
+    EXPECT_EQ(t.row(24), "150 sets read: 100 older kept, 100 stale") << t.dump();
     Grid g = grid(t);
     for (int i = 0; i < NSLOTS; i++) EXPECT_EQ(g.attr[i], 7) << i;
     ASSERT_NO_FATAL_FAILURE(e2e::end_pause(t));
@@ -384,7 +384,7 @@ TEST_F(UpdateE2E, LongUpdateShowsItsWorkAndItsResultWaitsForAKey) {
     // which agree, so none conflicts. The first copy brings the bytes after
     // the id's text that the bulletin's reader leaves, which the test's
     // files do not hold: updated.
-    EXPECT_EQ(t.row(24), std::to_string(150 * LONG_REPEATS) + " sets read: 100 updated") << t.dump();
+    EXPECT_EQ(t.row(24), std::to_string(150 * LONG_REPEATS) + " sets read: 100 updated, 100 stale") << t.dump();
     // The pause takes a key typed now; had it taken the x, this 6 would open
     // CLEAR from the main menu and the 0 below would not end the program.
     t.type("6");
@@ -447,7 +447,7 @@ TEST_F(UpdateE2E, Alpha5NumbersPairById) {
     t.type("x");
     command(t, '1', "");
     if (HasFatalFailure()) return;
-    EXPECT_EQ(t.row(24), "10 sets read: 10 updated, 0 unchanged, 0 older kept, 0 conflicting, 0 not found") << t.dump();
+    EXPECT_EQ(t.row(24), "10 sets read: 10 updated, 10 stale") << t.dump();
     Grid g = grid(t);
     for (int i = 0; i < NSLOTS; i++) {
         EXPECT_EQ(g.attr[i], i < 10 ? 15 : 7) << i << "\n" << t.dump();
