@@ -1,11 +1,9 @@
 // The OMM readers in each form, on bulletins made of the real samples:
-// - BM_OmmUpdate*: UPDATE's work on slots 0 to 99 from 30,000 records, the
-//   windows read in one pass and merged through the slot index as UPDATE
-//   merges them, beside one plain fgets pass over the same file ("plain_ms";
-//   "ratio" is the UPDATE's time over it).
-// - BM_OmmList: the 30,000 CSV records read as PICK lists them, each with
-//   where it begins, its name, number and epoch ("list_ms").
-// - BM_OmmMillion*: 1,000,000 records read to the end in a child process,
+// - BM_OmmUpdate*: the UPDATE of slots 0 to 99 from 30,000 records, run as
+//   the command runs it through the format table, beside one plain fgets
+//   pass over the same file ("plain_ms"; "ratio" is the UPDATE's time over it).
+// - BM_OmmList: PICK's list of the 30,000 CSV records ("list_ms").
+// - BM_OmmMillion*: the UPDATE of 1,000,000 records in a child process,
 //   whose peak resident memory is "peak_RSS_MB"; the run fails at 16 MB or more.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -17,9 +15,11 @@
 #include <vector>
 
 #include "bulletins.h"
-#include "engine/mergeindex.h"
+#include "engine/picklist.h"
 #include "engine/updreport.h"
+#include "engine/updrun.h"
 #include "ommfiles.h"
+#include "readers/formats.h"
 #include "readers/omm/ommpass.h"
 #include "readers/omm/ommread.h"
 #include "readers/scratch.h"
@@ -33,9 +33,7 @@ constexpr long MILLION = 1000000;
 constexpr double RSS_LIMIT_MB = 16.0;
 
 scratch rs;
-UpdReport report;
 ommpass pass;
-mergeindex ix;
 
 int form_of(ommbench::Form f) {
     switch (f) {
@@ -62,26 +60,13 @@ bool load_working_set(FILE* f, int form) {
     return res >= 0;
 }
 
-// UPDATE of slots 0 to 99: every window read, reset to placeholders first,
-// and merged. Returns the records read, or -1 when the bulletin is not read whole.
-long update(FILE* f, int form) {
+// The real UPDATE of slots 0 to 99 through the format table's OMM row, as
+// the command runs it. Returns the records read, or -1 when the bulletin is
+// not read whole.
+long update(FILE* f) {
     std::rewind(f);
-    ommreader* r = omm_open(f, form);
-    if (!r) return -1;
-    report_start(report, RUN_UPDATE, 0, NSLOTS - 1, znkep);
-    mergeindex_build(ix, znsn, 0, NSLOTS - 1, report);
-    ommpass_start(pass, r);
-    long sets = 0;
-    int res = 1;
-    while (res == 1) {
-        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
-        res = ommpass_next(pass, rs);
-        if (res < 0) break;
-        for (uint16_t m : rs.dataflg) sets += m != 0;
-        mergeindex_merge(ix, znsn, znkep, rs.tznsn, rs.tznkep, rs.dataflg, report, nullptr, nullptr);
-    }
-    omm_close(r);
-    return res < 0 ? -1 : sets;
+    const UpdReport rep = updatezn(runsource{f, format_named("omm")}, 0, NSLOTS - 1, 0, rs);
+    return rep.end != WINDOWS_DONE ? -1 : rep.sets;
 }
 
 void run_update(benchmark::State& state, ommbench::Form which) {
@@ -101,7 +86,7 @@ void run_update(benchmark::State& state, ommbench::Form which) {
     long sets = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        sets = update(f, form);
+        sets = update(f);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(znkep);
         secs += s;
@@ -126,14 +111,6 @@ void BM_OmmUpdateSpacetrackJson(benchmark::State& s) { run_update(s, ommbench::S
 void BM_OmmUpdateXml(benchmark::State& s) { run_update(s, ommbench::XML); }
 void BM_OmmUpdateKvn(benchmark::State& s) { run_update(s, ommbench::KVN); }
 
-// What the pick list keeps of a record.
-struct Row {
-    long long offset;
-    double epoch;
-    long id;
-    char name[16];
-};
-
 void BM_OmmList(benchmark::State& state) {
     ommbench::OmmFile file(ommbench::CSV, RECORDS);
     if (!file.why().empty()) {
@@ -145,28 +122,20 @@ void BM_OmmList(benchmark::State& state) {
         state.SkipWithError("cannot open the bulletin");
         return;
     }
-    std::vector<Row> rows;
-    rows.reserve(RECORDS);
     double secs = 0;
+    size_t rows = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        rows.clear();
         std::rewind(f);
-        ommreader* r = omm_open(f, OMM_CSV);
-        ommrec rec;
-        ommwhere at;
-        while (r && omm_next(r, rec, at) == OMM_GOT) {
-            Row row{at.offset, rec.epoch, rec.norad, {}};
-            std::snprintf(row.name, sizeof row.name, "%.15s", rec.name);
-            rows.push_back(row);
-        }
-        omm_close(r);
+        picklist pl;
+        const int r = picklist_read(pl, runsource{f, format_named("omm")}, NSLOTS, rs);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        rows = r == PICK_OK ? pl.nrows : 0;
         secs += s;
         state.SetIterationTime(s);
     }
     std::fclose(f);
-    if (rows.size() != static_cast<size_t>(RECORDS)) {
+    if (rows != static_cast<size_t>(RECORDS)) {
         state.SkipWithError("the bulletin was not read whole");
         return;
     }
@@ -179,21 +148,13 @@ struct Run {
     long records;
 };
 
-[[noreturn]] void child(const char* path, int form, int out) {
+[[noreturn]] void child(const char* path, int out) {
     Run run{0, -1};
     FILE* f = std::fopen(path, "r");
-    ommreader* r = f ? omm_open(f, form) : nullptr;
-    if (r) {
+    if (f) {
         auto t0 = std::chrono::steady_clock::now();
-        ommpass_start(pass, r);
-        long sets = 0;
-        int res = 1;
-        while (res == 1) {
-            res = ommpass_next(pass, rs);
-            for (uint16_t m : rs.dataflg) sets += m != 0;
-        }
+        run.records = update(f);
         run.secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        run.records = res < 0 ? -1 : sets;
     }
     ssize_t w = write(out, &run, sizeof run);
     _exit(w == sizeof run ? 0 : 1);
@@ -215,7 +176,7 @@ void run_million(benchmark::State& state, ommbench::Form which) {
         pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            child(file.path().c_str(), form_of(which), fds[1]);
+            child(file.path().c_str(), fds[1]);
         }
         close(fds[1]);
         Run run{0, -1};

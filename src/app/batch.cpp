@@ -126,7 +126,12 @@ int bulletin_read(int err, const scratch& s) {
     } else if (err < 0) {
         char name[sizeof df.name];
         bulletin_shown(name);
-        std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, s.errline, nasafault_what(err));
+        char text[sizeof name + 160];
+        if (format_fault(err, name, text, sizeof text)) {
+            std::fprintf(stderr, "orbmend: %s\n", text);
+        } else {
+            std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, s.errline, nasafault_what(err));
+        }
         rc = BATCH_FAILED;
     } else if (err == WINDOWS_NOMEM) {
         bulletin_failed("cannot read bulletin", "not enough memory for its numbers that jump back");

@@ -127,8 +127,9 @@ const cmdoption OPTIONS[] = {
      BATCH_LIST, nullptr, 0, nullptr},
     {"format", 0, required_argument, "FORMAT",
      "the bulletin's format: nasa (two- or three-line sets),\n"
-     "amsat (TEXT/AMSAT keywords), or auto (the default: told\n"
-     "from the bulletin itself)",
+     "amsat (TEXT/AMSAT keywords), omm (OMM in CSV, JSON, XML\n"
+     "or KVN), or auto (the default: told from the bulletin\n"
+     "itself)",
      BATCH_NONE, take_format, with_mode(BATCH_UPDATE) | with_mode(BATCH_RELOAD),
      "--format and --dry-run go with --update or --reload"},
     {"dry-run", 0, no_argument, nullptr, "with --update or --reload: report, but write no file", BATCH_NONE,

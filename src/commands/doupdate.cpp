@@ -55,8 +55,8 @@ UpdReport doupdate(session& sess) {
         return rep;
     }
     gridzn(znsn, 1);
-    // Refused whole: nothing was read, so there is nothing to sum up.
-    if (bulletin_refused(rep.end)) {
+    // Refused whole, or put back: nothing was taken, so there is nothing to sum up.
+    if (bulletin_refused(rep.end) || (rep.end < 0 && format->ops->faults_at_end)) {
         nasafault(rep.end, s.errline);
         pdone();
         return rep;

@@ -3,6 +3,7 @@
 #include "engine/bulletincheck.h"
 #include "platform/attrs.h"
 #include "platform/console.h"
+#include "readers/formats.h"
 #include "readers/rd_nasa.h"
 #include "shell/grid.h"
 #include "shell/header.h"
@@ -11,13 +12,14 @@
 
 void nasafault(int err, int line) {
     textattr(ATTR_NORMAL);
+    char name[sizeof df.name];
+    shown_fname(name, df.name);
+    char text[sizeof name + 160];
     if (bulletin_refused(err)) {
-        char name[sizeof df.name];
-        shown_fname(name, df.name);
-        char text[sizeof name + 80];
         bulletin_refusal(text, sizeof text, err, name);
-        msgline(GRID_MSG_ROW, "%s", text);
+    } else if (!format_fault(err, name, text, sizeof text)) {
+        msgline(GRID_MSG_ROW, "Bulletin line %d: %s", line, nasafault_what(err));
         return;
     }
-    msgline(GRID_MSG_ROW, "Bulletin line %d: %s", line, nasafault_what(err));
+    msgline(GRID_MSG_ROW, "%s", text);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/slotkeys.h"
 #include "platform/ascii.h"
+#include "readers/catno.h"
 #include "store/ifile.h"
 #include "store/slots.h"
 #include "store/tables.h"
@@ -71,7 +72,14 @@ bool pick_matches(const pickrow& r, const char* filter, size_t n) {
     if (begins_with(r.catno, len, filter, n)) return true;
     size_t zeros = 0;
     while (zeros + 1 < len && r.catno[zeros] == '0') zeros++;
-    return zeros > 0 && begins_with(r.catno + zeros, len - zeros, filter, n);
+    if (zeros > 0 && begins_with(r.catno + zeros, len - zeros, filter, n)) return true;
+    // The number's other forms: a set written in Alpha-5 is found by its
+    // digits too, and one written in digits by its Alpha-5 form.
+    if (r.id < 0) return false;
+    char form[24];
+    const int m = std::snprintf(form, sizeof form, "%ld", r.id);
+    if (m > 0 && begins_with(form, static_cast<size_t>(m), filter, n)) return true;
+    return alpha5_text(r.id, form) && begins_with(form, std::strlen(form), filter, n);
 }
 
 void pick_setfilter(picklist& pl, const char* text) {

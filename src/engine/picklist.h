@@ -72,7 +72,8 @@ void picklist_slots(picklist& pl, const sat_name* sn);
 
 // Whether a row passes a filter of n characters: its name contains it,
 // case ignored, or its catalogue number begins with it, case and leading
-// zeros ignored. Every row passes an empty filter.
+// zeros ignored, as written, in digits or in its Alpha-5 form. Every row
+// passes an empty filter.
 bool pick_matches(const pickrow& r, const char* filter, size_t n);
 
 // Sets the filter text (cut at PICK_FILTER_MAX) and the rows it shows.

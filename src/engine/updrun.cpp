@@ -29,7 +29,8 @@ UpdReport updatezn(const runsource& src, int lo, int hi, int seed, scratch& s) {
     s.elflag = 0;
     rep.end = updwindows(src, lo, hi, seed, s, rep);
     const int end = rep.end == WINDOWS_DONE && rep.given == 0 ? WINDOWS_EMPTY : rep.end;
-    if (end == WINDOWS_EMPTY || end == WINDOWS_READERR) {
+    const bool voided = end < 0 && src.format->ops->faults_at_end;
+    if (voided || end == WINDOWS_EMPTY || end == WINDOWS_READERR) {
         snapshot_restore(found);
         report_start(rep, RUN_UPDATE, lo, hi, znkep);
         rep.end = end;
@@ -76,6 +77,10 @@ int reloadread(const runsource& src, scratch& s) {
     if (end == WINDOWS_DONE) {
         s.bsets = rep.sets;
         s.notes = counted.notes;
+    }
+    if (end < 0 && src.format->ops->faults_at_end) {
+        s.errline = counted.errline;
+        return end;
     }
     return r;
 }

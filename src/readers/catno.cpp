@@ -14,7 +14,22 @@ int letter_value(char c) {
     return 10 + (c - 'A') - (c > 'I') - (c > 'O');
 }
 
+// The letters of the leading digits 10 to 33.
+constexpr char LETTERS[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+
 }  // namespace
+
+bool alpha5_text(long id, char* five) {
+    if (id < ALPHA5_FIRST || id > ALPHA5_LAST) return false;
+    five[0] = LETTERS[id / 10000 - 10];
+    long rest = id % 10000;
+    for (int i = 4; i >= 1; i--) {
+        five[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    five[5] = '\0';
+    return true;
+}
 
 bool alpha5(const char* five, long* id) {
     int lead = letter_value(five[0]);

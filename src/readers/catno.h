@@ -13,3 +13,11 @@ bool alpha5(const char* five, long* id);
 // by a digit, or a decimal integer as "%ld" reads it. Returns false when the
 // text holds no number.
 bool catno(const char* text, long* id);
+
+// The numbers that Alpha-5 writes: 100000 (A0000) to 339999 (Z9999).
+constexpr long ALPHA5_FIRST = 100000;
+constexpr long ALPHA5_LAST = 339999;
+
+// Writes the Alpha-5 form of id, terminated, in five (six bytes); false,
+// and nothing written, when id has none.
+bool alpha5_text(long id, char* five);

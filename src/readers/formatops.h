@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdio>
 
 #include "readers/scratch.h"
@@ -87,12 +88,21 @@ struct formatops {
     // failed sets *why (an errno value). Null: the format cannot tell.
     bool (*ends_inside)(FILE* chan, int* why);
 
+    // The message of the format's own negative error err for the bulletin
+    // shown as `name`, terminated, in out; false when err is not one the
+    // format words itself (its line is then told with a reader's words).
+    bool (*fault)(int err, const char* name, char* out, size_t size);
+
     // Every set gives a name text, an id and an epoch (the name may be a
     // placeholder that no name line gave).
     bool whole_sets;
     // A set read again from its offset gives its name again; when not, the
     // name that the list read stays the set's.
     bool rereads_names;
+    // A fault of the bulletin shows only once the reader reaches it (a
+    // record cut short at the end): a run that meets one puts back whatever
+    // it changed, so that the bulletin is taken whole or not at all.
+    bool faults_at_end;
 };
 
 // read_set for a format whose window read from a set's offset gives that

@@ -4,11 +4,15 @@
 #include <iterator>
 
 #include "readers/nasaformat.h"
+#include "readers/omm/ommformat.h"
 #include "readers/textformat.h"
 
 const bformat FORMATS[] = {
-    {"nasa", "NASA FORMAT", "two-line or three-line element sets", &nasa_ops},
-    {"amsat", "TEXT/AMSAT FORMAT", "the AMSAT keyword format, and Orbmend's own listings", &text_ops},
+    {"nasa", "NASA FORMAT", "NASA FORMAT", "two-line or three-line element sets", &nasa_ops},
+    {"amsat", "TEXT/AMSAT FORMAT", "TEXT/AMSAT FORMAT", "the AMSAT keyword format, and Orbmend's own listings",
+     &text_ops},
+    {"omm", "OMM FORMAT (CSV, JSON, XML, KVN)", "OMM CSV/JSON/XML/KVN",
+     "CelesTrak's GP data and Space-Track's OMM messages", &omm_ops},
 };
 const size_t NFORMATS = std::size(FORMATS);
 static_assert(std::size(FORMATS) <= FORMATS_MAX, "the format menu shows every format");
@@ -31,4 +35,11 @@ const bformat* format_guess(FILE* chan) {
         }
     }
     return best;
+}
+
+bool format_fault(int err, const char* name, char* out, size_t size) {
+    for (const bformat& f : FORMATS) {
+        if (f.ops->fault && f.ops->fault(err, name, out, size)) return true;
+    }
+    return false;
 }

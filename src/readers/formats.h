@@ -10,6 +10,7 @@
 struct bformat {
     const char* name;   // as --format names it
     const char* label;  // its item in the format menu
+    const char* key;    // the item as the menu's help names it, where the label is too long
     const char* help;   // what the menu's help says of it
     const formatops* ops;
 };
@@ -27,3 +28,7 @@ const bformat* format_named(const char* name);
 // current position, highest (the first row of equal scores); the stream is
 // rewound afterwards.
 const bformat* format_guess(FILE* chan);
+
+// The message of a format's own negative error err for the bulletin shown as
+// `name`, in out, from the format that words it; false when none does.
+bool format_fault(int err, const char* name, char* out, size_t size);

@@ -90,6 +90,8 @@ const formatops nasa_ops = {
     .list_sets = list_sets,
     .read_set = read_set,
     .ends_inside = nasa_ends_inside,
+    .fault = nullptr,
     .whole_sets = true,
     .rereads_names = false,
+    .faults_at_end = false,
 };

@@ -178,6 +178,8 @@ const formatops text_ops = {
     .list_sets = list_sets,
     .read_set = read_set,
     .ends_inside = text_ends_inside,
+    .fault = nullptr,
     .whole_sets = false,
     .rereads_names = true,
+    .faults_at_end = false,
 };

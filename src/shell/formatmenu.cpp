@@ -34,7 +34,7 @@ helpscreen format_help() {
     h.about[1] = "the bulletin shows, so Enter usually takes the right one. A TEXT/AMSAT";
     h.about[2] = "entry's \"Checksum:\" line is never read as its catalogue number.";
     size_t n = 0;
-    for (size_t i = 0; i < NFORMATS; i++) h.keys[n++] = {FORMATS[i].label, FORMATS[i].help};
+    for (size_t i = 0; i < NFORMATS; i++) h.keys[n++] = {FORMATS[i].key, FORMATS[i].help};
     h.keys[n] = {"0", "back to the main menu; nothing is read"};
     h.common = help_menu_keys;
     return h;

@@ -226,8 +226,8 @@ TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
     } cases[] = {
         {{"--update", "--list"}, "exclude each other"},
         {{"--reload=1", "--update=2"}, "exclude each other"},
-        {{"--update", "--format=tle"}, "--format takes nasa, amsat or auto"},
-        {{"--update", "--format=NASA"}, "--format takes nasa, amsat or auto"},
+        {{"--update", "--format=tle"}, "--format takes nasa, amsat, omm or auto"},
+        {{"--update", "--format=NASA"}, "--format takes nasa, amsat, omm or auto"},
         {{"--dry-run"}, "go with --update or --reload"},
         {{"--list", "--format=nasa"}, "go with --update or --reload"},
         {{"--list", "--dry-run"}, "go with --update or --reload"},

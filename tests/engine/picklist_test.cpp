@@ -144,7 +144,9 @@ TEST_F(PickList, FiltersByNameOrNumber) {
         {"alpha5", "Z9", {"OBJECT Z"}},
         {"alpha5", "5", {"VANGUARD 1"}},
         {"alpha5", "zarya)", {"ISS (ZARYA)"}},
-        {"alpha5", "100001", {}},
+        {"alpha5", "100001", {"STARLINK-31001", "STARLINK-31001"}},
+        {"alpha5", "1000", {"STARLINK-31001", "STARLINK-31001", "STARLINK-31002"}},
+        {"alpha5", "100003", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bulletin) + " '" + c.filter + "'");

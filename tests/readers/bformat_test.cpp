@@ -101,11 +101,13 @@ TEST(Bformat, EachFormatScoresItsOwnLines) {
 // The table names each format for --format and labels it for the menu, in
 // the menu's order; a name is found only as written.
 TEST(Bformat, TheTableOfFormats) {
-    ASSERT_EQ(NFORMATS, 2u);
+    ASSERT_EQ(NFORMATS, 3u);
     EXPECT_STREQ(FORMATS[0].name, "nasa");
     EXPECT_STREQ(FORMATS[0].label, "NASA FORMAT");
     EXPECT_STREQ(FORMATS[1].name, "amsat");
     EXPECT_STREQ(FORMATS[1].label, "TEXT/AMSAT FORMAT");
+    EXPECT_STREQ(FORMATS[2].name, "omm");
+    EXPECT_STREQ(FORMATS[2].label, "OMM FORMAT (CSV, JSON, XML, KVN)");
     for (size_t i = 0; i < NFORMATS; i++) {
         EXPECT_EQ(format_named(FORMATS[i].name), &FORMATS[i]);
         ASSERT_NE(FORMATS[i].ops, nullptr);

@@ -40,7 +40,7 @@ TEST_F(FormatMenu, ItemsAndHelpLinesAreTheTablesRows) {
     ASSERT_EQ(static_cast<size_t>(dtmenu.num_items), NFORMATS);
     for (size_t i = 0; i < NFORMATS; i++) {
         EXPECT_STREQ(dtmenu.name[i + 1], FORMATS[i].label);
-        EXPECT_STREQ(help_format_menu.keys[i].key, FORMATS[i].label);
+        EXPECT_STREQ(help_format_menu.keys[i].key, FORMATS[i].key);
         EXPECT_STREQ(help_format_menu.keys[i].what, FORMATS[i].help);
     }
     EXPECT_STREQ(help_format_menu.keys[NFORMATS].key, "0");

@@ -95,7 +95,9 @@ TEST_F(Menu, KeysChooseItems) {
         {&mnmenu, {0, SC_END, 0, SC_DOWN, 13}, 7, 0},
         {&mnmenu, {0, SC_END, 0, SC_HOME, 13}, 1, 0},
         {&mnmenu, {0, SC_PGUP, 0, SC_PGDN, 27, 'q', 0xE9, 'c'}, 6, 5},
-        {&dtmenu, {'3', 'n'}, 1, 1},
+        {&dtmenu, {'4', 'n'}, 1, 1},
+        {&dtmenu, {'3'}, 3, 0},
+        {&dtmenu, {'o'}, 3, 0},
         {&dtmenu, {'t'}, 2, 0},
         {&dtmenu, {13}, 1, 0},
         {&ftmenu, {'x', 'z'}, 2, 1},
@@ -119,13 +121,14 @@ TEST_F(Menu, HighlightCanStartOnAnotherItem) {
     const struct {
         int first;
         int highlighted;
-    } cases[] = {{2, 2}, {1, 1}, {0, 1}, {3, 1}};
+    } cases[] = {{2, 2}, {1, 1}, {0, 1}, {3, 3}, {4, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         // The screen is looked at before Enter is read.
         EXPECT_THROW(mselectat(&dtmenu, c.first), ScriptExhausted);
         EXPECT_EQ(screen_attr_at(34, 11), c.highlighted == 1 ? 112 : 7);
         EXPECT_EQ(screen_attr_at(31, 12), c.highlighted == 2 ? 112 : 7);
+        EXPECT_EQ(screen_attr_at(24, 13), c.highlighted == 3 ? 112 : 7);
         con.key(13);
         EXPECT_EQ(mselectat(&dtmenu, c.first), c.highlighted);
     }

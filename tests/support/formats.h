@@ -4,3 +4,4 @@
 
 inline const bformat* nasa_format() { return format_named("nasa"); }
 inline const bformat* text_format() { return format_named("amsat"); }
+inline const bformat* omm_format() { return format_named("omm"); }

@@ -1,0 +1,211 @@
+// OMM bulletins through the runs of UPDATE, RELOAD and PICK: the same slots
+// as the TLE of the same download, numbers past 99999 paired with slots
+// that write them in Alpha-5, and a bulletin cut short or malformed taken
+// not at all.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/picklist.h"
+#include "engine/pickselect.h"
+#include "engine/updrun.h"
+#include "readers/formats.h"
+#include "readers/omm/ommformat.h"
+#include "readers/scratch.h"
+#include "store/slots.h"
+#include "store/tables.h"
+#include "support/formats.h"
+#include "support/harness.h"
+
+namespace {
+
+scratch rs;
+
+std::string omm_data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/omm/" + name); }
+
+// A bulletin in an unnamed temporary file, closed at the end of the scope.
+struct Bulletin {
+    FILE* f;
+    explicit Bulletin(const std::string& text) : f(std::tmpfile()) {
+        if (f) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::rewind(f);
+        }
+    }
+    ~Bulletin() {
+        if (f) std::fclose(f);
+    }
+};
+
+class OmmRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        rs = scratch{};
+    }
+    // RELOAD of slots 0-99 from the bulletin in `format`.
+    void reload(const std::string& text, const bformat* format) {
+        Bulletin b(text);
+        ASSERT_NE(b.f, nullptr);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        rs.igflag = 0;
+        ASSERT_EQ(reloadread(runsource{b.f, format}, rs), 0);
+        reloadzn(0, 99, rs);
+    }
+};
+
+TEST_F(OmmRuns, TheTleAndTheXmlOfOneDownloadGiveTheSameSlots) {
+    reload(omm_data("celestrak-orbcomm-2026-08-28.tle"), nasa_format());
+    sat_name tsn[NSLOTS];
+    kepfile tkep[NSLOTS];
+    std::memcpy(tsn, znsn, sizeof tsn);
+    std::memcpy(tkep, znkep, sizeof tkep);
+    reset_program_state();
+    reload(omm_data("celestrak-orbcomm-2026-08-28.xml"), omm_format());
+    int sets = 0;
+    for (int i = 0; i < NSLOTS; i++) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        EXPECT_STREQ(znsn[i].name, tsn[i].name);
+        EXPECT_STREQ(znsn[i].sid, tsn[i].sid);
+        if (std::strncmp(tsn[i].sid, "IDSAT", 5) != 0) sets++;
+        EXPECT_NEAR(znkep[i].etime, tkep[i].etime, 1e-8);
+        EXPECT_DOUBLE_EQ(znkep[i].inc, tkep[i].inc);
+        EXPECT_DOUBLE_EQ(znkep[i].raan, tkep[i].raan);
+        EXPECT_DOUBLE_EQ(znkep[i].ap, tkep[i].ap);
+        EXPECT_DOUBLE_EQ(znkep[i].ma, tkep[i].ma);
+        EXPECT_DOUBLE_EQ(znkep[i].mm, tkep[i].mm);
+        EXPECT_EQ(znkep[i].erev, tkep[i].erev);
+        // The TLE writes the eccentricity in seven digits, the derivative in fewer.
+        EXPECT_NEAR(znkep[i].ecc, tkep[i].ecc, 1e-7);
+        EXPECT_NEAR(znkep[i].decay, tkep[i].decay, 1e-8);
+    }
+    EXPECT_EQ(sets, 14);
+}
+
+// The slice's records numbered past 99999, as slots that write them in
+// Alpha-5 under other names.
+struct Wide {
+    const char* alpha5;
+    long number;
+};
+constexpr Wide WIDE[] = {{"A0000", 100000}, {"A0057", 100057}, {"A0080", 100080}, {"A0082", 100082}};
+
+TEST_F(OmmRuns, NumbersPastFiveDigitsPairWithTheirAlpha5Slots) {
+    const std::string csv = omm_data("celestrak-active-2026-07-19-slice.csv");
+    for (int i = 0; i < NSLOTS; i++) clrzn(znsn, znkep, i, i);
+    for (size_t k = 0; k < std::size(WIDE); k++) {
+        std::snprintf(znsn[k].name, sizeof znsn[k].name, "OLD NAME %d", static_cast<int>(k % 10));
+        std::snprintf(znsn[k].sid, sizeof znsn[k].sid, "%s Ele Set 1", WIDE[k].alpha5);
+        znkep[k].etime = 1.0;
+    }
+    // A number of the Alpha-5 range that the slice does not hold.
+    std::snprintf(znsn[4].name, sizeof znsn[4].name, "NOT IN SLICE");
+    std::snprintf(znsn[4].sid, sizeof znsn[4].sid, "A0001 Ele Set 1");
+    znkep[4].etime = 1.0;
+    Bulletin b(csv);
+    ASSERT_NE(b.f, nullptr);
+    const UpdReport rep = updatezn(runsource{b.f, omm_format()}, 0, 4, 0, rs);
+    ASSERT_EQ(rep.end, 0);
+    for (size_t k = 0; k < std::size(WIDE); k++) {
+        SCOPED_TRACE(WIDE[k].alpha5);
+        EXPECT_EQ(rep.slot[k].outcome, SLOT_UPDATED);
+        EXPECT_GT(znkep[k].etime, 9000.0);
+        char want[20];
+        std::snprintf(want, sizeof want, "%ld", WIDE[k].number);
+        EXPECT_EQ(std::strncmp(znsn[k].sid, want, std::strlen(want)), 0) << znsn[k].sid;
+    }
+    EXPECT_EQ(rep.slot[4].outcome, SLOT_NOT_FOUND);
+    EXPECT_EQ(znkep[4].etime, 1.0);
+}
+
+TEST_F(OmmRuns, PickAndSelectFindAnObjectByNumberAlpha5OrName) {
+    Bulletin b(omm_data("celestrak-active-2026-07-19-slice.csv"));
+    ASSERT_NE(b.f, nullptr);
+    picklist pl;
+    ASSERT_EQ(picklist_read(pl, runsource{b.f, omm_format()}, 100, rs), PICK_OK);
+    ASSERT_EQ(pl.nrows, 40u);
+    const struct {
+        const char* filter;
+        long id;
+    } cases[] = {
+        {"100057", 100057}, {"a0057", 100057}, {"A0057", 100057}, {"SOYUZ-MS 29", 100057}, {"saramago", 100000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        pick_setfilter(pl, c.filter);
+        ASSERT_EQ(pl.nshown, 1u);
+        EXPECT_EQ(pl.rows[pl.shown[0]].id, c.id);
+    }
+    Bulletin sel("A0057\n100080\nSARAMAGO\n");
+    ASSERT_NE(sel.f, nullptr);
+    selectfile f;
+    ASSERT_EQ(select_read(f, sel.f), 0);
+    std::vector<selectfound> found(f.n);
+    select_match(pl, f, found.data());
+    const long want[] = {100057, 100080, 100000};
+    for (size_t i = 0; i < 3; i++) {
+        ASSERT_GE(found[i].row, 0) << i;
+        EXPECT_EQ(pl.rows[found[i].row].id, want[i]);
+    }
+}
+
+// The slots as a run found them.
+struct Held {
+    sat_name sn[NSLOTS];
+    kepfile kep[NSLOTS];
+    void take() {
+        std::memcpy(sn, znsn, sizeof sn);
+        std::memcpy(kep, znkep, sizeof kep);
+    }
+    bool same() const { return std::memcmp(sn, znsn, sizeof sn) == 0 && std::memcmp(kep, znkep, sizeof kep) == 0; }
+};
+
+TEST_F(OmmRuns, ACutOrMalformedBulletinChangesNothingAndSaysWhy) {
+    const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
+    const std::string xml = omm_data("celestrak-orbcomm-2026-08-28.xml");
+    std::string many = json.substr(0, json.rfind(']'));
+    // Past the first window, so that windows were merged before the fault shows.
+    std::string big = "[";
+    for (int k = 0; k < 5; k++) big += many.substr(many.find('{')) + (k < 4 ? "," : "");
+    const struct {
+        const char* what;
+        std::string text;
+        int err;
+        const char* says;
+    } cases[] = {
+        {"a JSON array without its ]", big, OMMF_CUT, "bulletin.json ends inside a record (an incomplete download?)"},
+        {"XML without its closing tags", xml.substr(0, xml.rfind("</omm>")), OMMF_CUT,
+         "bulletin.json ends inside a record (an incomplete download?)"},
+        {"a JSON syntax error", big + ",}]", OMMF_SYNTAX, "bulletin.json is not well formed at line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        reload(xml, omm_format());
+        // The slots' numbers are the GPS satellites', so that the JSON pairs with them.
+        Bulletin gps(json);
+        ASSERT_NE(gps.f, nullptr);
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        ASSERT_EQ(reloadread(runsource{gps.f, omm_format()}, rs), 0);
+        reloadzn(0, 99, rs);
+        for (int i = 0; i < NSLOTS; i++) znkep[i].etime -= 1;
+        Held before;
+        before.take();
+        Bulletin b(c.text);
+        ASSERT_NE(b.f, nullptr);
+        const UpdReport rep = updatezn(runsource{b.f, omm_format()}, 0, 99, 0, rs);
+        EXPECT_EQ(rep.end, c.err);
+        EXPECT_EQ(rep.updated, 0);
+        EXPECT_TRUE(before.same());
+        std::rewind(b.f);
+        EXPECT_EQ(reloadread(runsource{b.f, omm_format()}, rs), c.err);
+        char text[200];
+        ASSERT_TRUE(format_fault(rep.end, "bulletin.json", text, sizeof text));
+        EXPECT_EQ(std::string(text).substr(0, std::strlen(c.says)), c.says);
+    }
+}
+
+}  // namespace
