@@ -23,7 +23,18 @@ std::string shown_path(const std::string& path) {
 }  // namespace
 
 void report_backups(const znreport& r) {
-    if (r.backup_err) std::fprintf(stderr, "orbmend: a NAME~ could not be made: %s\n", std::strerror(r.backup_err));
+    if (!r.backup_err) return;
+    std::string names;
+    int n = 0;
+    for (int k : {ZN_SF, ZN_KF}) {
+        if (!r.due[k]) continue;
+        n++;
+        char shown[sizeof sf.name];
+        shown_fname(shown, (k == ZN_SF ? sf : kf).name);
+        names += (names.empty() ? "" : " and ") + std::string(shown) + "~";
+    }
+    std::fprintf(stderr, "orbmend: the %s %s could not be made: %s\n", n == 1 ? "backup" : "backups", names.c_str(),
+                 std::strerror(r.backup_err));
 }
 
 int report_unsaved(const znreport& r) {

@@ -8,5 +8,7 @@
 int report_unsaved(const znreport& r);
 
 // A save that wrote the pair but could not make a NAME~: said on standard
-// error ("orbmend: a NAME~ could not be made: REASON").
+// error, naming the backups of the files written ("orbmend: the backups
+// stnmfile~ and kepfile~ could not be made: REASON"): the two are made as
+// one generation, so neither was.
 void report_backups(const znreport& r);

@@ -184,8 +184,8 @@ void fileclose(int type, notice& told) {
         const char* names[2];
         size_t n = written(r, names);
         const char* const fmt[3] = {"Nothing to write: no slot changed", "Wrote %s", "Wrote %s and %s"};
-        const char* const kept[3] = {fmt[0], "Wrote %s; its NAME~ could not be made",
-                                     "Wrote %s and %s; a NAME~ could not be made"};
+        const char* const kept[3] = {fmt[0], "Wrote %s; its ~ backup could not be made",
+                                     "Wrote %s and %s; their ~ backups could not be made"};
         told = notice_names((r.backup_err ? kept : fmt)[n], names, n);
         return;
     }
