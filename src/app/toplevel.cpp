@@ -14,6 +14,7 @@
 #include "app/mainloop.h"
 #include "app/pexit.h"
 #include "commands/session.h"
+#include "platform/errwrite.h"
 #include "platform/process.h"
 #include "platform/stopsignals.h"
 #include "platform/termcheck.h"
@@ -29,16 +30,6 @@ constexpr int NOMEM_STATUS = 1;
 enum stage : int { STAGE_BATCH, STAGE_SCREEN };
 volatile int stage_now = STAGE_BATCH;
 
-void put(const char* text) {
-    size_t len = std::strlen(text);
-    while (len > 0) {
-        const ssize_t n = write(STDERR_FILENO, text, len);
-        if (n <= 0) return;
-        text += n;
-        len -= static_cast<size_t>(n);
-    }
-}
-
 // The screens' working set into a rescue pair, which takes memory too: when
 // none is left even for that, the message says so.
 void rescue_working_set() {
@@ -51,7 +42,7 @@ void rescue_working_set() {
         }
     } catch (const std::bad_alloc&) {
     }
-    put("orbmend: out of memory: no rescue files could be written\n");
+    errwrite("orbmend: out of memory: no rescue files could be written\n");
 }
 
 // A batch run's message: its save has begun once the stop signals are held,
@@ -66,7 +57,7 @@ const char* batch_nomem() {
     if (stage_now == STAGE_SCREEN) {
         rescue_working_set();
     } else {
-        put(batch_nomem());
+        errwrite(batch_nomem());
     }
     proc_exit(NOMEM_STATUS);
 }
@@ -78,7 +69,8 @@ std::terminate_handler first_handler = nullptr;
 [[noreturn]] void on_terminate() {
     if (!std::current_exception()) {
         terminal_stop();
-        put(stage_now == STAGE_SCREEN ? "orbmend: out of memory: the changes in memory are lost\n" : batch_nomem());
+        errwrite(stage_now == STAGE_SCREEN ? "orbmend: out of memory: the changes in memory are lost\n"
+                                           : batch_nomem());
         _exit(NOMEM_STATUS);
     }
     if (first_handler) first_handler();

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/errwrite.h"
+
 namespace {
 
 constexpr int STOP_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
@@ -17,21 +19,11 @@ sigset_t stop_set() {
     return set;
 }
 
-void put(const char* text) {
-    size_t len = std::strlen(text);
-    while (len > 0) {
-        const ssize_t n = write(STDERR_FILENO, text, len);
-        if (n <= 0) return;
-        text += n;
-        len -= static_cast<size_t>(n);
-    }
-}
-
 // Only what is safe in a handler: write and _exit.
 void on_stop_signal(int sig) {
-    put("orbmend: stopped by ");
-    put(stopsignal_name(sig));
-    put(": nothing written\n");
+    errwrite("orbmend: stopped by ");
+    errwrite(stopsignal_name(sig));
+    errwrite(": nothing written\n");
     _exit(STOPPED_STATUS);
 }
 

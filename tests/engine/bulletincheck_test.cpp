@@ -20,26 +20,13 @@
 #include "support/formats.h"
 #include "support/harness.h"
 #include "support/tle_sets.h"
+#include "support/tmp_bulletin.h"
 
 namespace {
 
 scratch rs;
 
 std::string data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/" + name); }
-
-// A bulletin in an unnamed temporary file, closed at the end of the scope.
-struct Bulletin {
-    FILE* f;
-    explicit Bulletin(const std::string& text) : f(std::tmpfile()) {
-        if (f) {
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::rewind(f);
-        }
-    }
-    ~Bulletin() {
-        if (f) std::fclose(f);
-    }
-};
 
 class Refusal : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "readers/scratch.h"
 #include "store/slots.h"
 #include "support/harness.h"
+#include "support/tmp_bulletin.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ std::string five_gps() {
     const std::string records = json.substr(json.find('{'), json.rfind('}') + 1 - json.find('{'));
     return "[" + records + "," + records + "," + records + "," + records + "," + records + "]\n";
 }
-
-struct Bulletin {
-    FILE* f;
-    explicit Bulletin(const std::string& text) : f(std::tmpfile()) {
-        if (f) {
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::rewind(f);
-        }
-    }
-    ~Bulletin() {
-        if (f) std::fclose(f);
-    }
-};
 
 int entries(const scratch& s) {
     int n = 0;
