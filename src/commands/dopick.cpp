@@ -125,23 +125,30 @@ bool drop_picks(pickview& v) {
 // The keys of the list, until F10 or Esc. Returns the sets copied.
 int pick_keys(pickview& v, const runsource& src, scratch& s) {
     for (;;) {
+        pickview_fit(v);
         pickview_draw(v);
         setcursortype(CURSOR_NORMAL);
         const Key k = readkey();
         v.note[0] = '\0';
         if (pickview_move(v, k)) continue;
         switch (k.kind) {
-        case KeyKind::F1: showhelp(help_pick_list); break;
+        case KeyKind::F1:
+            // Help is drawn on the model alone.
+            below_clear();
+            showhelp(help_pick_list);
+            break;
         case KeyKind::F10:
             if (v.pl.npicks == 0) {
                 bell(v, "Nothing picked yet: Enter picks the highlighted set");
                 break;
             }
             setcursortype(CURSOR_HIDDEN);
+            below_clear();
             return copy_picks(v, src, s);
         case KeyKind::Esc:
             if (drop_picks(v)) {
                 setcursortype(CURSOR_HIDDEN);
+                below_clear();
                 return 0;
             }
             break;

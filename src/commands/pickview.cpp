@@ -16,15 +16,16 @@
 
 namespace {
 
-// The pick screen, within the rows that a 24-row terminal shows.
+// The pick screen, within the rows that a 24-row terminal shows; on a
+// taller one the list goes on down to the three lines at its bottom.
 constexpr int TITLE_ROW = 1;
 constexpr int FILTER_ROW = 2;
 constexpr int HEAD_ROW = 3;
 constexpr int LIST_TOP = 4;
-constexpr int LIST_ROWS = PICK_PAGE;  // rows 4 to 21
-constexpr int PICKS_ROW = 22;
-constexpr int NOTE_ROW = 23;
-constexpr int KEYS_ROW = 24;
+// Below the list: the picks, the note and the key line.
+constexpr int PICKS_BELOW = 1;
+constexpr int NOTE_BELOW = 2;
+constexpr int KEYS_BELOW = 3;
 constexpr const char* FILTER_LABEL = "Filter: ";
 
 // The day part of a date text ("01Jan1988" of "01Jan1988 000000").
@@ -51,11 +52,16 @@ void row_line(char (&out)[SCR_COLS + 1], const pickrow& r, int lo) {
     }
     if (r.slot >= 0) std::snprintf(in, sizeof in, "%d", r.slot);
     if (r.pick >= 0) std::snprintf(to, sizeof to, "%d", lo + r.pick);
-    std::snprintf(out, sizeof out, "%c %-15.15s  %-7.7s  %-9.9s  %10.10s  %7.7s  %9.9s", r.pick >= 0 ? '*' : ' ', name,
-                  num, date, age, in, to);
+    std::snprintf(out, sizeof out, "%c %-*.*s  %-7.7s  %-9.9s  %10.10s  %7.7s  %9.9s", r.pick >= 0 ? '*' : ' ',
+                  PICK_NAME_MAX, PICK_NAME_MAX, name, num, date, age, in, to);
 }
 
+// A row of the model, or one below it on a taller terminal.
 void put_row(int row, int attr, const char* text) {
+    if (row > SCR_ROWS) {
+        below_put(row, attr, text);
+        return;
+    }
     gotoxy(1, row);
     textattr(attr);
     cprintf_cut("%-*s", SCR_COLS, text);
@@ -92,11 +98,11 @@ void draw_filter(const pickview& v) {
 
 void draw_list(const pickview& v) {
     char text[SCR_COLS + 1];
-    std::snprintf(text, sizeof text, "  %-15s  %-7s  %-9s  %10s  %7s  %9s", "Name", "Number", "Epoch", "Age (days)",
-                  "In slot", "Picked to");
+    std::snprintf(text, sizeof text, "  %-*s  %-7s  %-9s  %10s  %7s  %9s", PICK_NAME_MAX, "Name", "Number", "Epoch",
+                  "Age (days)", "In slot", "Picked to");
     put_row(HEAD_ROW, ATTR_BRIGHT, text);
     const picklist& pl = v.pl;
-    for (int i = 0; i < LIST_ROWS; i++) {
+    for (int i = 0; i < v.page; i++) {
         size_t k = v.top + static_cast<size_t>(i);
         if (k >= pl.nshown) {
             const char* empty = "";
@@ -126,7 +132,7 @@ void draw_picks(const pickview& v) {
         if (n > 0) len = std::min(len + static_cast<size_t>(n), sizeof text - 1);
     }
     if (len > SCR_COLS || k < pl.npicks) std::memcpy(text + SCR_COLS - 3, "...", 4);
-    put_row(PICKS_ROW, ATTR_BRIGHT, text);
+    put_row(LIST_TOP + v.page - 1 + PICKS_BELOW, ATTR_BRIGHT, text);
 }
 
 }  // namespace
@@ -136,27 +142,31 @@ void pickview_draw(const pickview& v) {
     draw_filter(v);
     draw_list(v);
     draw_picks(v);
-    put_row(NOTE_ROW, ATTR_NORMAL, v.note);
-    put_row(KEYS_ROW, ATTR_NORMAL, KEY_LINE);
+    const int last = LIST_TOP + v.page - 1;
+    put_row(last + NOTE_BELOW, ATTR_NORMAL, v.note);
+    put_row(last + KEYS_BELOW, ATTR_NORMAL, KEY_LINE);
     // The cursor stands where the next character of the filter goes.
     gotoxy(static_cast<int>(std::strlen(FILTER_LABEL) + std::strlen(v.pl.filter)) + 1, FILTER_ROW);
 }
 
 namespace {
 
-// Up and Down move one set, PgUp and PgDn a page; Left and Right mean nothing
-// in the list.
-constexpr cursorkeys PICK_KEYS = {1, LIST_ROWS, false};
-
 // Keeps the highlight on the screen's page.
 void follow(pickview& v) {
     const size_t n = v.pl.nshown;
+    const auto page = static_cast<size_t>(v.page);
     if (v.at >= n) v.at = n > 0 ? n - 1 : 0;
     if (v.at < v.top) v.top = v.at;
-    if (v.at >= v.top + LIST_ROWS) v.top = v.at - LIST_ROWS + 1;
+    if (v.at >= v.top + page) v.top = v.at - page + 1;
 }
 
 }  // namespace
+
+void pickview_fit(pickview& v) {
+    const int rows = std::min(console_rows(), SCR_ROWS + BELOW_MAX);
+    v.page = rows > SCR_ROWS ? rows - LIST_TOP + 1 - KEYS_BELOW : PICK_PAGE;
+    follow(v);
+}
 
 void pickview_filter(pickview& v, const char* text) {
     const picklist& pl = v.pl;
@@ -174,11 +184,14 @@ bool pickview_move(pickview& v, Key k) {
     // The rows are counted in int, as the list of those shown holds them.
     const int n = static_cast<int>(v.pl.nshown);
     const int at = static_cast<int>(v.at);
-    const int to = cursor_to(PICK_KEYS, n, at, k);
+    // Up and Down move one set, PgUp and PgDn a page; Left and Right mean
+    // nothing in the list.
+    const cursorkeys keys = {1, v.page, false};
+    const int to = cursor_to(keys, n, at, k);
     if (to < 0) return false;
     if (k.kind == KeyKind::PgUp || k.kind == KeyKind::PgDn) {
         // A page key takes the page along with the highlight, as far as the list goes.
-        const int top = std::clamp(static_cast<int>(v.top) + to - at, 0, std::max(n - LIST_ROWS, 0));
+        const int top = std::clamp(static_cast<int>(v.top) + to - at, 0, std::max(n - v.page, 0));
         v.top = static_cast<size_t>(top);
     }
     v.at = static_cast<size_t>(to);

@@ -7,9 +7,11 @@
 
 // The pick list as the pick screen shows it: rows 1 to 24, the title, the
 // filter on row 2, the column heads, a page of the list, the picks so far, a
-// note about the last key and the key line.
+// note about the last key and the key line. A terminal taller than the
+// model's 25 rows takes more of the list, the last three lines going to its
+// bottom rows.
 
-// The rows of the list a page holds.
+// The rows of the list a page holds on a terminal of 24 or 25 rows.
 constexpr int PICK_PAGE = 18;
 
 struct pickview {
@@ -18,7 +20,11 @@ struct pickview {
     size_t top;  // the shown row drawn first, an index into pl.shown
     size_t at;   // the highlighted one
     char note[SCR_COLS + 1];
+    int page = PICK_PAGE;  // the rows of the list the terminal shows
 };
+
+// Fits the page to the terminal's rows, keeping the highlight on it.
+void pickview_fit(pickview& v);
 
 // Draws the whole screen; the cursor is left where the filter's next
 // character goes.

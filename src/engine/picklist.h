@@ -12,6 +12,10 @@
 // copied. No screen: the pick screen and the batch RELOAD of a select file
 // work on it.
 
+// The longest name the list keeps of a set, the longest a NASA name line
+// writes.
+constexpr int PICK_NAME_MAX = 24;
+
 // One set of the bulletin.
 struct pickrow {
     long long offset;  // where it begins in the bulletin: a NASA set's line 1, a TEXT/AMSAT entry's first line
@@ -21,8 +25,9 @@ struct pickrow {
     int8_t slot;       // the first slot of the working set that holds its object, -1 none
     bool dated;        // it gave an epoch
     bool named;        // it gave a name (a NASA two-line set has none)
-    char name[16];     // as a slot receives it, terminated, zero bytes after it
-    char catno[8];     // its catalogue number as written (Alpha-5 too), terminated
+    char name[PICK_NAME_MAX +
+              1];   // as the bulletin writes it, the slot takes its first 15; terminated, zero bytes after it
+    char catno[8];  // its catalogue number as written (Alpha-5 too), terminated
 };
 static_assert(sizeof(pickrow) <= 64, "the list keeps little of a set");
 
@@ -58,6 +63,10 @@ enum : int {
     PICK_CHANGED = SETS_CHANGED,        // a set read again is not the one listed: the bulletin changed
     PICK_READERR = SETS_READERR,        // a read or a seek of the bulletin failed (s.readerr tells why)
 };
+
+// The name slot r's set receives: the first 15 characters of its name,
+// zero bytes after them.
+void pick_slotname(const pickrow& r, char (&out)[sizeof sat_name::name]);
 
 // Reads every set of the bulletin of src (from its start) into pl, whose range takes `slots` picks; the filter is empty
 // and every row shown, nothing picked. A TEXT/AMSAT bulletin's entries are

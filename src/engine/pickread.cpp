@@ -10,16 +10,21 @@
 #include "readers/blkstp.h"
 #include "readers/catno.h"
 #include "readers/chanfault.h"
+#include "readers/fieldtext.h"
 #include "store/fieldbits.h"
 #include "store/slots.h"
 
 namespace {
 
 // The texts of a row from a set as the reader gave it: its name when it
-// gave one, and the first word of its id when it gave that.
-void row_texts(pickrow& r, const sat_name& sn, bool named, bool numbered) {
+// gave one (whole when the format kept it, else as the slot takes it), and
+// the first word of its id when it gave that.
+void row_texts(pickrow& r, const sat_name& sn, const char* whole, bool named, bool numbered) {
     std::memset(r.name, 0, sizeof r.name);
-    if (named) std::memcpy(r.name, sn.name, strnlen(sn.name, sizeof r.name - 1));
+    if (named) {
+        const char* name = whole ? whole : sn.name;
+        std::memcpy(r.name, name, strnlen(name, whole ? sizeof r.name - 1 : sizeof sn.name - 1));
+    }
     std::memset(r.catno, 0, sizeof r.catno);
     r.id = -1;
     if (!numbered) return;
@@ -38,11 +43,11 @@ void row_texts(pickrow& r, const sat_name& sn, bool named, bool numbered) {
 // The row of entry k of a window as a reader filled it; the sets of a
 // format of whole sets always carry a name (a NASA two-line set's "?????"),
 // an id and an epoch.
-pickrow row_of(const scratch& s, int k, bool whole) {
+pickrow row_of(const scratch& s, int k, bool whole, const char* name) {
     pickrow r{};
     const uint16_t mask = s.dataflg[k];
     r.named = mask & DF_NAME;
-    row_texts(r, s.tznsn[k], whole || r.named, whole || (mask & DF_SID));
+    row_texts(r, s.tznsn[k], name, whole || r.named, whole || (mask & DF_SID));
     r.dated = whole || (mask & DF_ETIME);
     r.epoch = r.dated ? s.tznkep[k].etime : 0.0;
     r.pick = -1;
@@ -63,12 +68,14 @@ struct listing {
     const runsource& src;
 };
 
-bool take_row(void* ctx, const scratch& s, int k, long long offset) {
+bool take_named(void* ctx, const scratch& s, int k, long long offset, const char* name) {
     listing& l = *static_cast<listing*>(ctx);
-    pickrow row = row_of(s, k, l.pl.format->ops->whole_sets);
+    pickrow row = row_of(s, k, l.pl.format->ops->whole_sets, name);
     row.offset = offset;
     return add_row(l.pl, row);
 }
+
+bool take_row(void* ctx, const scratch& s, int k, long long offset) { return take_named(ctx, s, k, offset, nullptr); }
 
 bool stop_listing(void* ctx) { return stop_asked(static_cast<listing*>(ctx)->src); }
 
@@ -82,16 +89,23 @@ void release(picklist& pl) {
 
 // Whether the set read again into entry 0 of s is the one the row lists.
 bool same_set(const pickrow& want, const scratch& s, const formatops& ops) {
-    const pickrow got = row_of(s, 0, ops.whole_sets);
+    const pickrow got = row_of(s, 0, ops.whole_sets, nullptr);
     if (std::strcmp(got.catno, want.catno) != 0 || got.dated != want.dated) return false;
     if (got.dated && std::memcmp(&got.epoch, &want.epoch, sizeof got.epoch) != 0) return false;
     // A set read again without its name: the row keeps that name.
-    return !ops.rereads_names || (got.named == want.named && std::strcmp(got.name, want.name) == 0);
+    if (!ops.rereads_names) return true;
+    char name[sizeof sat_name::name];
+    pick_slotname(want, name);
+    return got.named == want.named && std::strcmp(got.name, name) == 0;
 }
 
 }  // namespace
 
 picklist::~picklist() { release(*this); }
+
+void pick_slotname(const pickrow& r, char (&out)[sizeof sat_name::name]) {
+    putfield(out, sizeof out - 1, r.name, sizeof out - 1);
+}
 
 int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
     release(pl);
@@ -104,7 +118,7 @@ int picklist_read(picklist& pl, const runsource& src, int slots, scratch& s) {
         return refused == BULLETIN_UNREAD ? PICK_READERR : refused;
     }
     listing l{pl, src};
-    const setsink sink{&l, take_row, src.stop ? stop_listing : nullptr};
+    const setsink sink{&l, take_row, src.stop ? stop_listing : nullptr, take_named};
     int r = PICK_READERR;
     if (chan_seek(src.chan, 0, &s.readerr)) {
         r = src.format->ops->list_sets(src.chan, s, sink);
@@ -157,7 +171,7 @@ int pick_reread(const picklist& pl, const int* rows, int n, const runsource& src
         out.dataflg[k] = one.dataflg[0];
         // The name is not read again; its name as the reader stored it, zero bytes after it.
         if (!ops.rereads_names && want.named) {
-            std::memcpy(out.tznsn[k].name, want.name, sizeof want.name);
+            pick_slotname(want, out.tznsn[k].name);
             out.dataflg[k] |= DF_NAME;
         }
     }

@@ -11,6 +11,13 @@ namespace {
 
 ScreenModel model;
 ConsoleBackend* backend = nullptr;
+Cell below[BELOW_MAX][SCR_COLS];
+int nbelow = 0;
+
+// The byte a cell shows for c: anything that is not printable ASCII gets a
+// stand-in, so bulletin text can never reach the terminal as a control
+// sequence.
+unsigned char shown_byte(unsigned char c) { return c < 0x20 || c >= 0x7F ? '?' : c; }
 
 void blank_cells(Cell* from, int n) {
     for (int i = 0; i < n; i++) from[i] = Cell{' ', model.attr};
@@ -51,10 +58,7 @@ void put_one(unsigned char c, bool cut) {
         model.cx = 1;
         line_feed();
     }
-    // Anything else that is not printable ASCII gets a stand-in, so bulletin
-    // text can never reach the terminal as a control sequence.
-    if (c < 0x20 || c >= 0x7F) c = '?';
-    model.cells[model.cy - 1][model.cx - 1] = Cell{c, model.attr};
+    model.cells[model.cy - 1][model.cx - 1] = Cell{shown_byte(c), model.attr};
     if (model.cx < SCR_COLS) {
         model.cx++;
     } else if (cut) {
@@ -178,4 +182,27 @@ void screen_row_text(int row, char* out, int outsize) {
     int n = 0;
     for (int c = 0; c < SCR_COLS && n < outsize - 1; c++) out[n++] = static_cast<char>(model.cells[row - 1][c].ch);
     if (outsize > 0) out[n] = '\0';
+}
+
+int console_rows() { return backend ? backend->rows() : SCR_ROWS; }
+
+void below_put(int row, int attr, const char* text) {
+    const int k = row - SCR_ROWS - 1;
+    if (k < 0 || k >= BELOW_MAX) return;
+    for (; nbelow <= k; nbelow++) {
+        for (Cell& c : below[nbelow]) c = Cell{' ', static_cast<uint8_t>(ATTR_NORMAL)};
+    }
+    const auto a = static_cast<uint8_t>(attr);
+    int c = 0;
+    for (; c < SCR_COLS && text[c]; c++) below[k][c] = Cell{shown_byte(static_cast<unsigned char>(text[c])), a};
+    for (; c < SCR_COLS; c++) below[k][c] = Cell{' ', a};
+}
+
+void below_clear() { nbelow = 0; }
+
+int below_rows() { return nbelow; }
+
+const Cell* below_row(int row) {
+    const int k = row - SCR_ROWS - 1;
+    return k >= 0 && k < nbelow ? below[k] : nullptr;
 }

@@ -41,6 +41,8 @@ struct ConsoleBackend {
     // Whether the program has been asked to end (SIGTERM, SIGHUP) and should
     // stop long work at the next point where it can.
     virtual bool quit_requested() { return false; }
+    // How many rows the terminal has; the model's when it cannot tell.
+    virtual int rows() { return SCR_ROWS; }
 };
 
 void console_set_backend(ConsoleBackend* be);
@@ -55,6 +57,24 @@ void screen_restore(const ScreenModel& m);
 // which leaves row 1 empty and uses row 25, asks for rows 2 to 25 while it is up.
 constexpr int SHORT_ROWS = SCR_ROWS - 1;
 void screen_short_top(int row);
+
+// Rows below the model, for the one screen that fills a taller terminal
+// (the pick list); every other screen draws on the model alone and leaves
+// none. Row numbers go on from the model's: SCR_ROWS + 1 is the first.
+constexpr int BELOW_MAX = 75;
+// The rows the terminal has, as the backend tells (SCR_ROWS without one).
+int console_rows();
+// Row `row` below the model (SCR_ROWS + 1 .. SCR_ROWS + BELOW_MAX, others are
+// ignored) becomes `text` in attribute attr, cut at column 80, blanks after
+// it, anything not printable replaced as on the model. The rows between the
+// model and it become blank rows of the screen.
+void below_put(int row, int attr, const char* text);
+// No rows below the model any more.
+void below_clear();
+// How many rows below the model are drawn, and one of them (null when not
+// drawn).
+int below_rows();
+const Cell* below_row(int row);
 
 // The console operations.
 void clrscr();

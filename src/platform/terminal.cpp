@@ -71,6 +71,7 @@ struct Terminal : ConsoleBackend {
     void bell() override { beep(); }
     void present(const ScreenModel& m) override;
     bool quit_requested() override;
+    int rows() override;
 };
 
 Terminal term;
@@ -213,6 +214,8 @@ void draw_too_small() {
     refresh();
 }
 
+int Terminal::rows() { return started ? LINES : SCR_ROWS; }
+
 void Terminal::present(const ScreenModel& m) {
     if (LINES < SHORT_ROWS || COLS < SCR_COLS) {
         too_small = true;
@@ -233,6 +236,18 @@ void Terminal::present(const ScreenModel& m) {
             const Cell& cell = m.cells[top - 1 + r][c];
             row[c] = static_cast<chtype>(cell.ch) | attr_map[cell.attr];
         }
+        mvaddchnstr(r, 0, row, SCR_COLS);
+    }
+    // A taller terminal shows the rows drawn below the model, and blank rows
+    // where none is drawn.
+    for (int r = SCR_ROWS; r < LINES; r++) {
+        const Cell* below = below_row(r + 1);
+        if (!below) {
+            move(r, 0);
+            clrtoeol();
+            continue;
+        }
+        for (int c = 0; c < SCR_COLS; c++) row[c] = static_cast<chtype>(below[c].ch) | attr_map[below[c].attr];
         mvaddchnstr(r, 0, row, SCR_COLS);
     }
     if (m.cursor == CURSOR_NORMAL && m.cy >= top && m.cy < top + rows) {

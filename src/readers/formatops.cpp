@@ -9,3 +9,8 @@ int read_set_by_window(FILE* chan, long long offset, scratch& s, int (*read_wind
     if (r < 0 || s.dataflg[0] == 0) return SETS_CHANGED;
     return SETS_OK;
 }
+
+bool sink_take(const setsink& sink, const scratch& s, int k, long long offset, const char* name) {
+    if (name && sink.take_named) return sink.take_named(sink.ctx, s, k, offset, name);
+    return sink.take(sink.ctx, s, k, offset);
+}

@@ -45,7 +45,16 @@ struct setsink {
     bool (*take)(void* ctx, const scratch& s, int k, long long offset);
     // Whether to stop now; null: never. Asked between sets now and then.
     bool (*stop)(void* ctx);
+    // Takes the set as take does, with its name as the bulletin writes it
+    // (terminated, trailing blanks dropped), which entry k holds cut to a
+    // slot's width; null: take is called instead. A format that keeps no
+    // longer name calls take.
+    bool (*take_named)(void* ctx, const scratch& s, int k, long long offset, const char* name) = nullptr;
 };
+
+// Gives the set to the sink, with its whole name where the sink takes one
+// and the format has it (name null: none).
+bool sink_take(const setsink& sink, const scratch& s, int k, long long offset, const char* name);
 
 struct formatops {
     // How well the bulletin's lines from the stream's position show the

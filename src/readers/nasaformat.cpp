@@ -6,6 +6,7 @@
 #include "readers/daynum.h"
 #include "readers/nasapass.h"
 #include "readers/rd_nasa.h"
+#include "store/fieldbits.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ int list_windows(nasapass& p, scratch& s, const setsink& sink) {
             const tleline& l1 = p.lines[k][0];
             epochdate_n(l1.len > EPOCH_COL ? l1.text + EPOCH_COL : "", EPOCH_LEN, &s.tznkep[k].etime);
             if (l1.off < 0) return SETS_UNSEEKABLE;
-            if (!sink.take(sink.ctx, s, k, l1.off)) return SETS_NOMEM;
+            char name[sizeof tleline::text];
+            if (s.dataflg[k] & DF_NAME) nasapass_name(p, k, name, sizeof name);
+            if (!sink_take(sink, s, k, l1.off, s.dataflg[k] & DF_NAME ? name : nullptr)) return SETS_NOMEM;
         }
         if (r == 0) return SETS_OK;
         if (sink.stop && sink.stop(sink.ctx)) return SETS_STOPPED;

@@ -17,13 +17,18 @@ namespace {
 // are blank.
 const char* col(const tleline& l, size_t at) { return at < l.len ? l.text + at : ""; }
 
-// The name line, without the "0 " that some distributors put before a name.
-void nameline(const tleline& l, sat_name& sn, uint16_t& mask) {
-    char text[sizeof l.text];
+// The name of a name line: its text without the "0 " that some distributors
+// put before a name, trailing blanks dropped. Points into text.
+const char* name_text(const tleline& l, char (&text)[sizeof tleline::text]) {
     std::memcpy(text, l.text, sizeof text);
     const char* name = text[0] == '0' && text[1] == ' ' ? text + 2 : text;
     blkstp(text);
-    putfield(sn.name, sizeof sn.name - 1, name, sizeof sn.name - 1);
+    return name;
+}
+
+void nameline(const tleline& l, sat_name& sn, uint16_t& mask) {
+    char text[sizeof l.text];
+    putfield(sn.name, sizeof sn.name - 1, name_text(l, text), sizeof sn.name - 1);
     mask |= DF_NAME;
 }
 
@@ -181,4 +186,11 @@ void nasapass_finish(nasapass& p, int k, kepfile* kep) {
     if (k < 0 || k >= NSLOTS || !p.due[k]) return;
     set_numbers(p.lines[k][0], p.lines[k][1], kep[k]);
     p.due[k] = false;
+}
+
+void nasapass_name(const nasapass& p, int k, char* out, size_t size) {
+    if (size == 0) return;
+    char text[sizeof tleline::text];
+    const char* name = name_text(p.names[k], text);
+    putfield(out, static_cast<int>(size - 1), name, size - 1);
 }

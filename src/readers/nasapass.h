@@ -42,3 +42,8 @@ int nasapass_next(nasapass& p, scratch& s);
 // Reads the numbers of entry k of the window just read into kep[k], as
 // rd_nasa reads them, unless they are read already.
 void nasapass_finish(nasapass& p, int k, kepfile* kep);
+
+// The whole name of entry k of the window just read, as its name line writes
+// it (the slot's name is its first 15 characters), cut to size - 1
+// characters and terminated. Only for an entry that the window names.
+void nasapass_name(const nasapass& p, int k, char* out, size_t size);

@@ -88,9 +88,9 @@ const helpscreen help_pick_range = {
 
 const helpscreen help_pick_list = {
     .title = "pick list",
-    .about = {"The bulletin's sets in its order: name, catalogue number, epoch, age in",
-              "days, the slot that holds the object now and, for a picked set (bright,",
-              "marked *), the slot it goes to."},
+    .about = {"The bulletin's sets in its order: whole name (a slot takes 15 characters),",
+              "catalogue number, epoch, age in days, the slot that holds the object now and,",
+              "for a picked set (bright, marked *), the slot it goes to. More rows show more."},
     .keys = {{"typing", "filter: names holding it, or numbers that begin so"},
              {"Backspace, Ctrl-U", "take a character away, or empty the filter"},
              {"Up, Down", "move the highlight one set"},

@@ -2,6 +2,7 @@
 // format, then the keys of the pick list, the copy at F10 and the grid after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "commands/bulletin_run.h"
 #include "commands/commands.h"
+#include "commands/pickview.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "readers/scratch.h"
@@ -73,9 +75,9 @@ protected:
         n.erase(n.find_last_not_of(' ') + 1);
         return n;
     }
-    static std::string name_on(const ScreenModel& m, int row) { return field(m, 3, row, 15); }
-    static std::string in_slot(const ScreenModel& m, int row) { return field(m, 52, row, 7); }
-    static std::string picked_to(const ScreenModel& m, int row) { return field(m, 61, row, 9); }
+    static std::string name_on(const ScreenModel& m, int row) { return field(m, 3, row, 24); }
+    static std::string in_slot(const ScreenModel& m, int row) { return field(m, 61, row, 7); }
+    static std::string picked_to(const ScreenModel& m, int row) { return field(m, 70, row, 9); }
     void expect_untouched() {
         EXPECT_EQ(sf.chflag, 0);
         EXPECT_EQ(kf.chflag, 0);
@@ -167,7 +169,7 @@ TEST_F(Pick, KeysMoveTheHighlight) {
         SCOPED_TRACE(n);
         const ScreenModel& m = at(marks[n]);
         EXPECT_EQ(highlighted(m), steps[n].row);
-        EXPECT_EQ(name_on(m, steps[n].row), sample[static_cast<size_t>(steps[n].set)].name);
+        EXPECT_EQ(name_on(m, steps[n].row), sample[static_cast<size_t>(steps[n].set)].whole_name);
     }
     EXPECT_EQ(con.bells, 0);
     expect_untouched();
@@ -440,6 +442,89 @@ TEST_F(Pick, ABulletinChangedBeforeF10CopiesNothing) {
     EXPECT_EQ(dopick(ss), 0);
     EXPECT_EQ(snap_line(at(pause), 23), "The bulletin changed since it was listed: nothing copied");
     expect_untouched();
+}
+
+// A name longer than a slot's stands whole in the list and among the picks;
+// the slot receives its first 15 characters, zero bytes after them.
+TEST_F(Pick, ListShowsWholeNamesTheSlotTakesItsCut) {
+    const size_t k = 7;
+    ASSERT_GT(sample[k].whole_name.size(), 15u);
+    open_list("10-19");
+    con.type("gsat0104");
+    const size_t filtered = here();
+    con.key(K_ENTER);
+    const size_t picked = here();
+    con.ext(SC_F10).type(" ");
+    EXPECT_EQ(dopick(ss), 1);
+    EXPECT_EQ(name_on(at(filtered), LIST_TOP), sample[k].whole_name);
+    EXPECT_EQ(snap_line(at(picked), 22), "Picks: 1 of 10 slots: " + sample[k].whole_name);
+    EXPECT_TRUE(slot_holds(znsn[10], znkep[10], sample[k]));
+    char want[sizeof znsn[10].name] = {};
+    std::memcpy(want, sample[k].name.data(), sample[k].name.size());
+    EXPECT_EQ(std::memcmp(znsn[10].name, want, sizeof want), 0);
+}
+
+// A terminal taller than 25 rows: the list goes on below the model's rows,
+// the picks, the note and the key line at its bottom; page keys move by the
+// taller page. The rows a terminal of 24 or 25 rows shows are the list's.
+TEST_F(Pick, TallTerminalListsOnEveryRow) {
+    const struct {
+        int rows;
+        int page;  // the rows of the list
+    } cases[] = {{26, 20}, {40, 34}, {SCR_ROWS + BELOW_MAX + 10, SCR_ROWS + BELOW_MAX - 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ScriptConsole tall;
+        tall.term_rows = c.rows;
+        tall.type("\r").type("\r").key('1');
+        tall.key(K_ENTER);
+        const size_t first = tall.keys.size();
+        tall.ext(SC_PGDN);
+        const size_t paged = tall.keys.size();
+        tall.ext(SC_END);
+        const size_t end = tall.keys.size();
+        tall.key(K_ESC).type("y");
+        EXPECT_EQ(dopick(ss), 0);
+        const int last = LIST_TOP + c.page - 1;  // the list's last row
+        // A row of the screen at a read, from the model or below it.
+        auto line_at = [&](size_t read, int r) {
+            return r <= SCR_ROWS ? snap_line(tall.snaps.at(read), r)
+                                 : tall.belows.at(read).at(static_cast<size_t>(r - SCR_ROWS - 1));
+        };
+        ASSERT_EQ(static_cast<int>(tall.belows.at(first).size()), last + 3 - SCR_ROWS);
+        // Row by row, the model's and those below it, the sets in order.
+        for (int r = LIST_TOP; r <= last; r++) {
+            const std::string& name = sample[static_cast<size_t>(r - LIST_TOP)].whole_name;
+            EXPECT_EQ(line_at(first, r).substr(2, name.size()), name) << r;
+        }
+        EXPECT_EQ(line_at(first, last + 1).rfind("Picks: 1 of 100 slots: ", 0), 0u);
+        EXPECT_EQ(line_at(first, last + 2), "");
+        EXPECT_EQ(line_at(first, last + 3).rfind("Type to filter", 0), 0u);
+        EXPECT_EQ(highlighted(tall.snaps.at(first)), LIST_TOP);
+        // PgDn takes a whole page along, as far as the list goes.
+        const size_t top = std::min(static_cast<size_t>(c.page), sample.size() - static_cast<size_t>(c.page));
+        EXPECT_EQ(name_on(tall.snaps.at(paged), LIST_TOP), sample[top].whole_name);
+        EXPECT_EQ(line_at(end, last).substr(2, sample.back().whole_name.size()), sample.back().whole_name);
+        // Leaving takes the rows below the model away.
+        EXPECT_EQ(below_rows(), 0);
+    }
+}
+
+// A terminal of 24 or 25 rows draws nothing below the model.
+TEST_F(Pick, NormalTerminalDrawsNothingBelow) {
+    for (int rows : {SHORT_ROWS, SCR_ROWS}) {
+        SCOPED_TRACE(rows);
+        ScriptConsole normal;
+        normal.term_rows = rows;
+        normal.type("\r").type("\r").key('1');
+        normal.ext(SC_PGDN);
+        const size_t paged = normal.keys.size();
+        normal.key(K_ESC);
+        EXPECT_EQ(dopick(ss), 0);
+        for (const auto& below : normal.belows) EXPECT_TRUE(below.empty());
+        EXPECT_EQ(name_on(normal.snaps.at(paged), LIST_TOP), sample[PICK_PAGE].whole_name);
+        EXPECT_EQ(snap_line(normal.snaps.at(paged), 24).rfind("Type to filter", 0), 0u);
+    }
 }
 
 // The pick list as it stands on the screen, picks and the slot column included.

@@ -62,8 +62,9 @@ protected:
     std::unique_ptr<Open> file;
 };
 
-// Every set of the sample, in its order: the name as a slot receives it,
-// the catalogue number as written, the epoch, and the place of line 1.
+// Every set of the sample, in its order: the name as its name line writes
+// it and as a slot receives it, the catalogue number as written, the epoch,
+// and the place of line 1.
 TEST_F(PickList, KeepsWhatItShowsOfEachNasaSet) {
     read_list(sample_path(), nasa_format());
     ASSERT_EQ(pl.nrows, sample.size());
@@ -72,7 +73,10 @@ TEST_F(PickList, KeepsWhatItShowsOfEachNasaSet) {
     for (size_t i = 0; i < pl.nrows; i++) {
         SCOPED_TRACE(i);
         const pickrow& r = pl.rows[i];
-        EXPECT_EQ(std::string(r.name), sample[i].name);
+        EXPECT_EQ(std::string(r.name), sample[i].whole_name);
+        char slotname[sizeof sat_name::name];
+        pick_slotname(r, slotname);
+        EXPECT_EQ(std::string(slotname), sample[i].name);
         EXPECT_EQ(std::string(r.catno), sample[i].sid.substr(0, 5));
         EXPECT_EQ(r.id, std::stol(sample[i].sid.substr(0, 5)));
         EXPECT_TRUE(r.dated);

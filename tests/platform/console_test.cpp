@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/script_console.h"
@@ -97,6 +98,41 @@ TEST(Console, ControlBytesNeverReachTheScreen) {
     EXPECT_EQ(screen_line(1), "a?[2Jb???");
     EXPECT_EQ(con.bells, 1);
     EXPECT_EQ(screen_attr_at(2, 1), 15);
+}
+
+// Rows below the model: cut at column 80, control bytes replaced, the rows
+// skipped blank, the model untouched; the backend tells the rows.
+TEST(Console, RowsBelowTheModel) {
+    ScriptConsole con;
+    EXPECT_EQ(console_rows(), SCR_ROWS);
+    con.term_rows = 40;
+    EXPECT_EQ(console_rows(), 40);
+    const ScreenModel before = screen();
+    below_put(SCR_ROWS + 3, 112, ("a\x1b[2Jb\x7f\xc3\x07" + std::string(90, 'x')).c_str());
+    EXPECT_EQ(below_rows(), 3);
+    const Cell* row = below_row(SCR_ROWS + 3);
+    ASSERT_NE(row, nullptr);
+    std::string text;
+    for (int c = 0; c < SCR_COLS; c++) text += static_cast<char>(row[c].ch);
+    EXPECT_EQ(text, "a?[2Jb???" + std::string(SCR_COLS - 9, 'x'));
+    EXPECT_EQ(row[SCR_COLS - 1].attr, 112);
+    for (int r : {SCR_ROWS + 1, SCR_ROWS + 2}) {
+        ASSERT_NE(below_row(r), nullptr);
+        EXPECT_EQ(below_row(r)[0].ch, ' ');
+        EXPECT_EQ(below_row(r)[SCR_COLS - 1].attr, 7);
+    }
+    below_put(SCR_ROWS + 1, 15, "");
+    EXPECT_EQ(below_row(SCR_ROWS + 1)[0].attr, 15);
+    EXPECT_EQ(below_rows(), 3);
+    EXPECT_EQ(below_row(SCR_ROWS + 4), nullptr);
+    EXPECT_EQ(below_row(SCR_ROWS), nullptr);
+    below_put(SCR_ROWS, 15, "ignored");
+    below_put(SCR_ROWS + BELOW_MAX + 1, 15, "ignored");
+    EXPECT_EQ(below_rows(), 3);
+    EXPECT_EQ(std::memcmp(&before.cells, &screen().cells, sizeof before.cells), 0);
+    below_clear();
+    EXPECT_EQ(below_rows(), 0);
+    EXPECT_EQ(below_row(SCR_ROWS + 1), nullptr);
 }
 
 TEST(Console, ClearsUseTheCurrentAttribute) {

@@ -29,6 +29,15 @@ int ScriptConsole::read_key() {
     std::deque<int>& from = busy_keys.empty() ? keys : busy_keys;
     if (!from.empty() && before_read) before_read(from.front());
     snaps.push_back(screen());
+    std::vector<std::string> below;
+    for (int r = SCR_ROWS + 1; r <= SCR_ROWS + below_rows(); r++) {
+        const Cell* cells = below_row(r);
+        std::string text;
+        for (int c = 0; c < SCR_COLS; c++) text += static_cast<char>(cells[c].ch);
+        text.erase(text.find_last_not_of(' ') + 1);
+        below.push_back(text);
+    }
+    belows.push_back(below);
     if (from.empty()) throw ScriptExhausted();
     int k = from.front();
     from.pop_front();

@@ -52,6 +52,11 @@ struct ScriptConsole : ConsoleBackend {
     void present(const ScreenModel& m) override;
     void drop_keys() override;
     bool quit_requested() override { return quit; }
+    int rows() override { return term_rows; }
+
+    int term_rows = SCR_ROWS;  // the rows of the terminal it stands for
+    // The rows drawn below the model at each read, trailing blanks removed.
+    std::vector<std::vector<std::string>> belows;
 
 private:
     ConsoleBackend* before_ = nullptr;

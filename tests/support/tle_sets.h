@@ -9,8 +9,9 @@
 #include <vector>
 
 struct TleSet {
-    std::string name;  // at most 15 characters, as a slot holds it
-    std::string sid;   // "NNNNN Ele Set N"
+    std::string name;        // at most 15 characters, as a slot holds it
+    std::string whole_name;  // as the name line writes it, trailing blanks dropped
+    std::string sid;         // "NNNNN Ele Set N"
     double etime, inc, raan, ecc, ap, ma, mm, decay;
     long erev;
     std::string line[3];
@@ -36,6 +37,7 @@ inline std::vector<TleSet> tle_parse(const std::vector<std::string>& lines) {
         std::string n = lines[i];
         while (!n.empty() && (n.back() == ' ' || n.back() == '\r')) n.pop_back();
         s.name = n.substr(0, 15);
+        s.whole_name = n;
         const std::string& l1 = lines[i + 1];
         const std::string& l2 = lines[i + 2];
         char sid[40];
