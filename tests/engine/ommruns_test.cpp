@@ -139,6 +139,25 @@ TEST_F(OmmRuns, PickAndSelectFindAnObjectByNumberAlpha5OrName) {
     }
 }
 
+// The list shows a record's whole name; the slot takes its first 15
+// characters, and the record read again from its offset is the one listed.
+TEST_F(OmmRuns, PickListsWholeNamesTheSlotTakesItsCut) {
+    Bulletin b(
+        "OBJECT_NAME,NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY\n"
+        "STARLINK-31234 (V2 MINI),100123,2026-07-19T01:02:03.456789,15.5,.0001,53.2,10,20,30\n");
+    ASSERT_NE(b.f, nullptr);
+    picklist pl;
+    ASSERT_EQ(picklist_read(pl, runsource{b.f, omm_format()}, 100, rs), PICK_OK);
+    ASSERT_EQ(pl.nrows, 1u);
+    EXPECT_STREQ(pl.rows[0].name, "STARLINK-31234 (V2 MINI)");
+    char slot[sizeof sat_name::name];
+    pick_slotname(pl.rows[0], slot);
+    EXPECT_STREQ(slot, "STARLINK-31234 ");
+    const int rows[] = {0};
+    ASSERT_EQ(pick_reread(pl, rows, 1, runsource{b.f, omm_format()}, rs), PICK_OK);
+}
+
 // The slots as a run found them.
 struct Held {
     sat_name sn[NSLOTS];

@@ -6,6 +6,7 @@
 #include "readers/omm/ommpass.h"
 #include "readers/omm/ommread.h"
 #include "readers/omm/ommtext.h"
+#include "store/fieldbits.h"
 #include "store/slots.h"
 
 namespace {
@@ -110,7 +111,7 @@ int list_records(ommreader* r, scratch& s, const setsink& sink) {
         clrzn(s.tznsn, s.tznkep, 0, 0);
         s.dataflg[0] = 0;
         omm_fill(rec, s.tznsn[0], s.tznkep[0], s.dataflg[0]);
-        if (!sink.take(sink.ctx, s, 0, at.offset)) return SETS_NOMEM;
+        if (!sink_take(sink, s, 0, at.offset, s.dataflg[0] & DF_NAME ? rec.name : nullptr)) return SETS_NOMEM;
     }
     return got == OMM_END ? ended(r, SETS_OK, s) : ended(r, got, s);
 }
