@@ -229,27 +229,11 @@ Started start_orbmend(const std::vector<std::string>& args, const std::string& n
     Started s;
     s.out = name + ".out";
     s.err = name + ".err";
-    std::vector<std::string> all{ORBMEND_BIN};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&s.pid, ORBMEND_BIN, &fa, nullptr, argv.data(), environ) != 0) s.pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
+    s.pid = spawn_program(orbmend_args(args), s.out, s.err);
     return s;
 }
 
-int status_of(const Started& s) {
-    int status = 0;
-    while (waitpid(s.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int status_of(const Started& s) { return wait_exit(s.pid); }
 
 // Waits until the file `name` of the watched directory has been closed
 // `times` times after reading (IN_CLOSE_NOWRITE). False after a minute

@@ -36,9 +36,6 @@ Traced traced(const std::vector<std::string>& args, int fail, bool on = false) {
     }
     all.push_back(ORBMEND_BIN);
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0"};
     for (char** e = environ; *e; e++) {
         if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
@@ -46,20 +43,10 @@ Traced traced(const std::vector<std::string>& args, int fail, bool on = false) {
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, ".err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Traced t;
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, "strace", &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return t;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) t.status = WEXITSTATUS(status);
+    const pid_t pid = spawn_program(all, "/dev/null", ".err", {}, -1, envp.data());
+    if (pid < 0) return t;
+    t.status = wait_exit(pid);
     t.err = read_file(".err");
     t.trace = read_file(".trace");
     unlink(".err");

@@ -30,37 +30,7 @@ std::string name_of(int sig) { return sig == SIGTERM ? "SIGTERM" : sig == SIGHUP
 // /dev/null, the stop signals at their defaults, errors into `err_to`), not
 // waited for.
 pid_t start_orbmend(const std::vector<std::string>& args, const char* err_to) {
-    std::vector<std::string> all{ORBMEND_BIN};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, err_to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : STOP_SIGNALS) sigaddset(&defaults, sig);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, ORBMEND_BIN, &fa, &attr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    return pid;
-}
-
-// Exit status, or -1 when the program did not end normally.
-int wait_status(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return spawn_program(orbmend_args(args), "/dev/null", err_to, {std::begin(STOP_SIGNALS), std::end(STOP_SIGNALS)});
 }
 
 class BatchSignals : public ::testing::Test {
@@ -98,7 +68,7 @@ TEST_F(BatchSignals, DuringTheReadNothingIsWritten) {
             ASSERT_GE(fd, 0);
             ASSERT_EQ(write(fd, bulletin.data(), bulletin.size() / 2), static_cast<ssize_t>(bulletin.size() / 2));
             ASSERT_EQ(kill(pid, sig), 0);
-            EXPECT_EQ(wait_status(pid), 1);
+            EXPECT_EQ(wait_exit(pid), 1);
             close(fd);
             EXPECT_EQ(read_file("err.txt"), "orbmend: stopped by " + name_of(sig) + ": nothing written\n");
             EXPECT_EQ(read_file("stnmfile"), names);
@@ -117,27 +87,17 @@ TEST_F(BatchSignals, AnIgnoredSignalStaysIgnored) {
     ign.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGHUP, &ign, &old), 0);
     // posix_spawn keeps an ignored signal ignored unless told to reset it: reset the others only.
-    std::vector<std::string> all{ORBMEND_BIN, "--reload", "b.fifo", "stnmfile", "kepfile"};
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, ORBMEND_BIN, &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid =
+        spawn_program(orbmend_args({"--reload", "b.fifo", "stnmfile", "kepfile"}), "/dev/null", "err.txt");
     sigaction(SIGHUP, &old, nullptr);
-    ASSERT_EQ(rc, 0);
+    ASSERT_GE(pid, 0);
     const int fd = open("b.fifo", O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(kill(pid, SIGHUP), 0);
     const std::string bulletin = read_file("b.tle");
     EXPECT_EQ(write(fd, bulletin.data(), bulletin.size()), static_cast<ssize_t>(bulletin.size()));
     close(fd);
-    EXPECT_EQ(wait_status(pid), 0) << read_file("err.txt");
+    EXPECT_EQ(wait_exit(pid), 0) << read_file("err.txt");
     EXPECT_NE(read_file("stnmfile"), names);
 }
 
