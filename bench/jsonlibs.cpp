@@ -236,15 +236,8 @@ double child_peak_mb(Lib lib, const std::string& path) {
 
 void run(benchmark::State& state, Lib lib, ommbench::Form form) {
     ommbench::OmmFile file(form, RECORDS);
-    if (!file.why().empty()) {
-        state.SkipWithError(file.why().c_str());
-        return;
-    }
-    FILE* f = std::fopen(file.path().c_str(), "r");
-    if (!f) {
-        state.SkipWithError("cannot open the bulletin");
-        return;
-    }
+    FILE* f = ommbench::open_or_skip(state, file);
+    if (!f) return;
     double secs = 0, plain = 0;
     long n = 0;
     for (auto _ : state) {

@@ -71,15 +71,12 @@ long update(FILE* f) {
 
 void run_update(benchmark::State& state, ommbench::Form which) {
     ommbench::OmmFile file(which, RECORDS);
-    if (!file.why().empty()) {
-        state.SkipWithError(file.why().c_str());
-        return;
-    }
-    FILE* f = std::fopen(file.path().c_str(), "r");
+    FILE* f = ommbench::open_or_skip(state, file);
+    if (!f) return;
     const int form = form_of(which);
-    if (!f || !load_working_set(f, form)) {
+    if (!load_working_set(f, form)) {
         state.SkipWithError("cannot read the bulletin");
-        if (f) std::fclose(f);
+        std::fclose(f);
         return;
     }
     double secs = 0, plain = 0;
@@ -113,15 +110,8 @@ void BM_OmmUpdateKvn(benchmark::State& s) { run_update(s, ommbench::KVN); }
 
 void BM_OmmList(benchmark::State& state) {
     ommbench::OmmFile file(ommbench::CSV, RECORDS);
-    if (!file.why().empty()) {
-        state.SkipWithError(file.why().c_str());
-        return;
-    }
-    FILE* f = std::fopen(file.path().c_str(), "r");
-    if (!f) {
-        state.SkipWithError("cannot open the bulletin");
-        return;
-    }
+    FILE* f = ommbench::open_or_skip(state, file);
+    if (!f) return;
     double secs = 0;
     size_t rows = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // and its tail, each with a catalogue number of its own (1, 2, 3, ...) and
 // that number before its name, as the objects of a catalogue, written to a
 // temporary file that is removed again when the benchmark ends.
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -188,5 +189,17 @@ private:
     std::string why_;
     size_t size_ = 0;
 };
+
+// The bulletin file open for reading; null, with the benchmark skipped and
+// why, when it is not there or cannot be opened.
+inline FILE* open_or_skip(benchmark::State& state, const OmmFile& file) {
+    if (!file.why().empty()) {
+        state.SkipWithError(file.why().c_str());
+        return nullptr;
+    }
+    FILE* f = std::fopen(file.path().c_str(), "r");
+    if (!f) state.SkipWithError("cannot open the bulletin");
+    return f;
+}
 
 }  // namespace ommbench
