@@ -127,7 +127,7 @@ int bulletin_read(int err, const scratch& s) {
         char name[sizeof df.name];
         bulletin_shown(name);
         char text[sizeof name + 160];
-        if (format_fault(err, name, text, sizeof text)) {
+        if (format_fault(err, s, name, text, sizeof text)) {
             std::fprintf(stderr, "orbmend: %s\n", text);
         } else {
             std::fprintf(stderr, "orbmend: %s line %d: %s\n", name, s.errline, nasafault_what(err));

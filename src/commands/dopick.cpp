@@ -168,12 +168,12 @@ int pick_keys(pickview& v, const runsource& src, scratch& s) {
 }
 
 // Why the list could not be made, under a cleared screen, then the pause.
-void list_failed(int r, int errline, int readerr) {
+void list_failed(int r, const scratch& s) {
     textattr(ATTR_NORMAL);
     if (r < 0) {
-        nasafault(r, errline);
+        nasafault(r, s);
     } else if (r == PICK_READERR) {
-        unreadable(readerr);
+        unreadable(s.readerr);
         return;
     } else if (r == PICK_NOMEM) {
         msgline(GRID_MSG_ROW, "%s", "Not enough memory for the list of this bulletin's sets");
@@ -209,7 +209,7 @@ int dopick(session& sess) {
     textattr(ATTR_NORMAL);
     clrscr();
     if (r != PICK_OK) {
-        list_failed(r, s.errline, s.readerr);
+        list_failed(r, s);
         return 0;
     }
     // Nothing to pick from: said as UPDATE and RELOAD say it.

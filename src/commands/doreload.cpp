@@ -40,7 +40,7 @@ UpdReport doreload(session& sess) {
     present();
     int err = reloadread(runsource{df.chan, format, [](void*) { return quitrequested(); }}, s);
     if (err < 0) {
-        nasafault(err, s.errline);
+        nasafault(err, s);
         pdone();
         return UpdReport{};
     }

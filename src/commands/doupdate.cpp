@@ -57,11 +57,11 @@ UpdReport doupdate(session& sess) {
     gridzn(znsn, 1);
     // Refused whole, or put back: nothing was taken, so there is nothing to sum up.
     if (bulletin_refused(rep.end) || (rep.end < 0 && format->ops->faults_at_end)) {
-        nasafault(rep.end, s.errline);
+        nasafault(rep.end, s);
         pdone();
         return rep;
     }
-    if (rep.end < 0) nasafault(rep.end, s.errline);
+    if (rep.end < 0) nasafault(rep.end, s);
     if (rep.end == WINDOWS_NOMEM) {
         textattr(ATTR_NORMAL);
         msgline(GRID_MSG_ROW, "%s", "Not enough memory for this bulletin's numbers that jump back: nothing updated");

@@ -10,15 +10,15 @@
 #include "shell/msgline.h"
 #include "store/ifile.h"
 
-void nasafault(int err, int line) {
+void nasafault(int err, const scratch& s) {
     textattr(ATTR_NORMAL);
     char name[sizeof df.name];
     shown_fname(name, df.name);
     char text[sizeof name + 160];
     if (bulletin_refused(err)) {
         bulletin_refusal(text, sizeof text, err, name);
-    } else if (!format_fault(err, name, text, sizeof text)) {
-        msgline(GRID_MSG_ROW, "Bulletin line %d: %s", line, nasafault_what(err));
+    } else if (!format_fault(err, s, name, text, sizeof text)) {
+        msgline(GRID_MSG_ROW, "Bulletin line %d: %s", s.errline, nasafault_what(err));
         return;
     }
     msgline(GRID_MSG_ROW, "%s", text);

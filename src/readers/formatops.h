@@ -97,10 +97,11 @@ struct formatops {
     // failed sets *why (an errno value). Null: the format cannot tell.
     bool (*ends_inside)(FILE* chan, int* why);
 
-    // The message of the format's own negative error err for the bulletin
-    // shown as `name`, terminated, in out; false when err is not one the
-    // format words itself (its line is then told with a reader's words).
-    bool (*fault)(int err, const char* name, char* out, size_t size);
+    // The message of the format's own negative error err, met by the read of
+    // s, for the bulletin shown as `name`, terminated, in out; false when err
+    // is not one the format words itself (its line is then told with a
+    // reader's words).
+    bool (*fault)(int err, const scratch& s, const char* name, char* out, size_t size);
 
     // Every set gives a name text, an id and an epoch (the name may be a
     // placeholder that no name line gave).

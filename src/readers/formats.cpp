@@ -37,9 +37,9 @@ const bformat* format_guess(FILE* chan) {
     return best;
 }
 
-bool format_fault(int err, const char* name, char* out, size_t size) {
+bool format_fault(int err, const scratch& s, const char* name, char* out, size_t size) {
     for (const bformat& f : FORMATS) {
-        if (f.ops->fault && f.ops->fault(err, name, out, size)) return true;
+        if (f.ops->fault && f.ops->fault(err, s, name, out, size)) return true;
     }
     return false;
 }

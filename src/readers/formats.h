@@ -31,4 +31,4 @@ const bformat* format_guess(FILE* chan);
 
 // The message of a format's own negative error err for the bulletin shown as
 // `name`, in out, from the format that words it; false when none does.
-bool format_fault(int err, const char* name, char* out, size_t size);
+bool format_fault(int err, const scratch& s, const char* name, char* out, size_t size);

@@ -27,4 +27,8 @@ struct scratch {
     int elflag;
     long bsets;   // RELOAD: the sets of the whole bulletin, counted as UPDATE counts them
     int readerr;  // after a read or a seek of the bulletin that failed: its errno value
+    // After a format error that names its place and kind (a syntax error of
+    // an OMM file): its column from 1 on line errline, and what it is.
+    int errcol;
+    char errwhat[96];
 };

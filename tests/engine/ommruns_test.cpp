@@ -186,6 +186,9 @@ TEST_F(OmmRuns, ACutOrMalformedBulletinChangesNothingAndSaysWhy) {
         {"XML without its closing tags", xml.substr(0, xml.rfind("</omm>")), OMMF_CUT,
          "bulletin.json ends inside a record (an incomplete download?)"},
         {"a JSON syntax error", big + ",}]", OMMF_SYNTAX, "bulletin.json is not well formed at line "},
+        // The place and the kind of a syntax error travel with the read to its message.
+        {"a KVN line without =", "CCSDS_OMM_VERS = 2.0\nOBJECT_NAME GPS\n", OMMF_SYNTAX,
+         "bulletin.json is not well formed at line 2, column 1: a line that is not KEY = value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +212,7 @@ TEST_F(OmmRuns, ACutOrMalformedBulletinChangesNothingAndSaysWhy) {
         std::rewind(b.f);
         EXPECT_EQ(reloadread(runsource{b.f, omm_format()}, rs), c.err);
         char text[200];
-        ASSERT_TRUE(format_fault(rep.end, "bulletin.json", text, sizeof text));
+        ASSERT_TRUE(format_fault(rep.end, rs, "bulletin.json", text, sizeof text));
         EXPECT_EQ(std::string(text).substr(0, std::strlen(c.says)), c.says);
     }
 }

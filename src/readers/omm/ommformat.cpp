@@ -1,5 +1,6 @@
 #include "readers/omm/ommformat.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "readers/omm/ommlook.h"
@@ -16,10 +17,6 @@ int recognise(FILE* chan) {
     return look.form != 0 && look.score > OMM_SCORE_NONE ? SCORE_SHOWN : SCORE_NO;
 }
 
-// The status of the last read that ended in a fault, for its message: the
-// runs read one bulletin at a time.
-ommstatus failed;
-
 // A reader's result below 0 as the format's error; records skipped go to
 // the notes either way.
 int ended(ommreader* r, int result, scratch& s) {
@@ -29,8 +26,9 @@ int ended(ommreader* r, int result, scratch& s) {
         s.notes.skipped += static_cast<int>(st.skips.count);
     }
     if (result >= 0) return result;
-    failed = st;
     s.errline = static_cast<int>(st.line > 0 ? st.line : st.records);
+    s.errcol = static_cast<int>(st.col);
+    std::snprintf(s.errwhat, sizeof s.errwhat, "%s", st.what);
     switch (result) {
     case OMM_CUT: return OMMF_CUT;
     case OMM_SYNTAX: return OMMF_SYNTAX;
@@ -135,7 +133,12 @@ int read_set(FILE* chan, long long offset, scratch& s) {
     return SETS_OK;
 }
 
-bool fault(int err, const char* name, char* out, size_t size) {
+bool fault(int err, const scratch& s, const char* name, char* out, size_t size) {
+    // Where and what the read met, as the reader told them (ended).
+    ommstatus failed{};
+    failed.line = s.errline;
+    failed.col = s.errcol;
+    std::snprintf(failed.what, sizeof failed.what, "%s", s.errwhat);
     switch (err) {
     case OMMF_CUT: omm_failnote(OMM_CUT, failed, name, out, size); return true;
     case OMMF_SYNTAX: omm_failnote(OMM_SYNTAX, failed, name, out, size); return true;
