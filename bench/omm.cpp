@@ -52,7 +52,7 @@ bool load_working_set(FILE* f, int form) {
     ommreader* r = omm_open(f, form);
     if (!r) return false;
     clrzn(znsn, znkep, 0, NSLOTS - 1);
-    ommpass_start(pass, r);
+    ommpass_start(pass, r, false);
     clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
     int res = ommpass_next(pass, rs);
     omm_close(r);

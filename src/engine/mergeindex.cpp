@@ -52,19 +52,21 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
 }
 
 int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat_name* fsn, const kepfile* fk,
-                     const uint16_t* masks, UpdReport& rep, void (*finish)(void* ctx, int j), void* ctx) {
+                     const uint16_t* masks, UpdReport& rep, bool (*finish)(void* ctx, int j), void* ctx) {
     int changed = 0;
     // The entry a slot was last offered, so that a slot found by both name and number meets it once.
     int met[NSLOTS];
     for (int& m : met) m = -1;
     int finished = -1;
+    bool is_set = true;  // the entry finished is a set
     auto meet = [&](int i, int j) {
         if (met[i] == j) return;
         met[i] = j;
         if (finish && finished != j) {
-            finish(ctx, j);
+            is_set = finish(ctx, j);
             finished = j;
         }
+        if (!is_set) return;
         if (merge_pair(tsn[i], tk[i], rep.slot[i].id, fsn[j], fk[j], masks[j], rep.slot[i]) == PAIR_CHANGED) {
             changed++;
         }

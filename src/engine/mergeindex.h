@@ -30,7 +30,8 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
 // masks, into the indexed slots: the pairs that comparing every slot with
 // every entry gives, in the same order for every slot. An entry
 // that meets a slot by name or number is first handed to `finish` with ctx
-// (unless null), which completes what the reader left for later in fk.
+// (unless null), which completes what the reader left for later in fk, or
+// gives false when the entry is no set after all: it then pairs with none.
 // Returns the number of pairings that changed a slot.
 int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat_name* fsn, const kepfile* fk,
-                     const uint16_t* masks, UpdReport& rep, void (*finish)(void* ctx, int j), void* ctx);
+                     const uint16_t* masks, UpdReport& rep, bool (*finish)(void* ctx, int j), void* ctx);

@@ -52,10 +52,21 @@ void back_to_start(windowrun& r) {
     r.s.notes = r.start.notes;
 }
 
-// The scratch tables keep the last window merged, whole.
+// Completes entry k of the window just read; an entry that proves to be no
+// set is counted out again.
+bool finish_entry(windowrun& r, int k) {
+    const uint16_t mask = r.s.dataflg[k];
+    if (r.ops.pass_finish(r.pass, k)) return true;
+    r.rep.sets -= mask != 0;
+    r.rep.given -= (mask & ~DF_NAME) != 0;
+    return false;
+}
+
+bool finish_met(void* run, int k) { return finish_entry(*static_cast<windowrun*>(run), k); }
+
 void finish_all(windowrun& r) {
     if (!r.ops.pass_finish) return;
-    for (int k = 0; k < NSLOTS; k++) r.ops.pass_finish(r.pass, k);
+    for (int k = 0; k < NSLOTS; k++) finish_entry(r, k);
 }
 
 // Window w, just read into the scratch tables: counted, seeded into the range
@@ -65,13 +76,16 @@ void take_window(windowrun& r, int w) {
     scratch& s = r.s;
     r.rep.sets += window_sets(s);
     r.rep.given += window_given(s);
+    // A run of no slot counts the bulletin: every entry is read whole.
+    if (r.lo > r.hi) finish_all(r);
     if (w == 0) {
         if (r.seed) finish_all(r);
         // Seeding from the bulletin itself, not from what an earlier command left in the scratch tables.
         if (r.seed && seed_range(r.lo, r.hi, s, r.rep)) mark_pair_changed();
         mergeindex_build(r.index, znsn, r.lo, r.hi, r.rep);
     }
-    if (mergeindex_merge(r.index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, r.rep, r.ops.pass_finish, r.pass) > 0) {
+    if (mergeindex_merge(r.index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, r.rep,
+                         r.ops.pass_finish ? finish_met : nullptr, &r) > 0) {
         mark_pair_changed();
     }
 }

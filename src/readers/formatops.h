@@ -78,8 +78,11 @@ struct formatops {
     void (*pass_close)(void* pass);
     // Completes entry k of the window that pass_next just read where it left
     // the entry's numbers for later, for the entries that meet a slot; null
-    // when a window comes whole.
-    void (*pass_finish)(void* pass, int k);
+    // when a window comes whole. False when the numbers read show that the
+    // entry is no set after all: its slot of the tables and its mask are
+    // cleared, and it is counted in the notes as the format counts what it
+    // skips.
+    bool (*pass_finish)(void* pass, int k);
 
     // Lists every set of the bulletin from the stream's position into `sink`,
     // in bulletin order, each read as RELOAD i reads it (the tables of s are

@@ -45,9 +45,10 @@ int pass_next(void* pass, scratch& s) {
 
 void pass_close(void*) {}
 
-void pass_finish(void* pass, int k) {
+bool pass_finish(void* pass, int k) {
     nasarun& r = *static_cast<nasarun*>(pass);
     nasapass_finish(r.p, k, r.kep);
+    return true;
 }
 
 // The sets through the reader of the one pass, window after window; only the

@@ -4,6 +4,7 @@
 // not at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +216,57 @@ TEST_F(OmmRuns, ACutOrMalformedBulletinChangesNothingAndSaysWhy) {
         ASSERT_TRUE(format_fault(rep.end, rs, "bulletin.json", text, sizeof text));
         EXPECT_EQ(std::string(text).substr(0, std::strlen(c.says)), c.says);
     }
+}
+
+// A CSV bulletin of `n` records numbered 1 to n, named "OBJECT k", with
+// the eccentricity of the records in `bad` out of range.
+std::string numbered_csv(int n, const std::vector<int>& bad) {
+    std::string text =
+        "OBJECT_NAME,NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,REV_AT_EPOCH\n";
+    for (int k = 1; k <= n; k++) {
+        const bool refused = std::find(bad.begin(), bad.end(), k) != bad.end();
+        text += "OBJECT " + std::to_string(k) + "," + std::to_string(k) + ",2026-07-19T01:02:03," + "15.5," +
+                (refused ? "1.5" : ".0001") + ",53.2,10,20,30,4\n";
+    }
+    return text;
+}
+
+// UPDATE reads the numbers of the records that meet a slot: one that proves
+// to be no set pairs with none and is counted as skipped; RELOAD counts the
+// whole bulletin, every record read whole.
+TEST_F(OmmRuns, ARecordPastTheFirstWindowIsCheckedWhenItMeetsASlot) {
+    // Records 150 and 220 are refused; the slots hold 150, 151 and 260. The
+    // last window, 301 to 400, is read whole in any case.
+    const std::string csv = numbered_csv(400, {150, 220});
+    for (int i = 0; i < NSLOTS; i++) clrzn(znsn, znkep, i, i);
+    const int held[] = {150, 151, 260};
+    for (int i = 0; i < 3; i++) {
+        std::snprintf(znsn[i].name, sizeof znsn[i].name, "OBJECT %d", held[i]);
+        std::snprintf(znsn[i].sid, sizeof znsn[i].sid, "%05d", held[i]);
+        znkep[i].etime = 1.0;
+    }
+    Bulletin b(csv);
+    ASSERT_NE(b.f, nullptr);
+    const UpdReport rep = updatezn(runsource{b.f, omm_format()}, 0, 2, 0, rs);
+    ASSERT_EQ(rep.end, 0);
+    EXPECT_EQ(rep.slot[0].outcome, SLOT_NOT_FOUND);
+    EXPECT_EQ(znkep[0].etime, 1.0);
+    EXPECT_EQ(rep.slot[1].outcome, SLOT_UPDATED);
+    EXPECT_DOUBLE_EQ(znkep[1].ecc, .0001);
+    EXPECT_EQ(rep.slot[2].outcome, SLOT_UPDATED);
+    EXPECT_DOUBLE_EQ(znkep[2].mm, 15.5);
+    // Record 150 stands on line 151; 220 met no slot, and its numbers were not read.
+    EXPECT_EQ(rep.notes.skipped, 1);
+    EXPECT_EQ(rep.notes.firstskip, 151);
+    EXPECT_EQ(rep.sets, 399);
+
+    std::rewind(b.f);
+    clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+    ASSERT_EQ(reloadread(runsource{b.f, omm_format()}, rs), 1);
+    EXPECT_EQ(rs.bsets, 398);
+    EXPECT_EQ(rs.notes.skipped, 2);
+    EXPECT_EQ(rs.notes.firstskip, 151);
 }
 
 }  // namespace

@@ -134,6 +134,31 @@ TEST(OmmFaults, ARecordThatIsNoSetIsSkippedAndCounted) {
     }
 }
 
+// With the numbers kept unread, a record that is no set is found all the
+// same: skipped as it is read, or refused when its numbers are read, for
+// the same fault.
+TEST(OmmFaults, ARecordKeptUnreadIsRefusedForTheSameFault) {
+    for (const Skip& c : skips()) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        if (c.form == OMM_XML) text = "<ndm>\n" + text + "</ndm>\n";
+        OmmRead got = omm_read_text(text, c.form, true);
+        EXPECT_EQ(got.result, OMM_END) << got.st.what;
+        int refused = 0, why = got.st.skips.why, key = got.st.skips.key;
+        for (ommrec& r : got.recs) {
+            int at = OMMK_NONE;
+            const int w = omm_read_numbers(r, &at);
+            if (w == OMMW_OK) continue;
+            refused++;
+            why = w;
+            key = at;
+        }
+        EXPECT_EQ(got.st.skips.count + refused, 1);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(key, c.key);
+    }
+}
+
 TEST(OmmFaults, TheSkippedAreCountedWithTheFirst) {
     std::string text = CSV_HEAD + row_with(4, "2") + CSV_ROW + row_with(0, "") + row_with(8, "x");
     OmmRead got = omm_read_text(text, OMM_CSV);

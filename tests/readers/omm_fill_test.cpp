@@ -168,7 +168,7 @@ TEST(OmmFill, TheTleAndTheXmlOfOneDownloadGiveTheSameSlots) {
     ommreader* r = omm_open(xml, OMM_XML);
     ASSERT_NE(r, nullptr);
     static ommpass p;
-    ommpass_start(p, r);
+    ommpass_start(p, r, false);
     clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
     omm.result = ommpass_next(p, rs);
     omm_close(r);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "omm_reading.h"
+#include "readers/omm/ommkeys.h"
 #include "readers/omm/ommread.h"
+#include "readers/omm/ommvalue.h"
 
 namespace {
 
@@ -447,6 +449,46 @@ TEST(OmmForms, OneSetInTwoFormsIsOneRecord) {
         EXPECT_EQ(a.*f, b.*f);
     EXPECT_EQ(a.norad, b.norad);
     EXPECT_EQ(a.rev, b.rev);
+}
+
+// A record whose numbers were kept unread reads, once they are read, as
+// the record read whole; whatever way its form hands over the texts.
+TEST(OmmForms, NumbersKeptUnreadReadAsTheRecordReadWhole) {
+    std::vector<Case> all = cases();
+    // A record that gives its fields again and again, more texts than the
+    // record has room for.
+    std::string again = R"([{"OBJECT_NAME":"ISS","NORAD_CAT_ID":25544)";
+    for (int k = 0; k < 20; k++)
+        again += R"(,"INCLINATION":")" + std::string(90, '0') + (k < 19 ? std::to_string(k) : "51.6322") + '"';
+    again += R"(,"EPOCH":"2026-11-15T08:02:34.132128","MEAN_MOTION":15.49391288,"ECCENTRICITY":0.0007375,)"
+             R"("RA_OF_ASC_NODE":272.1219,"ARG_OF_PERICENTER":28.0230,"MEAN_ANOMALY":332.1155}])";
+    all.push_back({"fields given again and again", again, OMM_JSON, 1, {}});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.what);
+        const OmmRead whole = omm_read_text(c.text, c.form);
+        OmmRead kept = omm_read_text(c.text, c.form, true);
+        EXPECT_EQ(kept.result, OMM_END);
+        ASSERT_EQ(kept.recs.size(), c.count);
+        ASSERT_EQ(whole.recs.size(), c.count);
+        for (size_t k = 0; k < c.count; k++) {
+            SCOPED_TRACE("record " + std::to_string(k));
+            ommrec& r = kept.recs[k];
+            EXPECT_NE(r.unread, 0);
+            int key = OMMK_NONE;
+            ASSERT_EQ(omm_read_numbers(r, &key), OMMW_OK) << omm_keyword(key);
+            EXPECT_EQ(r.unread, 0);
+            const ommrec& w = whole.recs[k];
+            EXPECT_EQ(r.given, w.given);
+            EXPECT_STREQ(r.name, w.name);
+            EXPECT_EQ(r.norad, w.norad);
+            EXPECT_EQ(r.elset, w.elset);
+            EXPECT_EQ(r.rev, w.rev);
+            for (auto f : {&ommrec::epoch, &ommrec::inc, &ommrec::raan, &ommrec::ecc, &ommrec::ap, &ommrec::ma,
+                           &ommrec::mm, &ommrec::ndot})
+                EXPECT_EQ(r.*f, w.*f);
+            EXPECT_EQ(kept.at[k].offset, whole.at[k].offset);
+        }
+    }
 }
 
 }  // namespace

@@ -17,10 +17,12 @@ struct OmmRead {
     ommstatus st{};
 };
 
-inline OmmRead omm_read_stream(FILE* f, int form) {
+// With `defer`, the records keep their numbers unread (omm_defer).
+inline OmmRead omm_read_stream(FILE* f, int form, bool defer = false) {
     OmmRead out;
     ommreader* r = omm_open(f, form);
     if (!r) return out;
+    omm_defer(r, defer);
     ommrec rec;
     ommwhere at;
     int res;
@@ -34,9 +36,9 @@ inline OmmRead omm_read_stream(FILE* f, int form) {
     return out;
 }
 
-inline OmmRead omm_read_text(const std::string& text, int form) {
+inline OmmRead omm_read_text(const std::string& text, int form, bool defer = false) {
     TextFile f(text);
-    return omm_read_stream(f.chan(), form);
+    return omm_read_stream(f.chan(), form, defer);
 }
 
 inline std::string omm_sample_path(const std::string& name) { return std::string(ORBMEND_DATA_DIR) + "/omm/" + name; }

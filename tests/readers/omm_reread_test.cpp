@@ -181,7 +181,7 @@ TEST(OmmPass, ReadsWindowsOfAHundred) {
             ommreader* r = omm_open(f.chan(), form);
             ASSERT_NE(r, nullptr);
             static ommpass p;
-            ommpass_start(p, r);
+            ommpass_start(p, r, false);
             int seen = 0;
             for (int window = 0;; window++) {
                 clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
@@ -209,7 +209,7 @@ TEST(OmmPass, AWindowCutShortEndsTheRead) {
     ommreader* r = omm_open(f.chan(), OMM_JSON);
     ASSERT_NE(r, nullptr);
     static ommpass p;
-    ommpass_start(p, r);
+    ommpass_start(p, r, false);
     EXPECT_EQ(ommpass_next(p, rs), 1);
     EXPECT_EQ(ommpass_next(p, rs), OMM_CUT);
     omm_close(r);

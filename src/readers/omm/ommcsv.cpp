@@ -2,6 +2,7 @@
 // naming the columns, then a row a record. Fields are separated by commas;
 // a field in double quotes may hold commas, line ends and doubled quotes
 // (RFC 4180). Lines end in LF or CRLF; a UTF-8 byte-order mark may come first.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -22,8 +23,11 @@ constexpr char BOM[] = "\xEF\xBB\xBF";
 struct csvform {
     int cols;  // the header's fields; 0 until it is read
     int8_t key[CSV_MAXCOLS];
-    long line;             // the line of the next byte
-    long long line_start;  // where that line begins
+    int nwanted;  // the columns of a key, in order
+    int16_t wanted[CSV_MAXCOLS];
+    uint16_t ends[CSV_MAXCOLS + 1];  // where each field of a plain row ends
+    long line;                       // the line of the next byte
+    long long line_start;            // where that line begins
     ommbuild b;
     char val[OMM_VALMAX];
 };
@@ -140,6 +144,78 @@ int read_row(ommreader& r, csvform& c, Keep keep, Field field, int* count, bool*
     }
 }
 
+constexpr uint64_t COMMAS = 0x2C2C2C2C2C2C2C2Cull;
+constexpr uint64_t QUOTES = 0x2222222222222222ull;
+
+// The bytes of a word that equal the bytes of `pattern`, as their top bits.
+uint64_t bytes_equal(uint64_t word, uint64_t pattern) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t x = word ^ pattern;
+    // The top bit of each byte that is not zero, without carries between bytes.
+    return ~(((x & LOW7) + LOW7) | x) & ~LOW7;
+}
+
+// Where each comma of the row stands, into ends[0 ..], and the row's length
+// after the last; the number of commas (at most CSV_MAXCOLS) is returned,
+// or -1 when the row holds a quote. Eight bytes at a time: a branch a byte
+// costs most of the read.
+int comma_ends(const char* row, size_t len, uint16_t* ends) {
+    int n = 0;
+    for (size_t at = 0; at < len; at += 8) {
+        uint64_t word = 0;
+        // A whole word in one load; only the row's last bytes one by one.
+        if (len - at >= 8) {
+            std::memcpy(&word, row + at, 8);
+        } else {
+            std::memcpy(&word, row + at, len - at);
+        }
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        if (bytes_equal(word, QUOTES) != 0) return -1;
+        for (uint64_t m = bytes_equal(word, COMMAS); m != 0 && n < CSV_MAXCOLS; m &= m - 1) {
+            ends[n++] = static_cast<uint16_t>(at + static_cast<size_t>(std::countr_zero(m)) / 8);
+        }
+    }
+    ends[n] = static_cast<uint16_t>(len);
+    return n;
+}
+
+// A row that lies whole in the block and holds no quote, split where it
+// stands: each field the program takes handed to build_set, or, when the
+// record keeps its numbers unread, kept where it lies in a copy of the row
+// in the record's text room. False, with nothing taken, for any other row:
+// read_row takes it.
+bool plain_row(csvform& c, ommin& in, int* count, bool* blank) {
+    const char* row = in.block + in.at;
+    const auto* nl = static_cast<const char*>(std::memchr(row, '\n', in.end - in.at));
+    if (!nl) return false;
+    const auto len = static_cast<size_t>(nl - row);
+    ommbuild& b = c.b;
+    if (b.defer && len > sizeof b.rec.text) return false;
+    const int n = comma_ends(row, len, c.ends);
+    if (n < 0) return false;
+    *count = n + 1;
+    *blank = n == 0 && all_white(std::string_view(row, len));
+    if (b.defer) {
+        std::memcpy(b.rec.text, row, len);
+        b.rec.textend = static_cast<uint16_t>(len);
+    }
+    for (int w = 0; w < c.nwanted && c.wanted[w] <= n; w++) {
+        const int col = c.wanted[w];
+        const size_t from = col == 0 ? 0 : c.ends[col - 1] + 1u;
+        const size_t size = c.ends[col] - from;
+        if (b.defer) {
+            build_keep(b, c.key[col], from, size);
+        } else {
+            const bool cut = size > sizeof c.val;
+            build_set(b, c.key[col], std::string_view(row + from, cut ? sizeof c.val : size), cut);
+        }
+    }
+    in.at = static_cast<size_t>(nl + 1 - in.block);
+    c.line++;
+    c.line_start = ommin_tell(in);
+    return true;
+}
+
 // The header: the first row that is not blank, after a byte-order mark.
 int read_header(ommreader& r, csvform& c) {
     ommin& in = r.in;
@@ -164,6 +240,10 @@ int read_header(ommreader& r, csvform& c) {
         if (blank) continue;
         if (count > CSV_MAXCOLS) return omm_end(r, OMM_SYNTAX, line, 1, "a header of more than 256 columns");
         c.cols = count;
+        c.nwanted = 0;
+        for (int col = 0; col < count; col++) {
+            if (c.key[col] != OMMK_NONE) c.wanted[c.nwanted++] = static_cast<int16_t>(col);
+        }
         return OMM_GOT;
     }
 }
@@ -186,16 +266,18 @@ int csv_next(ommreader& r, ommrec& rec, ommwhere& at) {
     }
     for (;;) {
         ommbuild& b = c.b;
-        build_start(b, ommin_tell(r.in), c.line);
+        build_start(r, b, ommin_tell(r.in), c.line);
         int count = 0;
         bool blank = true;
         const int cols = c.cols;
-        int end = read_row(
-            r, c, [&](int idx) { return idx < cols && c.key[idx] != OMMK_NONE; },
-            [&](int idx, std::string_view text, bool cut) {
-                if (idx < cols) build_set(b, c.key[idx], text, cut);
-            },
-            &count, &blank);
+        auto field = [&](int idx, std::string_view text, bool cut) {
+            if (idx < cols) build_set(b, c.key[idx], text, cut);
+        };
+        int end = ROW_LINE;
+        if (!plain_row(c, r.in, &count, &blank)) {
+            end = read_row(
+                r, c, [&](int idx) { return idx < cols && c.key[idx] != OMMK_NONE; }, field, &count, &blank);
+        }
         if (end == ROW_FAULT) return r.in.failed ? omm_end(r, OMM_READERR) : r.ended;
         if (end == ROW_NONE) return omm_end(r, OMM_END);
         if (blank) continue;
@@ -206,7 +288,7 @@ int csv_next(ommreader& r, ommrec& rec, ommwhere& at) {
             b.key = OMMK_NONE;
         }
         if (build_done(r, b)) {
-            rec = b.rec;
+            omm_copy(rec, b.rec);
             at = b.at;
             if (r.one) omm_end(r, OMM_END);
             return OMM_GOT;

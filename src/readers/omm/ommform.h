@@ -7,10 +7,6 @@
 // What the four OMM readers share: the reader they fill, the record being
 // built, and their table of operations.
 
-// The longest value text kept; a longer one is no number and no date (a
-// name is cut).
-constexpr size_t OMM_VALMAX = 128;
-
 // The most nested elements, objects or arrays a bulletin may hold.
 constexpr int OMM_DEPTHMAX = 32;
 
@@ -38,6 +34,7 @@ struct ommreader {
     FILE* chan;
     long long origin;  // where the read began in the stream; -1 when the stream cannot tell
     bool one;          // read one record, from omm_reread
+    bool defer;        // records keep their numbers unread (omm_defer)
     bool over;         // the read has ended ...
     int ended;         // ... with this result
     ommstatus st;
@@ -50,13 +47,19 @@ struct ommbuild {
     ommwhere at;
     int why;  // the first fault found, OMMW_OK none
     int key;
+    bool defer;  // the numbers are kept unread
 };
 
-// A record begins at `offset`, line `line`.
-void build_start(ommbuild& b, long long offset, long line);
+// A record of the read begins at `offset`, line `line`.
+void build_start(const ommreader& r, ommbuild& b, long long offset, long line);
 
 // A value of the record; `cut` when its text was longer than the reader keeps.
 void build_set(ommbuild& b, int key, std::string_view text, bool cut);
+
+// The text of a number of the record that lies at `at` in the record's
+// text room, `size` bytes: kept there unread, as build_set keeps it when the
+// record defers its numbers.
+void build_keep(ommbuild& b, int key, size_t at, size_t size);
 
 // The record is read to its end: it takes the next record number, and true
 // when it is a whole element set, else it is counted among the skipped ones.

@@ -22,8 +22,10 @@ int recognise(FILE* chan) {
 int ended(ommreader* r, int result, scratch& s) {
     const ommstatus& st = omm_status(r);
     if (st.skips.count > 0) {
-        if (s.notes.firstskip == 0) s.notes.firstskip = static_cast<int>(st.skips.first.line);
-        s.notes.skipped += static_cast<int>(st.skips.count);
+        bnotes skips{};
+        skips.skipped = static_cast<int>(st.skips.count);
+        skips.firstskip = static_cast<int>(st.skips.first.line);
+        note_add(s.notes, skips);
     }
     if (result >= 0) return result;
     s.errline = static_cast<int>(st.line > 0 ? st.line : st.records);
@@ -42,6 +44,7 @@ int ended(ommreader* r, int result, scratch& s) {
 struct ommrun {
     ommreader* r;  // null: the bulletin is in no form
     ommpass p;
+    scratch* s;  // the tables of the window just read
 };
 ommrun run;
 
@@ -52,18 +55,23 @@ ommreader* open_form(FILE* chan, int* form) {
     return *form != 0 ? omm_open(chan, *form) : nullptr;
 }
 
-void* pass_open(FILE* chan, const scratch&) {
+// The run of one read of the windows; `defer` as ommpass_start takes it.
+ommrun* open_run(FILE* chan, bool defer) {
     int form;
     run.r = open_form(chan, &form);
     if (!run.r && form != 0) return nullptr;
-    if (run.r) ommpass_start(run.p, run.r);
+    if (run.r) ommpass_start(run.p, run.r, defer);
     return &run;
 }
+
+// UPDATE's pass reads the numbers of a record only when it is used.
+void* pass_open(FILE* chan, const scratch&) { return open_run(chan, true); }
 
 // The next window as the pass gives it: 1 when records follow, 0 when none
 // do, or the format's error.
 int next_window(ommrun& r, scratch& s) {
     if (!r.r) return OMMF_NOFORM;
+    r.s = &s;
     const int got = ommpass_next(r.p, s);
     return got < 0 || got == 0 ? ended(r.r, got, s) : got;
 }
@@ -80,8 +88,13 @@ void pass_close(void* pass) {
     r.r = nullptr;
 }
 
+bool pass_finish(void* pass, int k) {
+    ommrun& r = *static_cast<ommrun*>(pass);
+    return !r.r || ommpass_finish(r.p, k, *r.s);
+}
+
 int read_window(FILE* chan, scratch& s, int off) {
-    if (!pass_open(chan, s)) return OMMF_NOMEM;
+    if (!open_run(chan, false)) return OMMF_NOMEM;
     int got = 1;
     for (int w = 0; got == 1 && w * NSLOTS <= off; w++) {
         if (w > 0) clrzn(s.tznsn, s.tznkep, 0, NSLOTS - 1);
@@ -157,7 +170,7 @@ const formatops omm_ops = {
     .pass_open = pass_open,
     .pass_next = pass_next,
     .pass_close = pass_close,
-    .pass_finish = nullptr,
+    .pass_finish = pass_finish,
     .list_sets = list_sets,
     .read_set = read_set,
     .ends_inside = nullptr,

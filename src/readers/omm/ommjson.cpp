@@ -111,7 +111,7 @@ int on_start_map(void* ctx) {
     if (single || (j.depth == 2 && j.top == '[')) {
         const long long p = now(j) - 1;
         count_to(j, p);
-        build_start(j.b, stream_offset(j, p), j.line);
+        build_start(*j.r, j.b, stream_offset(j, p), j.line);
         j.inrec = true;
         j.recdepth = j.depth;
         j.keyed = false;
@@ -134,7 +134,7 @@ int on_end_map(void* ctx) {
         j.inrec = false;
         if (build_done(*j.r, j.b)) {
             const int at = (j.qfirst + j.qcount++) % QUEUE;
-            j.q[at] = j.b.rec;
+            omm_copy(j.q[at], j.b.rec);
             j.qat[at] = j.b.at;
         }
         j.stop = j.r->one;
@@ -276,7 +276,7 @@ int json_next(ommreader& r, ommrec& rec, ommwhere& at) {
     jsonform& j = *static_cast<jsonform*>(r.form);
     for (;;) {
         if (j.qcount > 0) {
-            rec = j.q[j.qfirst];
+            omm_copy(rec, j.q[j.qfirst]);
             at = j.qat[j.qfirst];
             j.qfirst = (j.qfirst + 1) % QUEUE;
             j.qcount--;

@@ -81,7 +81,7 @@ bool kvn_open(ommreader& r) {
 bool finish(ommreader& r, kvnform& k, ommrec& rec, ommwhere& at) {
     k.open = false;
     if (!build_done(r, k.b)) return false;
-    rec = k.b.rec;
+    omm_copy(rec, k.b.rec);
     at = k.b.at;
     return true;
 }
@@ -128,7 +128,7 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
             }
         }
         if (!k.open) {
-            build_start(k.b, l.offset, k.line);
+            build_start(r, k.b, l.offset, k.line);
             k.open = true;
         }
         if (!version) {

@@ -9,14 +9,19 @@
 struct ommpass {
     ommreader* r;
     int off;     // the first record of the window to be read
+    bool defer;  // the windows after the first leave their numbers unread
     bool ahead;  // `next` is the first record past the window before
     ommrec next;
     ommwhere next_at;
-    ommwhere at[NSLOTS];  // where the records of the window just read begin
+    ommrec recs[NSLOTS];  // the records of the window just read
+    ommwhere at[NSLOTS];  // ... and where they begin
 };
 
-// Starts with window 0 of the bulletin that r reads.
-void ommpass_start(ommpass& p, ommreader* r);
+// Starts with window 0 of the bulletin that r reads. With `defer`, the
+// records of every window but the first keep their numbers unread until
+// ommpass_finish: at a million records, reading the numbers of those that
+// meet no slot would be most of the work.
+void ommpass_start(ommpass& p, ommreader* r, bool defer);
 
 // Reads the next window into the names, elements and masks of s: every
 // mask is cleared first, then each record fills its slot as omm_fill does
@@ -24,3 +29,9 @@ void ommpass_start(ommpass& p, ommreader* r);
 // records follow the window, 0 when none do, or the negative result of
 // omm_next that ended the read (slots already filled are of no use then).
 int ommpass_next(ommpass& p, scratch& s);
+
+// Reads the numbers that entry k of the window just read left unread, into
+// its slot of s. False when one is refused: the record is no element set
+// after all; its slot and mask are cleared and it is counted among the
+// lines skipped in s.notes.
+bool ommpass_finish(ommpass& p, int k, scratch& s);

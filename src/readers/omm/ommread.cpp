@@ -71,8 +71,11 @@ int omm_reread(FILE* chan, int form, long long offset, ommrec& rec) {
     return result;
 }
 
-void build_start(ommbuild& b, long long offset, long line) {
-    std::memset(&b.rec, 0, sizeof b.rec);
+void omm_defer(ommreader* r, bool defer) { r->defer = defer; }
+
+void build_start(const ommreader& r, ommbuild& b, long long offset, long line) {
+    omm_clear(b.rec);
+    b.defer = r.defer;
     b.why = OMMW_OK;
     b.key = OMMK_NONE;
     b.at.offset = offset;
@@ -86,8 +89,16 @@ void build_set(ommbuild& b, int key, std::string_view text, bool cut) {
     if (cut && key != OMMK_NAME) {
         why = key == OMMK_EPOCH ? OMMW_DATE : key == OMMK_NORAD ? OMMW_ID : OMMW_NUMBER;
     } else {
-        why = omm_set(b.rec, key, text);
+        why = b.defer ? omm_keep(b.rec, key, text) : omm_set(b.rec, key, text);
     }
+    if (why == OMMW_OK) return;
+    b.why = why;
+    b.key = key;
+}
+
+void build_keep(ommbuild& b, int key, size_t at, size_t size) {
+    if (key == OMMK_NONE || b.why != OMMW_OK) return;
+    const int why = omm_keep_at(b.rec, key, at, size);
     if (why == OMMW_OK) return;
     b.why = why;
     b.key = key;

@@ -52,6 +52,12 @@ struct ommreader;
 // position; nullptr when memory runs out.
 ommreader* omm_open(FILE* chan, int form);
 
+// From the next record on, whether records keep the texts of their numbers
+// unread (OMM_DEFERRABLE of ommrec.h) for omm_read_numbers: a record is then
+// given when its fields are there and its name and number are sound, and
+// its numbers are checked only when they are read. Off when a read opens.
+void omm_defer(ommreader* r, bool defer);
+
 // The next record of the bulletin and where it begins.
 int omm_next(ommreader* r, ommrec& rec, ommwhere& at);
 

@@ -1,5 +1,6 @@
 #include "readers/omm/ommrec.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "readers/blkstp.h"
@@ -15,11 +16,11 @@ constexpr int SID_DIGITS = 5;
 // The name as a NASA name line gives it: trailing white space stripped, then
 // the field's 15 characters.
 void put_name(const ommrec& r, sat_name& sn) {
-    char text[OMM_NAMEMAX + 1];
-    std::memcpy(text, r.name, sizeof text);
-    text[OMM_NAMEMAX] = '\0';
-    blkstp(text);
-    putfield(sn.name, sizeof sn.name - 1, text, sizeof sn.name - 1);
+    size_t n = strnlen(r.name, OMM_NAMEMAX);
+    while (n > 0 && is_white(r.name[n - 1])) n--;
+    if (n > sizeof sn.name - 1) n = sizeof sn.name - 1;
+    std::memcpy(sn.name, r.name, n);
+    std::memset(sn.name + n, 0, sizeof sn.name - n);
 }
 
 void put_sid(const ommrec& r, sat_name& sn) {
@@ -35,6 +36,10 @@ void put_sid(const ommrec& r, sat_name& sn) {
 }
 
 }  // namespace
+
+void omm_copy(ommrec& to, const ommrec& from) { std::memcpy(&to, &from, offsetof(ommrec, text) + from.textend); }
+
+void omm_clear(ommrec& r) { std::memset(&r, 0, offsetof(ommrec, text)); }
 
 void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask) {
     const uint16_t g = r.given;
@@ -68,11 +73,11 @@ void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask) {
     };
     for (const element& e : elements) {
         if (!(g & e.given)) continue;
-        *e.to = e.value;
+        if (!(r.unread & e.given)) *e.to = e.value;
         mask |= e.bit;
     }
     if (g & OMM_REV) {
-        kp.erev = static_cast<int32_t>(r.rev);
+        if (!(r.unread & OMM_REV)) kp.erev = static_cast<int32_t>(r.rev);
         mask |= DF_EREV;
     }
 }

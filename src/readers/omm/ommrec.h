@@ -7,6 +7,10 @@
 // What the program takes from one OMM message (a CSV row, a JSON object, an
 // <omm> element, a KVN message), whichever form it came in.
 
+// The longest value text kept; a longer one is no number and no date (a
+// name is cut).
+constexpr size_t OMM_VALMAX = 128;
+
 // The longest OBJECT_NAME kept, as much as a NASA name line holds; a slot
 // takes the first 15 characters of it.
 constexpr size_t OMM_NAMEMAX = 80;
@@ -30,8 +34,19 @@ enum : uint16_t {
 // A record without all of these is no element set and is skipped.
 constexpr uint16_t OMM_REQUIRED = OMM_EPOCH | OMM_MM | OMM_ECC | OMM_INC | OMM_RAAN | OMM_AP | OMM_MA;
 
+// The fields whose texts a record may keep unread until it is used: at a
+// million records, reading the numbers of those that meet no slot would be
+// most of the work. The name and the numbers that pair and name a set are
+// always read.
+constexpr uint16_t OMM_DEFERRABLE =
+    OMM_EPOCH | OMM_INC | OMM_RAAN | OMM_ECC | OMM_AP | OMM_MA | OMM_MM | OMM_NDOT | OMM_REV;
+
+// The keys of the fields (ommkeys.h), as many as there are bits above.
+constexpr int OMM_FIELDS = 12;
+
 struct ommrec {
     uint16_t given;
+    uint16_t unread;             // of those given, the fields still held as their texts (omm_read_numbers)
     char name[OMM_NAMEMAX + 1];  // terminated
     long norad;                  // 1 .. 999999999
     long elset;
@@ -39,12 +54,26 @@ struct ommrec {
     double epoch;  // a day number, to the microsecond
     double inc, raan, ecc, ap, ma, mm;
     double ndot;  // the first derivative of the mean motion, as a TLE gives it
+    // The texts of the unread fields, without the white space around them,
+    // one after another in `text`.
+    uint16_t textat[OMM_FIELDS];
+    uint8_t textlen[OMM_FIELDS];
+    uint16_t textend;
+    char text[OMM_FIELDS * OMM_VALMAX];
 };
+
+// The record's fields and its unread texts copied into `to`: as `to = from`,
+// without the room its texts do not use.
+void omm_copy(ommrec& to, const ommrec& from);
+
+// Clears the record, but for the room of its texts.
+void omm_clear(ommrec& r);
 
 // Fills a scratch slot from a record as the NASA reader fills one from an
 // element set: the name cut as a name line is (the unnamed "?????" when the
 // record gave none), the sid as "25544 Ele Set 999" (the number in at least
 // five digits; without ELEMENT_SET_NO, the number alone), the epoch and the
 // elements, decay from MEAN_MOTION_DOT; the fields the record gave are added
-// to `mask` (bits DF_*), and the others keep what the slot held.
+// to `mask` (bits DF_*), and the others keep what the slot held. A field
+// still unread is marked but not written: it is filled again once read.
 void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask);

@@ -43,6 +43,8 @@ int set_real(double& to, std::string_view t, const range* r) {
     return OMMW_OK;
 }
 
+static_assert(OMMK_COUNT == OMM_FIELDS, "one bit of ommrec::given a key");
+
 constexpr range ANGLE{0.0, 360.0, false};
 constexpr range INCLINATION{0.0, 180.0, false};
 constexpr range ECCENTRICITY{0.0, 1.0, true};
@@ -153,4 +155,63 @@ int omm_set(ommrec& r, int key, std::string_view text) {
     }
     if (why == OMMW_OK) r.given = static_cast<uint16_t>(r.given | (1u << key));
     return why;
+}
+
+namespace {
+
+// Marks the text at `at` of r's text room as the unread value of a key of OMM_DEFERRABLE.
+int keep_text(ommrec& r, int key, size_t at, std::string_view t) {
+    if (t.empty()) return OMMW_OK;
+    // A text too long to be a number or a date is refused now.
+    if (t.size() > OMM_VALMAX) return key == OMMK_EPOCH ? OMMW_DATE : OMMW_NUMBER;
+    const auto bit = static_cast<uint16_t>(1u << key);
+    // A field given twice is read from its last text.
+    r.textat[key] = static_cast<uint16_t>(at);
+    r.textlen[key] = static_cast<uint8_t>(t.size());
+    r.given = static_cast<uint16_t>(r.given | bit);
+    r.unread = static_cast<uint16_t>(r.unread | bit);
+    return OMMW_OK;
+}
+
+bool deferrable(int key) { return key >= 0 && key < OMMK_COUNT && (OMM_DEFERRABLE & (1u << key)); }
+
+}  // namespace
+
+int omm_keep(ommrec& r, int key, std::string_view text) {
+    if (!deferrable(key)) return omm_set(r, key, text);
+    const std::string_view t = trimmed(text);
+    // Room runs out only when fields are given again and again: this one is read now.
+    if (r.textend + t.size() > sizeof r.text) {
+        const int why = omm_set(r, key, t);
+        if (why == OMMW_OK) r.unread = static_cast<uint16_t>(r.unread & ~(1u << key));
+        return why;
+    }
+    const size_t at = r.textend;
+    if (!t.empty() && t.size() <= OMM_VALMAX) {
+        std::memcpy(r.text + at, t.data(), t.size());
+        r.textend = static_cast<uint16_t>(at + t.size());
+    }
+    return keep_text(r, key, at, t);
+}
+
+int omm_keep_at(ommrec& r, int key, size_t at, size_t size) {
+    std::string_view text(r.text + at, size);
+    if (!deferrable(key)) return omm_set(r, key, text);
+    const std::string_view t = trimmed(text);
+    return keep_text(r, key, static_cast<size_t>(t.data() - r.text), t);
+}
+
+int omm_read_numbers(ommrec& r, int* key) {
+    for (int k = 0; r.unread != 0 && k < OMMK_COUNT; k++) {
+        const uint16_t bit = static_cast<uint16_t>(1u << k);
+        if (!(r.unread & bit)) continue;
+        r.unread = static_cast<uint16_t>(r.unread & ~bit);
+        const int why = omm_set(r, k, std::string_view(r.text + r.textat[k], r.textlen[k]));
+        if (why != OMMW_OK) {
+            *key = k;
+            return why;
+        }
+    }
+    r.textend = 0;
+    return OMMW_OK;
 }

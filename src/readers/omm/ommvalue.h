@@ -20,6 +20,20 @@ enum : int {
 // refused, with r as it was.
 int omm_set(ommrec& r, int key, std::string_view text);
 
+// As omm_set, but the text of a field of OMM_DEFERRABLE is kept in r, read
+// only by omm_read_numbers: the field is given (when its text is not empty)
+// and unread.
+int omm_keep(ommrec& r, int key, std::string_view text);
+
+// As omm_keep, for a text that already lies in r's text room at `at`,
+// `size` bytes.
+int omm_keep_at(ommrec& r, int key, size_t at, size_t size);
+
+// Reads the unread fields of r from their texts, as omm_set reads them.
+// Returns OMMW_OK, or why the record is refused with the key at fault in
+// *key (r is of no use then).
+int omm_read_numbers(ommrec& r, int* key);
+
 // A real number written whole: a sign, digits with or without a decimal
 // point (".1845686", "0", "15."), an exponent ("-.22483E-4"), nothing else.
 bool omm_real(std::string_view text, double* v);

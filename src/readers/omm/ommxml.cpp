@@ -75,7 +75,8 @@ void XMLCALL on_start(void* ud, const XML_Char* name, const XML_Char**) {
     if (!x.ommdepth) {
         if (n != MESSAGE) return;
         const long long at = XML_GetCurrentByteIndex(x.p);
-        build_start(x.b, x.r->origin < 0 ? -1 : x.r->origin + at, static_cast<long>(XML_GetCurrentLineNumber(x.p)));
+        build_start(*x.r, x.b, x.r->origin < 0 ? -1 : x.r->origin + at,
+                    static_cast<long>(XML_GetCurrentLineNumber(x.p)));
         x.ommdepth = x.depth;
         return;
     }
@@ -207,7 +208,7 @@ int xml_next(ommreader& r, ommrec& rec, ommwhere& at) {
     for (;;) {
         if (x.got) {
             x.got = false;
-            rec = x.b.rec;
+            omm_copy(rec, x.b.rec);
             at = x.b.at;
             return OMM_GOT;
         }
