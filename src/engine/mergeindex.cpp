@@ -80,8 +80,10 @@ int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat
         }
         // Only a name that the bulletin gave pairs by name.
         if (masks[j] & DF_NAME) {
-            std::string_view name = text_of(fsn[j].name);
-            for (int i = ix.name_head[name_bucket(fsn[j].name)]; i >= 0; i = ix.name_next[i]) {
+            const int head = ix.name_head[name_bucket(fsn[j].name)];
+            // Most entries meet an empty bucket: the name is measured only for one that is not.
+            const std::string_view name = head >= 0 ? text_of(fsn[j].name) : std::string_view();
+            for (int i = head; i >= 0; i = ix.name_next[i]) {
                 if (ascii_casecmp(text_of(tsn[i].name), name) == 0) meet(i, j);
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 // blkstp: blank strip.
 // Strips trailing white space (blank, tab, line feed, vertical tab, form
@@ -25,4 +26,11 @@ inline char* skip_white(char* p) {
         if (!is_white(*p)) return p;
         p++;
     }
+}
+
+// The text without the white space around it.
+inline std::string_view trim_white(std::string_view t) {
+    while (!t.empty() && is_white(t.front())) t.remove_prefix(1);
+    while (!t.empty() && is_white(t.back())) t.remove_suffix(1);
+    return t;
 }

@@ -190,14 +190,14 @@ bool plain_row(csvform& c, ommin& in, int* count, bool* blank) {
     if (!nl) return false;
     const auto len = static_cast<size_t>(nl - row);
     ommbuild& b = c.b;
-    if (b.defer && len > sizeof b.rec.text) return false;
+    if (b.defer && len > sizeof b.rec->text) return false;
     const int n = comma_ends(row, len, c.ends);
     if (n < 0) return false;
     *count = n + 1;
     *blank = n == 0 && all_white(std::string_view(row, len));
     if (b.defer) {
-        std::memcpy(b.rec.text, row, len);
-        b.rec.textend = static_cast<uint16_t>(len);
+        std::memcpy(b.rec->text, row, len);
+        b.rec->textend = static_cast<uint16_t>(len);
     }
     for (int w = 0; w < c.nwanted && c.wanted[w] <= n; w++) {
         const int col = c.wanted[w];
@@ -230,9 +230,7 @@ int read_header(ommreader& r, csvform& c) {
             r, c, [](int) { return true; },
             [&](int idx, std::string_view text, bool) {
                 if (idx >= CSV_MAXCOLS) return;
-                while (!text.empty() && is_white(text.back())) text.remove_suffix(1);
-                while (!text.empty() && is_white(text.front())) text.remove_prefix(1);
-                c.key[idx] = static_cast<int8_t>(omm_key(text));
+                c.key[idx] = static_cast<int8_t>(omm_key(trim_white(text)));
             },
             &count, &blank);
         if (end == ROW_FAULT) return r.in.failed ? omm_end(r, OMM_READERR) : r.ended;
@@ -266,7 +264,7 @@ int csv_next(ommreader& r, ommrec& rec, ommwhere& at) {
     }
     for (;;) {
         ommbuild& b = c.b;
-        build_start(r, b, ommin_tell(r.in), c.line);
+        build_start(r, b, rec, ommin_tell(r.in), c.line);
         int count = 0;
         bool blank = true;
         const int cols = c.cols;
@@ -288,7 +286,6 @@ int csv_next(ommreader& r, ommrec& rec, ommwhere& at) {
             b.key = OMMK_NONE;
         }
         if (build_done(r, b)) {
-            omm_copy(rec, b.rec);
             at = b.at;
             if (r.one) omm_end(r, OMM_END);
             return OMM_GOT;

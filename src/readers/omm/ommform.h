@@ -2,7 +2,9 @@
 #include <string_view>
 
 #include "readers/omm/ommin.h"
+#include "readers/omm/ommkeys.h"
 #include "readers/omm/ommread.h"
+#include "readers/omm/ommvalue.h"
 
 // What the four OMM readers share: the reader they fill, the record being
 // built, and their table of operations.
@@ -43,23 +45,29 @@ struct ommreader {
 
 // A record being read.
 struct ommbuild {
-    ommrec rec;
+    ommrec* rec;  // where it is built
     ommwhere at;
     int why;  // the first fault found, OMMW_OK none
     int key;
     bool defer;  // the numbers are kept unread
 };
 
-// A record of the read begins at `offset`, line `line`.
-void build_start(const ommreader& r, ommbuild& b, long long offset, long line);
+// A record of the read begins at `offset`, line `line`; it is built in `into`.
+void build_start(const ommreader& r, ommbuild& b, ommrec& into, long long offset, long line);
 
 // A value of the record; `cut` when its text was longer than the reader keeps.
 void build_set(ommbuild& b, int key, std::string_view text, bool cut);
 
-// The text of a number of the record that lies at `at` in the record's
-// text room, `size` bytes: kept there unread, as build_set keeps it when the
+// The text of a field of the record that lies at `at` in the record's text
+// room, `size` bytes: kept there unread, as build_set keeps it when the
 // record defers its numbers.
-void build_keep(ommbuild& b, int key, size_t at, size_t size);
+inline void build_keep(ommbuild& b, int key, size_t at, size_t size) {
+    if (key == OMMK_NONE || b.why != OMMW_OK) return;
+    const int why = omm_keep_at(*b.rec, key, at, size);
+    if (why == OMMW_OK) return;
+    b.why = why;
+    b.key = key;
+}
 
 // The record is read to its end: it takes the next record number, and true
 // when it is a whole element set, else it is counted among the skipped ones.

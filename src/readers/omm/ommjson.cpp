@@ -111,7 +111,7 @@ int on_start_map(void* ctx) {
     if (single || (j.depth == 2 && j.top == '[')) {
         const long long p = now(j) - 1;
         count_to(j, p);
-        build_start(*j.r, j.b, stream_offset(j, p), j.line);
+        build_start(*j.r, j.b, j.q[(j.qfirst + j.qcount) % QUEUE], stream_offset(j, p), j.line);
         j.inrec = true;
         j.recdepth = j.depth;
         j.keyed = false;
@@ -132,11 +132,8 @@ int on_end_map(void* ctx) {
     event(j);
     if (j.inrec && j.depth == j.recdepth) {
         j.inrec = false;
-        if (build_done(*j.r, j.b)) {
-            const int at = (j.qfirst + j.qcount++) % QUEUE;
-            omm_copy(j.q[at], j.b.rec);
-            j.qat[at] = j.b.at;
-        }
+        // The record was built in the queue's next place.
+        if (build_done(*j.r, j.b)) j.qat[(j.qfirst + j.qcount++) % QUEUE] = j.b.at;
         j.stop = j.r->one;
     }
     j.depth--;

@@ -25,6 +25,7 @@ struct kvnform {
     bool open;     // a message is being read into b
     bool last_lf;  // the last line read ended with a line end
     ommbuild b;
+    ommrec rec;  // the record b builds
     char text[KVN_LINEMAX];
 };
 
@@ -57,17 +58,11 @@ bool read_line(ommin& in, kvnform& k, kvnline& l) {
 
 bool key_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
-std::string_view trimmed(std::string_view t) {
-    while (!t.empty() && is_white(t.front())) t.remove_prefix(1);
-    while (!t.empty() && is_white(t.back())) t.remove_suffix(1);
-    return t;
-}
-
 // A number's value without the units after it.
 std::string_view without_units(std::string_view v) {
     if (v.empty() || v.back() != ']') return v;
     size_t open = v.rfind('[');
-    return open == std::string_view::npos ? v : trimmed(v.substr(0, open));
+    return open == std::string_view::npos ? v : trim_white(v.substr(0, open));
 }
 
 bool kvn_open(ommreader& r) {
@@ -81,7 +76,7 @@ bool kvn_open(ommreader& r) {
 bool finish(ommreader& r, kvnform& k, ommrec& rec, ommwhere& at) {
     k.open = false;
     if (!build_done(r, k.b)) return false;
-    omm_copy(rec, k.b.rec);
+    omm_copy(rec, k.rec);
     at = k.b.at;
     return true;
 }
@@ -90,7 +85,7 @@ bool finish(ommreader& r, kvnform& k, ommrec& rec, ommwhere& at) {
 // has, or whose last line stops without its line end at a fault, is a
 // download that stopped inside the message.
 bool cut_short(const kvnform& k) {
-    if (k.b.why == OMMW_OK) return (k.b.rec.given & OMM_REQUIRED) != OMM_REQUIRED;
+    if (k.b.why == OMMW_OK) return (k.rec.given & OMM_REQUIRED) != OMM_REQUIRED;
     return !k.last_lf;
 }
 
@@ -99,13 +94,13 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
     if (r.over) return r.ended;
     kvnline l;
     while (read_line(r.in, k, l)) {
-        const std::string_view t = trimmed(l.text);
+        const std::string_view t = trim_white(l.text);
         if (t.empty()) continue;
         if (t.substr(0, COMMENT_KEY.size()) == COMMENT_KEY &&
             (t.size() == COMMENT_KEY.size() || is_white(t[COMMENT_KEY.size()])))
             continue;
         const size_t eq = t.find('=');
-        const std::string_view key = trimmed(t.substr(0, eq == std::string_view::npos ? t.size() : eq));
+        const std::string_view key = trim_white(t.substr(0, eq == std::string_view::npos ? t.size() : eq));
         size_t bad = 0;
         while (bad < key.size() && key_char(key[bad])) bad++;
         if (eq == std::string_view::npos || key.empty() || bad < key.size()) {
@@ -128,12 +123,12 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
             }
         }
         if (!k.open) {
-            build_start(r, k.b, l.offset, k.line);
+            build_start(r, k.b, k.rec, l.offset, k.line);
             k.open = true;
         }
         if (!version) {
             const int f = omm_key(key);
-            std::string_view value = trimmed(t.substr(eq + 1));
+            std::string_view value = trim_white(t.substr(eq + 1));
             if (f != OMMK_NAME) value = without_units(value);
             build_set(k.b, f, value, l.cut);
         }

@@ -31,12 +31,6 @@ bool begins_nocase(sv t, sv word) {
 
 bool begins(sv t, sv word) { return t.substr(0, word.size()) == word; }
 
-sv trimmed(sv t) {
-    t = skip_white(t);
-    while (!t.empty() && is_white(t.back())) t.remove_suffix(1);
-    return t;
-}
-
 // The text after the first line.
 sv next_line(sv t) {
     size_t nl = t.find('\n');
@@ -96,7 +90,7 @@ bool csv(sv t) {
     if (line.find(',') == sv::npos) return false;
     for (size_t at = 0; at <= line.size();) {
         size_t comma = line.find(',', at);
-        sv word = trimmed(line.substr(at, comma == sv::npos ? sv::npos : comma - at));
+        sv word = trim_white(line.substr(at, comma == sv::npos ? sv::npos : comma - at));
         if (word.size() >= 2 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
         for (sv w : CSV_WORDS) {
             if (word == w) return true;

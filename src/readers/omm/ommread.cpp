@@ -73,8 +73,9 @@ int omm_reread(FILE* chan, int form, long long offset, ommrec& rec) {
 
 void omm_defer(ommreader* r, bool defer) { r->defer = defer; }
 
-void build_start(const ommreader& r, ommbuild& b, long long offset, long line) {
-    omm_clear(b.rec);
+void build_start(const ommreader& r, ommbuild& b, ommrec& into, long long offset, long line) {
+    b.rec = &into;
+    omm_clear(into);
     b.defer = r.defer;
     b.why = OMMW_OK;
     b.key = OMMK_NONE;
@@ -89,16 +90,8 @@ void build_set(ommbuild& b, int key, std::string_view text, bool cut) {
     if (cut && key != OMMK_NAME) {
         why = key == OMMK_EPOCH ? OMMW_DATE : key == OMMK_NORAD ? OMMW_ID : OMMW_NUMBER;
     } else {
-        why = b.defer ? omm_keep(b.rec, key, text) : omm_set(b.rec, key, text);
+        why = b.defer ? omm_keep(*b.rec, key, text) : omm_set(*b.rec, key, text);
     }
-    if (why == OMMW_OK) return;
-    b.why = why;
-    b.key = key;
-}
-
-void build_keep(ommbuild& b, int key, size_t at, size_t size) {
-    if (key == OMMK_NONE || b.why != OMMW_OK) return;
-    const int why = omm_keep_at(b.rec, key, at, size);
     if (why == OMMW_OK) return;
     b.why = why;
     b.key = key;
@@ -106,9 +99,9 @@ void build_keep(ommbuild& b, int key, size_t at, size_t size) {
 
 bool build_done(ommreader& r, ommbuild& b) {
     b.at.record = ++r.st.records;
-    if (b.why == OMMW_OK && (b.rec.given & OMM_REQUIRED) != OMM_REQUIRED) {
+    if (b.why == OMMW_OK && (b.rec->given & OMM_REQUIRED) != OMM_REQUIRED) {
         b.why = OMMW_LACKS;
-        b.key = lacking(b.rec.given);
+        b.key = lacking(b.rec->given);
     }
     if (b.why == OMMW_OK) return true;
     ommskips& s = r.st.skips;

@@ -58,7 +58,8 @@ ommreader* omm_open(FILE* chan, int form);
 // its numbers are checked only when they are read. Off when a read opens.
 void omm_defer(ommreader* r, bool defer);
 
-// The next record of the bulletin and where it begins.
+// The next record of the bulletin and where it begins; rec and at are left
+// anyhow for any result but OMM_GOT.
 int omm_next(ommreader* r, ommrec& rec, ommwhere& at);
 
 const ommstatus& omm_status(const ommreader* r);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "readers/blkstp.h"
-#include "readers/fieldtext.h"
 #include "readers/inttext.h"
 #include "store/fieldbits.h"
 
@@ -23,16 +22,18 @@ void put_name(const ommrec& r, sat_name& sn) {
     std::memset(sn.name + n, 0, sizeof sn.name - n);
 }
 
+// The sid, cut to its field and terminated.
 void put_sid(const ommrec& r, sat_name& sn) {
-    size_t n = inttext(sn.sid, sizeof sn.sid, r.norad, SID_DIGITS);
-    if (r.given & OMM_ELSET) {
-        char work[30];
-        std::memcpy(work, " Ele Set ", 9);
-        inttext(work + 9, sizeof work - 9, r.elset, 0);
-        putfield(sn.sid + n, static_cast<int>(sizeof sn.sid - 1 - n), work, sizeof sn.sid - n);
-    } else {
-        std::memset(sn.sid + n, 0, sizeof sn.sid - n);
-    }
+    std::memset(sn.sid, 0, sizeof sn.sid);
+    const size_t n = inttext(sn.sid, sizeof sn.sid, r.norad, SID_DIGITS);
+    if (!(r.given & OMM_ELSET)) return;
+    constexpr char ELE_SET[] = " Ele Set ";
+    char work[30];
+    std::memcpy(work, ELE_SET, sizeof ELE_SET - 1);
+    const size_t len =
+        sizeof ELE_SET - 1 + inttext(work + sizeof ELE_SET - 1, sizeof work - (sizeof ELE_SET - 1), r.elset, 0);
+    const size_t room = sizeof sn.sid - 1 - n;
+    std::memcpy(sn.sid + n, work, len < room ? len : room);
 }
 
 }  // namespace

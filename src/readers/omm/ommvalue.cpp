@@ -14,12 +14,6 @@ constexpr size_t WHOLE_DIGITS = 9;
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-std::string_view trimmed(std::string_view t) {
-    while (!t.empty() && is_white(t.front())) t.remove_prefix(1);
-    while (!t.empty() && is_white(t.back())) t.remove_suffix(1);
-    return t;
-}
-
 // The ranges of the elements: inclusive at both ends, or open at the top.
 struct range {
     double lo, hi;
@@ -123,7 +117,7 @@ bool omm_whole(std::string_view t, long* v) {
 }
 
 int omm_set(ommrec& r, int key, std::string_view text) {
-    const std::string_view t = trimmed(text);
+    const std::string_view t = trim_white(text);
     if (t.empty() || key < 0 || key >= OMMK_COUNT) return OMMW_OK;
     int why = OMMW_OK;
     switch (key) {
@@ -157,48 +151,20 @@ int omm_set(ommrec& r, int key, std::string_view text) {
     return why;
 }
 
-namespace {
-
-// Marks the text at `at` of r's text room as the unread value of a key of OMM_DEFERRABLE.
-int keep_text(ommrec& r, int key, size_t at, std::string_view t) {
-    if (t.empty()) return OMMW_OK;
-    // A text too long to be a number or a date is refused now.
-    if (t.size() > OMM_VALMAX) return key == OMMK_EPOCH ? OMMW_DATE : OMMW_NUMBER;
-    const auto bit = static_cast<uint16_t>(1u << key);
-    // A field given twice is read from its last text.
-    r.textat[key] = static_cast<uint16_t>(at);
-    r.textlen[key] = static_cast<uint8_t>(t.size());
-    r.given = static_cast<uint16_t>(r.given | bit);
-    r.unread = static_cast<uint16_t>(r.unread | bit);
-    return OMMW_OK;
-}
-
-bool deferrable(int key) { return key >= 0 && key < OMMK_COUNT && (OMM_DEFERRABLE & (1u << key)); }
-
-}  // namespace
-
 int omm_keep(ommrec& r, int key, std::string_view text) {
-    if (!deferrable(key)) return omm_set(r, key, text);
-    const std::string_view t = trimmed(text);
+    if (!omm_deferrable(key)) return omm_set(r, key, text);
+    const std::string_view t = trim_white(text);
     // Room runs out only when fields are given again and again: this one is read now.
     if (r.textend + t.size() > sizeof r.text) {
         const int why = omm_set(r, key, t);
         if (why == OMMW_OK) r.unread = static_cast<uint16_t>(r.unread & ~(1u << key));
         return why;
     }
-    const size_t at = r.textend;
-    if (!t.empty() && t.size() <= OMM_VALMAX) {
-        std::memcpy(r.text + at, t.data(), t.size());
-        r.textend = static_cast<uint16_t>(at + t.size());
-    }
-    return keep_text(r, key, at, t);
-}
-
-int omm_keep_at(ommrec& r, int key, size_t at, size_t size) {
-    std::string_view text(r.text + at, size);
-    if (!deferrable(key)) return omm_set(r, key, text);
-    const std::string_view t = trimmed(text);
-    return keep_text(r, key, static_cast<size_t>(t.data() - r.text), t);
+    if (t.empty() || t.size() > OMM_VALMAX) return omm_keep_text(r, key, t);
+    char* to = r.text + r.textend;
+    std::memcpy(to, t.data(), t.size());
+    r.textend = static_cast<uint16_t>(r.textend + t.size());
+    return omm_keep_text(r, key, std::string_view(to, t.size()));
 }
 
 int omm_read_numbers(ommrec& r, int* key) {

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
+#include "readers/blkstp.h"
+#include "readers/omm/ommkeys.h"
 #include "readers/omm/ommrec.h"
 
 // Why a record is skipped.
@@ -25,9 +28,31 @@ int omm_set(ommrec& r, int key, std::string_view text);
 // and unread.
 int omm_keep(ommrec& r, int key, std::string_view text);
 
+// Whether a key's field may be kept unread (OMM_DEFERRABLE).
+inline bool omm_deferrable(int key) { return key >= 0 && key < OMMK_COUNT && (OMM_DEFERRABLE & (1u << key)) != 0; }
+
+// Keeps `t`, a text without white space around it that lies in r's text
+// room, as the unread value of deferrable key `key`: as omm_keep keeps it.
+inline int omm_keep_text(ommrec& r, int key, std::string_view t) {
+    if (t.empty()) return OMMW_OK;
+    // A text too long to be a number or a date is refused now.
+    if (t.size() > OMM_VALMAX) return key == OMMK_EPOCH ? OMMW_DATE : OMMW_NUMBER;
+    const auto bit = static_cast<uint16_t>(1u << key);
+    // A field given twice is read from its last text.
+    r.textat[key] = static_cast<uint16_t>(t.data() - r.text);
+    r.textlen[key] = static_cast<uint8_t>(t.size());
+    r.given = static_cast<uint16_t>(r.given | bit);
+    r.unread = static_cast<uint16_t>(r.unread | bit);
+    return OMMW_OK;
+}
+
 // As omm_keep, for a text that already lies in r's text room at `at`,
-// `size` bytes.
-int omm_keep_at(ommrec& r, int key, size_t at, size_t size);
+// `size` bytes. Inline: the CSV reader keeps every field of a row so.
+inline int omm_keep_at(ommrec& r, int key, size_t at, size_t size) {
+    const std::string_view text(r.text + at, size);
+    if (!omm_deferrable(key)) return omm_set(r, key, text);
+    return omm_keep_text(r, key, trim_white(text));
+}
 
 // Reads the unread fields of r from their texts, as omm_set reads them.
 // Returns OMMW_OK, or why the record is refused with the key at fault in

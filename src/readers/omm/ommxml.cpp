@@ -38,6 +38,7 @@ struct xmlform {
     long long fed;   // the bytes handed to expat
     long long last;  // where expat last reported something
     ommbuild b;
+    ommrec rec;  // the record b builds
     char value[OMM_VALMAX];
 };
 
@@ -75,7 +76,7 @@ void XMLCALL on_start(void* ud, const XML_Char* name, const XML_Char**) {
     if (!x.ommdepth) {
         if (n != MESSAGE) return;
         const long long at = XML_GetCurrentByteIndex(x.p);
-        build_start(*x.r, x.b, x.r->origin < 0 ? -1 : x.r->origin + at,
+        build_start(*x.r, x.b, x.rec, x.r->origin < 0 ? -1 : x.r->origin + at,
                     static_cast<long>(XML_GetCurrentLineNumber(x.p)));
         x.ommdepth = x.depth;
         return;
@@ -208,7 +209,7 @@ int xml_next(ommreader& r, ommrec& rec, ommwhere& at) {
     for (;;) {
         if (x.got) {
             x.got = false;
-            omm_copy(rec, x.b.rec);
+            omm_copy(rec, x.rec);
             at = x.b.at;
             return OMM_GOT;
         }
