@@ -10,6 +10,7 @@
 #include "fuzz_common.h"
 #include "readers/omm/ommpass.h"
 #include "readers/omm/ommread.h"
+#include "readers/omm/ommvalue.h"
 
 inline bool fuzz_same(const ommrec& a, const ommrec& b) {
     return a.given == b.given && std::strcmp(a.name, b.name) == 0 && a.norad == b.norad && a.elset == b.elset &&
@@ -30,6 +31,33 @@ inline void fuzz_check_record(const ommrec& r) {
 
 // The records read again from where they begin: the first few.
 constexpr int FUZZ_REREADS = 4;
+
+// The bulletin read again from its start with the numbers kept unread: once
+// their numbers are read, the records left are those the whole read gave
+// (the first few compared), each refused one counted among the skipped, and
+// the read ends as it did.
+inline void fuzz_deferred(FILE* f, int form, long given, const ommrec* kept, int res, const ommstatus& whole) {
+    std::rewind(f);
+    ommreader* r = omm_open(f, form);
+    if (!r) return;
+    omm_defer(r, true);
+    ommrec rec;
+    ommwhere at;
+    long ok = 0, refused = 0;
+    int end;
+    while ((end = omm_next(r, rec, at)) == OMM_GOT) {
+        int key;
+        if (omm_read_numbers(rec, &key) != OMMW_OK) {
+            refused++;
+            continue;
+        }
+        fuzz_check_record(rec);
+        if (ok < FUZZ_REREADS && !fuzz_same(rec, kept[ok])) std::abort();
+        ok++;
+    }
+    if (end != res || ok != given || omm_status(r).skips.count + refused != whole.skips.count) std::abort();
+    omm_close(r);
+}
 
 inline int fuzz_omm(const uint8_t* data, size_t size, int form) {
     FuzzStream s(data, size);
@@ -61,7 +89,9 @@ inline int fuzz_omm(const uint8_t* data, size_t size, int form) {
     if (st.skips.count < 0 || st.records != given + st.skips.count) std::abort();
     if (st.skips.count > 0 && (st.skips.first.record < 1 || st.skips.first.record > st.records)) std::abort();
     if (res == OMM_SYNTAX && (st.line < 1 || st.col < 1 || strnlen(st.what, sizeof st.what) == 0)) std::abort();
+    const ommstatus whole = st;
     omm_close(r);
+    fuzz_deferred(s.f, form, given, kept, res, whole);
     for (long k = 0; k < given && k < FUZZ_REREADS; k++) {
         ommrec again;
         if (omm_reread(s.f, form, kept_at[k].offset, again) != OMM_GOT || !fuzz_same(again, kept[k])) std::abort();

@@ -102,6 +102,14 @@ std::vector<Skip> skips() {
         {"JSON: an object for a date",
          "[" + json_record() + ",\n" + json_record(R"(,"EPOCH":{"a":1})") + ",\n" + json_record() + "]", OMM_JSON,
          OMMW_DATE, OMMK_EPOCH, 2},
+        {"JSON: a field given twice, the first time no number",
+         "[" + json_record() + ",\n" + json_record(R"(,"ARG_OF_PERICENTER":"28.0x","ARG_OF_PERICENTER":28)") + ",\n" +
+             json_record() + "]",
+         OMM_JSON, OMMW_NUMBER, OMMK_AP, 2},
+        {"JSON: a field given twice, the second time out of range",
+         "[" + json_record() + ",\n" + json_record(R"(,"ARG_OF_PERICENTER":28,"ARG_OF_PERICENTER":361)") + ",\n" +
+             json_record() + "]",
+         OMM_JSON, OMMW_RANGE, OMMK_AP, 2},
         {"JSON: a catalogue number of 0",
          "[" + json_record() + ",\n" + json_record(R"(,"NORAD_CAT_ID":"0")") + ",\n" + json_record() + "]", OMM_JSON,
          OMMW_ID, OMMK_NORAD, 2},
@@ -156,6 +164,16 @@ TEST(OmmFaults, ARecordKeptUnreadIsRefusedForTheSameFault) {
         EXPECT_EQ(got.st.skips.count + refused, 1);
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(key, c.key);
+    }
+    // The last message lacks a field and has a date that is none: skipped,
+    // not a download cut short, however its numbers are read.
+    std::string last = kvn_message();
+    last.erase(last.find("MEAN_ANOMALY"));
+    last += "EPOCH = 2026-02-30T00:00:00\n";
+    for (bool defer : {false, true}) {
+        OmmRead got = omm_read_text(kvn_message() + last, OMM_KVN, defer);
+        EXPECT_EQ(got.result, OMM_END) << defer;
+        EXPECT_EQ(got.recs.size(), 1u) << defer;
     }
 }
 
@@ -377,6 +395,8 @@ TEST(OmmFaults, LongValuesAreCut) {
         {"XML: a name of a megabyte", "<ndm>" + xml_omm("<OBJECT_NAME>" + longname + "</OBJECT_NAME>") + "</ndm>",
          OMM_XML, 1, OMM_NAMEMAX},
         {"KVN: a line of a megabyte", kvn_message("REV_AT_EPOCH = " + huge + "\n"), OMM_KVN, 0, 0},
+        {"KVN: a number longer than a value is kept, in a line kept whole",
+         kvn_message("MEAN_MOTION = 15." + std::string(200, '4') + "\n"), OMM_KVN, 0, 0},
         {"KVN: a comment of a megabyte", kvn_message("COMMENT " + longname + "\n"), OMM_KVN, 1, 3},
     };
     for (const auto& c : cases) {

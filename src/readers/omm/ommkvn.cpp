@@ -84,8 +84,17 @@ bool finish(ommreader& r, kvnform& k, ommrec& rec, ommwhere& at) {
 // The end of the bulletin inside a message that lacks a field every set
 // has, or whose last line stops without its line end at a fault, is a
 // download that stopped inside the message.
+// Numbers kept unread are read for this, so that a fault among them counts
+// as it does in a read of the whole record.
 bool cut_short(const kvnform& k) {
-    if (k.b.why == OMMW_OK) return (k.rec.given & OMM_REQUIRED) != OMM_REQUIRED;
+    int why = k.b.why;
+    if (why == OMMW_OK && k.rec.unread) {
+        ommrec numbers;
+        omm_copy(numbers, k.rec);
+        int key;
+        why = omm_read_numbers(numbers, &key);
+    }
+    if (why == OMMW_OK) return (k.rec.given & OMM_REQUIRED) != OMM_REQUIRED;
     return !k.last_lf;
 }
 
@@ -130,7 +139,8 @@ int kvn_next(ommreader& r, ommrec& rec, ommwhere& at) {
             const int f = omm_key(key);
             std::string_view value = trim_white(t.substr(eq + 1));
             if (f != OMMK_NAME) value = without_units(value);
-            build_set(k.b, f, value, l.cut);
+            // A value longer than the readers keep is no number, in this form as in the others.
+            build_set(k.b, f, value, l.cut || value.size() > OMM_VALMAX);
         }
         if (got) return OMM_GOT;
     }

@@ -15,11 +15,13 @@ constexpr int SID_DIGITS = 5;
 // The name as a NASA name line gives it: trailing white space stripped, then
 // the field's 15 characters.
 void put_name(const ommrec& r, sat_name& sn) {
+    static_assert(sizeof r.name >= sizeof sn.name);
     size_t n = strnlen(r.name, OMM_NAMEMAX);
     while (n > 0 && is_white(r.name[n - 1])) n--;
     if (n > sizeof sn.name - 1) n = sizeof sn.name - 1;
-    std::memcpy(sn.name, r.name, n);
-    std::memset(sn.name + n, 0, sizeof sn.name - n);
+    // The whole field copied at once, then cleared past the name.
+    std::memcpy(sn.name, r.name, sizeof sn.name);
+    for (size_t k = n; k < sizeof sn.name; k++) sn.name[k] = '\0';
 }
 
 // The sid, cut to its field and terminated.

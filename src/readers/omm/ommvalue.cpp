@@ -154,25 +154,31 @@ int omm_set(ommrec& r, int key, std::string_view text) {
 int omm_keep(ommrec& r, int key, std::string_view text) {
     if (!omm_deferrable(key)) return omm_set(r, key, text);
     const std::string_view t = trim_white(text);
-    // Room runs out only when fields are given again and again: this one is read now.
-    if (r.textend + t.size() > sizeof r.text) {
-        const int why = omm_set(r, key, t);
-        if (why == OMMW_OK) r.unread = static_cast<uint16_t>(r.unread & ~(1u << key));
-        return why;
-    }
     if (t.empty() || t.size() > OMM_VALMAX) return omm_keep_text(r, key, t);
+    // Room runs out only when fields are given again and again: this text
+    // is read now, after the one before it.
+    if (r.textend + t.size() > sizeof r.text) {
+        if (r.unread & (1u << key)) {
+            const int why = omm_read_field(r, key);
+            if (why != OMMW_OK) return why;
+        }
+        return omm_set(r, key, t);
+    }
     char* to = r.text + r.textend;
     std::memcpy(to, t.data(), t.size());
     r.textend = static_cast<uint16_t>(r.textend + t.size());
     return omm_keep_text(r, key, std::string_view(to, t.size()));
 }
 
+int omm_read_field(ommrec& r, int key) {
+    r.unread = static_cast<uint16_t>(r.unread & ~(1u << key));
+    return omm_set(r, key, std::string_view(r.text + r.textat[key], r.textlen[key]));
+}
+
 int omm_read_numbers(ommrec& r, int* key) {
     for (int k = 0; r.unread != 0 && k < OMMK_COUNT; k++) {
-        const uint16_t bit = static_cast<uint16_t>(1u << k);
-        if (!(r.unread & bit)) continue;
-        r.unread = static_cast<uint16_t>(r.unread & ~bit);
-        const int why = omm_set(r, k, std::string_view(r.text + r.textat[k], r.textlen[k]));
+        if (!(r.unread & (1u << k))) continue;
+        const int why = omm_read_field(r, k);
         if (why != OMMW_OK) {
             *key = k;
             return why;

@@ -31,6 +31,9 @@ int omm_keep(ommrec& r, int key, std::string_view text);
 // Whether a key's field may be kept unread (OMM_DEFERRABLE).
 inline bool omm_deferrable(int key) { return key >= 0 && key < OMMK_COUNT && (OMM_DEFERRABLE & (1u << key)) != 0; }
 
+// Reads the unread text of key `key` of r now, as omm_set reads it.
+int omm_read_field(ommrec& r, int key);
+
 // Keeps `t`, a text without white space around it that lies in r's text
 // room, as the unread value of deferrable key `key`: as omm_keep keeps it.
 inline int omm_keep_text(ommrec& r, int key, std::string_view t) {
@@ -38,7 +41,12 @@ inline int omm_keep_text(ommrec& r, int key, std::string_view t) {
     // A text too long to be a number or a date is refused now.
     if (t.size() > OMM_VALMAX) return key == OMMK_EPOCH ? OMMW_DATE : OMMW_NUMBER;
     const auto bit = static_cast<uint16_t>(1u << key);
-    // A field given twice is read from its last text.
+    // A field given again: the text before is read now, so that every text
+    // of a field is checked, as a record read whole checks them.
+    if (r.unread & bit) {
+        const int why = omm_read_field(r, key);
+        if (why != OMMW_OK) return why;
+    }
     r.textat[key] = static_cast<uint16_t>(t.data() - r.text);
     r.textlen[key] = static_cast<uint8_t>(t.size());
     r.given = static_cast<uint16_t>(r.given | bit);
