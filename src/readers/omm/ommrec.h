@@ -54,8 +54,9 @@ struct ommrec {
     double epoch;  // a day number, to the microsecond
     double inc, raan, ecc, ap, ma, mm;
     double ndot;  // the first derivative of the mean motion, as a TLE gives it
-    // The texts of the unread fields, without the white space around them,
-    // one after another in `text`.
+    // The texts of the unread fields, without the white space around them:
+    // textlen[k] bytes at textat[k] of `text`, which may hold more (the CSV
+    // reader keeps a row there whole).
     uint16_t textat[OMM_FIELDS];
     uint8_t textlen[OMM_FIELDS];
     uint16_t textend;
