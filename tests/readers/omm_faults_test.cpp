@@ -91,6 +91,10 @@ std::vector<Skip> skips() {
         {"a row of more fields", h + r + r.substr(0, r.size() - 1) + ",1\n" + r, OMM_CSV, OMMW_FIELDS, OMMK_NONE, 3},
         {"a number too long to keep", h + r + row_with(4, "." + std::string(300, '1')) + r, OMM_CSV, OMMW_NUMBER,
          OMMK_ECC, 3},
+        {"a number padded past what a value keeps", h + r + row_with(3, "15.5" + std::string(140, ' ')) + r, OMM_CSV,
+         OMMW_NUMBER, OMMK_MM, 3},
+        {"a catalogue number padded past what a value keeps", h + r + row_with(1, "22222" + std::string(140, ' ')) + r,
+         OMM_CSV, OMMW_ID, OMMK_NORAD, 3},
         {"JSON: MEAN_ANOMALY null", "[" + json_record() + ",\n" + no_anomaly + ",\n" + json_record() + "]", OMM_JSON,
          OMMW_LACKS, OMMK_MA, 2},
         {"JSON: a number in a string that is none",
@@ -174,6 +178,33 @@ TEST(OmmFaults, ARecordKeptUnreadIsRefusedForTheSameFault) {
         OmmRead got = omm_read_text(kvn_message() + last, OMM_KVN, defer);
         EXPECT_EQ(got.result, OMM_END) << defer;
         EXPECT_EQ(got.recs.size(), 1u) << defer;
+    }
+}
+
+// Records as short as a record can be while its numbers are unread, many
+// to a slice of what the JSON library is handed: none is lost or overrun.
+TEST(OmmFaults, ShortJsonRecordsAllComeThrough) {
+    std::string text = "[" + json_record();
+    const std::string shortest = R"({"EPOCH":1,"MEAN_MOTION":1,"ECCENTRICITY":0,"INCLINATION":0,)"
+                                 R"("RA_OF_ASC_NODE":0,"ARG_OF_PERICENTER":0,"MEAN_ANOMALY":0})";
+    constexpr size_t SHORT = 200;
+    for (size_t k = 0; k < SHORT; k++) text += "," + shortest;
+    text += "," + json_record() + "]";
+    for (bool defer : {false, true}) {
+        SCOPED_TRACE(defer ? "numbers kept unread" : "read whole");
+        OmmRead got = omm_read_text(text, OMM_JSON, defer);
+        EXPECT_EQ(got.result, OMM_END);
+        ASSERT_EQ(got.recs.size(), defer ? SHORT + 2 : 2u);
+        EXPECT_EQ(got.st.skips.count, defer ? 0 : static_cast<long>(SHORT));
+        for (size_t k = 0; k < got.recs.size(); k++) {
+            SCOPED_TRACE("record " + std::to_string(k));
+            const bool iss = k == 0 || k + 1 == got.recs.size();
+            EXPECT_EQ(got.recs[k].norad, iss ? 25544 : 0);
+            EXPECT_EQ(got.recs[k].given & OMM_REQUIRED, OMM_REQUIRED);
+            EXPECT_EQ(got.at[k].record, static_cast<long>(k == 0 ? 1 : iss ? SHORT + 2 : k + 1));
+            int key;
+            EXPECT_EQ(omm_read_numbers(got.recs[k], &key), iss ? OMMW_OK : OMMW_DATE);
+        }
     }
 }
 

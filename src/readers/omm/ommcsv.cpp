@@ -203,10 +203,11 @@ bool plain_row(csvform& c, ommin& in, int* count, bool* blank) {
         const int col = c.wanted[w];
         const size_t from = col == 0 ? 0 : c.ends[col - 1] + 1u;
         const size_t size = c.ends[col] - from;
-        if (b.defer) {
+        // A field longer than the reader keeps is cut, however it is read.
+        const bool cut = size > sizeof c.val;
+        if (b.defer && !cut) {
             build_keep(b, c.key[col], from, size);
         } else {
-            const bool cut = size > sizeof c.val;
             build_set(b, c.key[col], std::string_view(row + from, cut ? sizeof c.val : size), cut);
         }
     }

@@ -19,13 +19,16 @@ namespace {
 constexpr size_t SLICE = 4096;
 
 // The shortest record that is not skipped: the fields every set has, each
-// with the shortest value. No slice completes more records than the queue
-// holds.
-constexpr size_t MIN_RECORD = sizeof(R"({"EPOCH":"1957-001T00:00:00","MEAN_MOTION":1,"ECCENTRICITY":0,"INCLINATION":0,)"
+// with the shortest value (a record whose numbers are kept unread is given
+// before its epoch is known to be a date).
+constexpr size_t MIN_RECORD = sizeof(R"({"EPOCH":1,"MEAN_MOTION":1,"ECCENTRICITY":0,"INCLINATION":0,)"
                                      R"("RA_OF_ASC_NODE":0,"ARG_OF_PERICENTER":0,"MEAN_ANOMALY":0})") -
                               1;
-constexpr int QUEUE = 32;
-static_assert(SLICE / MIN_RECORD + 1 <= QUEUE, "a slice completes no more records than the queue holds");
+// A slice is handed over only when the queue is empty; the records it
+// completes, one of them begun before it, and the one it leaves begun (built
+// in the queue's next place) all fit.
+constexpr int QUEUE = 40;
+static_assert(SLICE / MIN_RECORD + 2 <= QUEUE, "a slice completes no more records than the queue holds");
 
 struct jsonform {
     yajl_handle h;
