@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/mainloop.h"
@@ -43,6 +44,31 @@ void take_name(ifile& f, const char* arg) {
     std::strcpy(f.name, arg);
 }
 
+// Slot numbers, "5" or "0-99" (blanks around them and the dash), then only
+// the letters the command takes. The range prompt passes over whatever else
+// stands between and after the numbers; in a batch command a typo such as
+// 1O-20 would then act on slots 1 to 20.
+bool plain_range(std::string_view t, std::string_view letters) {
+    auto pass = [&t](auto is) {
+        size_t n = 0;
+        while (n < t.size() && is(t[n])) n++;
+        t.remove_prefix(n);
+        return n > 0;
+    };
+    auto blank = [](char c) { return c == ' '; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    pass(blank);
+    if (!pass(digit)) return false;
+    pass(blank);
+    if (!t.empty() && t.front() == '-') {
+        t.remove_prefix(1);
+        pass(blank);
+        if (!pass(digit)) return false;
+    }
+    pass([&letters](char c) { return c == ' ' || letters.find(c) != std::string_view::npos; });
+    return t.empty();
+}
+
 // The range of a batch command, checked as the range prompt reads it.
 void take_mode(batchrun& batch, BatchMode mode, const char* range) {
     if (batch.mode != BATCH_NONE && batch.mode != mode) misuse("--update, --reload and --list exclude each other");
@@ -61,6 +87,15 @@ void take_mode(batchrun& batch, BatchMode mode, const char* range) {
         shown_text(shown, range, BATCH_RANGE_MAX);
         char what[sizeof shown + 64];
         std::snprintf(what, sizeof what, "the range '%s' goes beyond slot %d", shown, NSLOTS - 1);
+        misuse(what);
+    }
+    // RELOAD's i, to ignore the "#" numbers of a TEXT/AMSAT bulletin, is the one letter a batch range takes.
+    const bool reload = mode == BATCH_RELOAD;
+    if (!plain_range(range, reload ? "iI" : "")) {
+        shown_text(shown, range, BATCH_RANGE_MAX);
+        char what[sizeof shown + 80];
+        std::snprintf(what, sizeof what, "a range is one or two slot numbers, such as 0-99 or 5%s: '%s'",
+                      reload ? ", then i or not" : "", shown);
         misuse(what);
     }
     std::strcpy(batch.range, range);

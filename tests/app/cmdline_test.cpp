@@ -147,6 +147,9 @@ TEST_F(Cmdline, BatchCommands) {
         {{"-x", "--list=3", "b", "n", "k"}, BATCH_LIST, "3", nullptr, false, "b", "n", "k"},
         // --list reads no bulletin: two names are the pair.
         {{"--list=99-0", "n", "k"}, BATCH_LIST, "99-0", nullptr, false, "bulletin.txt", "n", "k"},
+        // Blanks around the numbers, and RELOAD's i in either case.
+        {{"--update= 10 - 20 "}, BATCH_UPDATE, " 10 - 20 ", nullptr, false, "bulletin.txt", "stnmfile", "kepfile"},
+        {{"--reload=0-9 I"}, BATCH_RELOAD, "0-9 I", nullptr, false, "bulletin.txt", "stnmfile", "kepfile"},
         // An abbreviation that says which option it is; the range is not a name.
         {{"--up", "0-9"}, BATCH_UPDATE, "0-99", nullptr, false, "0-9", "stnmfile", "kepfile"},
         {{"--dry", "--update=7", "--update=8"},
@@ -246,6 +249,14 @@ TEST_F(Cmdline, MisusedBatchOptionsSayWhy) {
         {{"--reload=100i"}, "the range '100i' goes beyond slot 99"},
         {{"--list=99-100"}, "the range '99-100' goes beyond slot 99"},
         {{"--reload=150", "--select=w"}, "the range '150' goes beyond slot 99"},
+        // A typo between or after the numbers would act on other slots than those meant.
+        {{"--update=1O-20"}, "a range is one or two slot numbers, such as 0-99 or 5: '1O-20'"},
+        {{"--update=10-2O"}, "a range is one or two slot numbers"},
+        {{"--reload=0-9z"}, "such as 0-99 or 5, then i or not: '0-9z'"},
+        {{"--update=0-99i"}, "a range is one or two slot numbers"},
+        {{"--list=3-4-5"}, "a range is one or two slot numbers"},
+        {{"--list=5-"}, "a range is one or two slot numbers"},
+        {{"--update=0..99"}, "a range is one or two slot numbers"},
         {{"--update", "b", "--dry-run", "n"}, "go together"},
     };
     for (auto& c : cases) {
