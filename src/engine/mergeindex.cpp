@@ -31,6 +31,7 @@ int id_bucket(long id) { return static_cast<int>(static_cast<unsigned long>(id) 
 void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& rep) {
     ix.lo = lo;
     ix.hi = hi;
+    ix.idless = false;
     for (int b = 0; b < MERGEINDEX_BUCKETS; b++) {
         ix.name_head[b] = -1;
         ix.id_head[b] = -1;
@@ -43,12 +44,21 @@ void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& 
         ix.name_next[i] = ix.name_head[nb];
         ix.name_head[nb] = i;
         ix.id_next[i] = -1;
+        if (st.id <= 0) ix.idless = true;
         if (st.id > 0) {
             int ib = id_bucket(st.id);
             ix.id_next[i] = ix.id_head[ib];
             ix.id_head[ib] = i;
         }
     }
+}
+
+bool mergeindex_may_pair(const mergeindex& ix, const UpdReport& rep, long id) {
+    if (ix.idless || id <= 0) return true;
+    for (int i = ix.id_head[id_bucket(id)]; i >= 0; i = ix.id_next[i]) {
+        if (rep.slot[i].id == id) return true;
+    }
+    return false;
 }
 
 int mergeindex_merge(const mergeindex& ix, sat_name* tsn, kepfile* tk, const sat_name* fsn, const kepfile* fk,

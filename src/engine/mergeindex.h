@@ -14,6 +14,7 @@ constexpr int MERGEINDEX_BUCKETS = 128;
 
 struct mergeindex {
     int lo, hi;
+    bool idless;                        // a slot indexed has no catalogue number: it pairs by name with any entry
     int name_head[MERGEINDEX_BUCKETS];  // first slot of a name's bucket, -1 none
     int name_next[NSLOTS];
     int id_head[MERGEINDEX_BUCKETS];
@@ -25,6 +26,11 @@ struct mergeindex {
 // space, slots that are never paired marked skipped in rep, and every other
 // slot's catalogue number read into rep.
 void mergeindex_build(mergeindex& ix, sat_name* tsn, int lo, int hi, UpdReport& rep);
+
+// Whether an entry with catalogue number id (0: none) may pair with a slot
+// of the index, the numbers of whose slots are in rep: false only when no
+// slot has that number and every slot has one.
+bool mergeindex_may_pair(const mergeindex& ix, const UpdReport& rep, long id);
 
 // The merge of one scratch window, entries 0..99 of fsn/fk with the masks in
 // masks, into the indexed slots: the pairs that comparing every slot with

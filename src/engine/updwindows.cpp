@@ -64,6 +64,11 @@ bool finish_entry(windowrun& r, int k) {
 
 bool finish_met(void* run, int k) { return finish_entry(*static_cast<windowrun*>(run), k); }
 
+bool may_pair(const void* run, long id) {
+    const windowrun& r = *static_cast<const windowrun*>(run);
+    return mergeindex_may_pair(r.index, r.rep, id);
+}
+
 void finish_all(windowrun& r) {
     if (!r.ops.pass_finish) return;
     for (int k = 0; k < NSLOTS; k++) finish_entry(r, k);
@@ -83,6 +88,7 @@ void take_window(windowrun& r, int w) {
         // Seeding from the bulletin itself, not from what an earlier command left in the scratch tables.
         if (r.seed && seed_range(r.lo, r.hi, s, r.rep)) mark_pair_changed();
         mergeindex_build(r.index, znsn, r.lo, r.hi, r.rep);
+        if (r.ops.pass_filter) r.ops.pass_filter(r.pass, pairfilter{may_pair, &r});
     }
     if (mergeindex_merge(r.index, znsn, znkep, s.tznsn, s.tznkep, s.dataflg, r.rep,
                          r.ops.pass_finish ? finish_met : nullptr, &r) > 0) {

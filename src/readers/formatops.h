@@ -56,6 +56,13 @@ struct setsink {
 // and the format has it (name null: none).
 bool sink_take(const setsink& sink, const scratch& s, int k, long long offset, const char* name);
 
+// Whether a bulletin entry with catalogue number `id` may pair with a slot
+// of the run: false only when it surely pairs with none.
+struct pairfilter {
+    bool (*may_pair)(const void* ctx, long id);
+    const void* ctx;
+};
+
 struct formatops {
     // How well the bulletin's lines from the stream's position show the
     // format, a SCORE_ value; the stream is rewound afterwards.
@@ -83,6 +90,11 @@ struct formatops {
     // cleared, and it is counted in the notes as the format counts what it
     // skips.
     bool (*pass_finish)(void* pass, int k);
+    // Tells the pass, once the first window is merged, which entries may
+    // meet a slot: one that surely meets none may be given only counted (a
+    // mask without the name and the id, so that it pairs with none) and is
+    // completed by pass_finish. Null when the format gives every entry whole.
+    void (*pass_filter)(void* pass, const pairfilter& filter);
 
     // Lists every set of the bulletin from the stream's position into `sink`,
     // in bulletin order, each read as RELOAD i reads it (the tables of s are

@@ -91,6 +91,7 @@ const formatops nasa_ops = {
     .pass_next = pass_next,
     .pass_close = pass_close,
     .pass_finish = pass_finish,
+    .pass_filter = nullptr,
     .list_sets = list_sets,
     .read_set = read_set,
     .ends_inside = nasa_ends_inside,

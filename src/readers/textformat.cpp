@@ -175,6 +175,7 @@ const formatops text_ops = {
     .pass_next = pass_next,
     .pass_close = pass_close,
     .pass_finish = nullptr,
+    .pass_filter = nullptr,
     .list_sets = list_sets,
     .read_set = read_set,
     .ends_inside = text_ends_inside,

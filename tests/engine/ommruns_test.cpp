@@ -219,15 +219,17 @@ TEST_F(OmmRuns, ACutOrMalformedBulletinChangesNothingAndSaysWhy) {
 }
 
 // A CSV bulletin of `n` records numbered 1 to n, named "OBJECT k", with
-// the eccentricity of the records in `bad` out of range.
-std::string numbered_csv(int n, const std::vector<int>& bad) {
+// the eccentricity of the records in `bad` out of range and no number for
+// those in `unnumbered`.
+std::string numbered_csv(int n, const std::vector<int>& bad, const std::vector<int>& unnumbered = {}) {
     std::string text =
         "OBJECT_NAME,NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
         "ARG_OF_PERICENTER,MEAN_ANOMALY,REV_AT_EPOCH\n";
     for (int k = 1; k <= n; k++) {
         const bool refused = std::find(bad.begin(), bad.end(), k) != bad.end();
-        text += "OBJECT " + std::to_string(k) + "," + std::to_string(k) + ",2026-07-19T01:02:03," + "15.5," +
-                (refused ? "1.5" : ".0001") + ",53.2,10,20,30,4\n";
+        const bool numbered = std::find(unnumbered.begin(), unnumbered.end(), k) == unnumbered.end();
+        text += "OBJECT " + std::to_string(k) + "," + (numbered ? std::to_string(k) : "") + ",2026-07-19T01:02:03," +
+                "15.5," + (refused ? "1.5" : ".0001") + ",53.2,10,20,30,4\n";
     }
     return text;
 }
@@ -267,6 +269,28 @@ TEST_F(OmmRuns, ARecordPastTheFirstWindowIsCheckedWhenItMeetsASlot) {
     EXPECT_EQ(rs.bsets, 398);
     EXPECT_EQ(rs.notes.skipped, 2);
     EXPECT_EQ(rs.notes.firstskip, 151);
+}
+
+// Past the first window too, a slot without a number pairs by name with
+// any record, and a record without a number by name with any slot.
+TEST_F(OmmRuns, NamesPairPastTheFirstWindow) {
+    Bulletin b(numbered_csv(400, {}, {250}));
+    ASSERT_NE(b.f, nullptr);
+    for (int i = 0; i < NSLOTS; i++) clrzn(znsn, znkep, i, i);
+    std::snprintf(znsn[0].name, sizeof znsn[0].name, "OBJECT 260");
+    std::memset(znsn[0].sid, 0, sizeof znsn[0].sid);
+    std::snprintf(znsn[1].name, sizeof znsn[1].name, "OBJECT 250");
+    std::snprintf(znsn[1].sid, sizeof znsn[1].sid, "00999");
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        znkep[slot].etime = 1.0;
+        std::rewind(b.f);
+        const UpdReport rep = updatezn(runsource{b.f, omm_format()}, slot, slot, 0, rs);
+        ASSERT_EQ(rep.end, 0);
+        EXPECT_EQ(rep.slot[slot].outcome, SLOT_UPDATED);
+        EXPECT_DOUBLE_EQ(znkep[slot].ecc, .0001);
+        EXPECT_EQ(rep.sets, 400);
+    }
 }
 
 }  // namespace

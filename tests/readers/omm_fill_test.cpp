@@ -203,4 +203,64 @@ TEST(OmmFill, TheTleAndTheXmlOfOneDownloadGiveTheSameSlots) {
     EXPECT_EQ(sets, 14);
 }
 
+// The tables of window 1 of a CSV bulletin of 250 numbered records, read
+// whole or with the numbers kept unread and only record 150 said to meet a
+// slot; the deferred windows are finished entry by entry when `finish`.
+struct Window1 {
+    sat_name sn[NSLOTS];
+    kepfile kp[NSLOTS];
+    uint16_t mask[NSLOTS];
+};
+
+bool only_150(const void*, long id) { return id == 150; }
+
+void read_window1(bool defer, bool finish, Window1& w) {
+    std::string text =
+        "OBJECT_NAME,NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,REV_AT_EPOCH\n";
+    for (int k = 1; k <= 250; k++)
+        text += "OBJECT " + std::to_string(k) + "," + std::to_string(k) + ",2026-07-19T01:02:03,15.5,.000" +
+                std::to_string(k) + ",53.2,10,20,30," + std::to_string(k) + "\n";
+    TextFile f(text);
+    ommreader* r = omm_open(f.chan(), OMM_CSV);
+    ASSERT_NE(r, nullptr);
+    static ommpass p;
+    ommpass_start(p, r, defer);
+    for (int window = 0; window < 2; window++) {
+        clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
+        ASSERT_EQ(ommpass_next(p, rs), 1);
+        if (window == 0) ommpass_filter(p, pairfilter{only_150, nullptr});
+    }
+    for (int k = 0; finish && k < NSLOTS; k++) EXPECT_TRUE(ommpass_finish(p, k, rs));
+    omm_close(r);
+    std::memcpy(w.sn, rs.tznsn, sizeof w.sn);
+    std::memcpy(w.kp, rs.tznkep, sizeof w.kp);
+    std::memcpy(w.mask, rs.dataflg, sizeof w.mask);
+}
+
+// A record left unread that meets no slot is only counted: its mask lacks
+// the name and the id, so that it pairs with none, and its slot is left;
+// finished, every entry is as the window read whole gives it.
+TEST(OmmFill, ARecordThatMeetsNoSlotIsOnlyCountedUntilFinished) {
+    static Window1 whole, counted, finished;
+    read_window1(false, false, whole);
+    read_window1(true, false, counted);
+    read_window1(true, true, finished);
+    for (int k = 0; k < NSLOTS; k++) {
+        SCOPED_TRACE("entry " + std::to_string(k));
+        ASSERT_EQ(whole.mask[k], DF_NASA3 & ~DF_DECAY);
+        // Record 101 was read with the window before, whole; record 150 may meet a slot.
+        if (k == 0 || k == 49) {
+            EXPECT_EQ(std::string(counted.sn[k].name), "OBJECT " + std::to_string(101 + k));
+            EXPECT_EQ(counted.mask[k], whole.mask[k]);
+        } else {
+            EXPECT_EQ(counted.mask[k], whole.mask[k] & ~(DF_NAME | DF_SID));
+            EXPECT_EQ(std::string(counted.sn[k].sid), "IDSAT" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+        }
+        EXPECT_EQ(finished.mask[k], whole.mask[k]);
+        EXPECT_EQ(std::memcmp(&finished.sn[k], &whole.sn[k], sizeof(sat_name)), 0) << finished.sn[k].name;
+        EXPECT_EQ(std::memcmp(&finished.kp[k], &whole.kp[k], sizeof(kepfile)), 0);
+    }
+}
+
 }  // namespace

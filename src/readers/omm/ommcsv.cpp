@@ -146,6 +146,7 @@ int read_row(ommreader& r, csvform& c, Keep keep, Field field, int* count, bool*
 
 constexpr uint64_t COMMAS = 0x2C2C2C2C2C2C2C2Cull;
 constexpr uint64_t QUOTES = 0x2222222222222222ull;
+constexpr uint64_t LINE_FEEDS = 0x0A0A0A0A0A0A0A0Aull;
 
 // The bytes of a word that equal the bytes of `pattern`, as their top bits.
 uint64_t bytes_equal(uint64_t word, uint64_t pattern) {
@@ -155,28 +156,40 @@ uint64_t bytes_equal(uint64_t word, uint64_t pattern) {
     return ~(((x & LOW7) + LOW7) | x) & ~LOW7;
 }
 
-// Where each comma of the row stands, into ends[0 ..], and the row's length
-// after the last; the number of commas (at most CSV_MAXCOLS) is returned,
-// or -1 when the row holds a quote. Eight bytes at a time: a branch a byte
-// costs most of the read.
-int comma_ends(const char* row, size_t len, uint16_t* ends) {
+// Splits the row that begins at `row`, within the `avail` bytes there: where
+// each comma stands into ends[0 ..], and after the last the row's length,
+// up to its line feed, also in *len. Returns the number of commas (at most
+// CSV_MAXCOLS), or -1 when the row holds a quote or does not end within
+// avail. Eight bytes at a time: a branch a byte costs most of the read.
+int split_row(const char* row, size_t avail, uint16_t* ends, size_t* len) {
     int n = 0;
-    for (size_t at = 0; at < len; at += 8) {
+    for (size_t at = 0; at < avail; at += 8) {
         uint64_t word = 0;
-        // A whole word in one load; only the row's last bytes one by one.
-        if (len - at >= 8) {
+        // A whole word in one load; only the last bytes one by one.
+        if (avail - at >= 8) {
             std::memcpy(&word, row + at, 8);
         } else {
-            std::memcpy(&word, row + at, len - at);
+            std::memcpy(&word, row + at, avail - at);
         }
         if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        if (bytes_equal(word, QUOTES) != 0) return -1;
-        for (uint64_t m = bytes_equal(word, COMMAS); m != 0 && n < CSV_MAXCOLS; m &= m - 1) {
+        uint64_t commas = bytes_equal(word, COMMAS);
+        uint64_t quotes = bytes_equal(word, QUOTES);
+        const uint64_t feeds = bytes_equal(word, LINE_FEEDS);
+        // The row ends in this word: only the bytes before its line feed are its own.
+        const uint64_t before = feeds != 0 ? (feeds & (0 - feeds)) - 1 : ~uint64_t{0};
+        commas &= before;
+        quotes &= before;
+        if (quotes != 0) return -1;
+        for (uint64_t m = commas; m != 0 && n < CSV_MAXCOLS; m &= m - 1) {
             ends[n++] = static_cast<uint16_t>(at + static_cast<size_t>(std::countr_zero(m)) / 8);
         }
+        if (feeds != 0) {
+            *len = at + static_cast<size_t>(std::countr_zero(feeds)) / 8;
+            ends[n] = static_cast<uint16_t>(*len);
+            return n;
+        }
     }
-    ends[n] = static_cast<uint16_t>(len);
-    return n;
+    return -1;
 }
 
 // A row that lies whole in the block and holds no quote, split where it
@@ -186,13 +199,10 @@ int comma_ends(const char* row, size_t len, uint16_t* ends) {
 // read_row takes it.
 bool plain_row(csvform& c, ommin& in, int* count, bool* blank) {
     const char* row = in.block + in.at;
-    const auto* nl = static_cast<const char*>(std::memchr(row, '\n', in.end - in.at));
-    if (!nl) return false;
-    const auto len = static_cast<size_t>(nl - row);
+    size_t len;
+    const int n = split_row(row, in.end - in.at, c.ends, &len);
     ommbuild& b = c.b;
-    if (b.defer && len > sizeof b.rec->text) return false;
-    const int n = comma_ends(row, len, c.ends);
-    if (n < 0) return false;
+    if (n < 0 || (b.defer && len > sizeof b.rec->text)) return false;
     *count = n + 1;
     *blank = n == 0 && all_white(std::string_view(row, len));
     if (b.defer) {
@@ -211,7 +221,7 @@ bool plain_row(csvform& c, ommin& in, int* count, bool* blank) {
             build_set(b, c.key[col], std::string_view(row + from, cut ? sizeof c.val : size), cut);
         }
     }
-    in.at = static_cast<size_t>(nl + 1 - in.block);
+    in.at += len + 1;
     c.line++;
     c.line_start = ommin_tell(in);
     return true;

@@ -93,6 +93,11 @@ bool pass_finish(void* pass, int k) {
     return !r.r || ommpass_finish(r.p, k, *r.s);
 }
 
+void pass_filter(void* pass, const pairfilter& filter) {
+    ommrun& r = *static_cast<ommrun*>(pass);
+    if (r.r) ommpass_filter(r.p, filter);
+}
+
 int read_window(FILE* chan, scratch& s, int off) {
     if (!open_run(chan, false)) return OMMF_NOMEM;
     int got = 1;
@@ -171,6 +176,7 @@ const formatops omm_ops = {
     .pass_next = pass_next,
     .pass_close = pass_close,
     .pass_finish = pass_finish,
+    .pass_filter = pass_filter,
     .list_sets = list_sets,
     .read_set = read_set,
     .ends_inside = nullptr,

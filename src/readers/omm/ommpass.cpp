@@ -4,14 +4,32 @@
 
 #include "readers/omm/ommrec.h"
 #include "readers/omm/ommvalue.h"
+#include "store/fieldbits.h"
 #include "store/slots.h"
+
+namespace {
+
+// Entry k of the window from a record, as ommpass_filter says.
+void take_record(const ommpass& p, const ommrec& rec, scratch& s, int k) {
+    const pairfilter& f = p.filter;
+    if (rec.unread && f.may_pair && (rec.given & OMM_NORAD) && !f.may_pair(f.ctx, rec.norad)) {
+        s.dataflg[k] = static_cast<uint16_t>(omm_mask(rec) & ~(DF_NAME | DF_SID));
+        return;
+    }
+    omm_fill(rec, s.tznsn[k], s.tznkep[k], s.dataflg[k]);
+}
+
+}  // namespace
 
 void ommpass_start(ommpass& p, ommreader* r, bool defer) {
     p.r = r;
     p.off = 0;
     p.defer = defer;
+    p.filter = pairfilter{nullptr, nullptr};
     p.ahead = false;
 }
+
+void ommpass_filter(ommpass& p, const pairfilter& filter) { p.filter = filter; }
 
 int ommpass_next(ommpass& p, scratch& s) {
     std::memset(s.dataflg, 0, sizeof s.dataflg);
@@ -20,7 +38,7 @@ int ommpass_next(ommpass& p, scratch& s) {
         p.ahead = false;
         omm_copy(p.recs[0], p.next);
         p.at[0] = p.next_at;
-        omm_fill(p.recs[0], s.tznsn[0], s.tznkep[0], s.dataflg[0]);
+        take_record(p, p.recs[0], s, 0);
         k = 1;
     }
     // The first window is read whole: it may seed the slots as it stands.
@@ -35,7 +53,7 @@ int ommpass_next(ommpass& p, scratch& s) {
             p.ahead = true;
             break;
         }
-        omm_fill(rec, s.tznsn[k], s.tznkep[k], s.dataflg[k]);
+        take_record(p, rec, s, k);
         k++;
     }
     p.off += NSLOTS;

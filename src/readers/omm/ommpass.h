@@ -1,4 +1,5 @@
 #pragma once
+#include "readers/formatops.h"
 #include "readers/omm/ommread.h"
 #include "readers/scratch.h"
 
@@ -8,9 +9,10 @@
 // the records 100 k to 100 k + 99 of those given.
 struct ommpass {
     ommreader* r;
-    int off;     // the first record of the window to be read
-    bool defer;  // the windows after the first leave their numbers unread
-    bool ahead;  // `next` is the first record past the window before
+    int off;            // the first record of the window to be read
+    bool defer;         // the windows after the first leave their numbers unread
+    pairfilter filter;  // ... and their records that meet no slot are only counted; none: may_pair null
+    bool ahead;         // `next` is the first record past the window before
     ommrec next;
     ommwhere next_at;
     ommrec recs[NSLOTS];  // the records of the window just read
@@ -22,6 +24,11 @@ struct ommpass {
 // ommpass_finish: at a million records, reading the numbers of those that
 // meet no slot would be most of the work.
 void ommpass_start(ommpass& p, ommreader* r, bool defer);
+
+// From the next window on, a record whose numbers are unread and whose
+// catalogue number `filter` says meets no slot is only counted: its mask
+// without DF_NAME and DF_SID, its slot left as it is, until ommpass_finish.
+void ommpass_filter(ommpass& p, const pairfilter& filter);
 
 // Reads the next window into the names, elements and masks of s: every
 // mask is cleared first, then each record fills its slot as omm_fill does

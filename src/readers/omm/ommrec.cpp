@@ -44,43 +44,48 @@ void omm_copy(ommrec& to, const ommrec& from) { std::memcpy(&to, &from, offsetof
 
 void omm_clear(ommrec& r) { std::memset(&r, 0, offsetof(ommrec, text)); }
 
+uint16_t omm_mask(const ommrec& r) {
+    // Each field with its bit, as the fields of a set are; ELEMENT_SET_NO is part of the sid.
+    struct field {
+        uint16_t given;
+        uint16_t bit;
+    };
+    static constexpr field FIELDS[] = {
+        {OMM_NAME, DF_NAME}, {OMM_NORAD, DF_SID},  {OMM_EPOCH, DF_ETIME}, {OMM_INC, DF_INC},
+        {OMM_RAAN, DF_RAAN}, {OMM_ECC, DF_ECC},    {OMM_AP, DF_AP},       {OMM_MA, DF_MA},
+        {OMM_MM, DF_MM},     {OMM_NDOT, DF_DECAY}, {OMM_REV, DF_EREV},
+    };
+    uint16_t mask = 0;
+    for (const field& f : FIELDS) {
+        if (r.given & f.given) mask = static_cast<uint16_t>(mask | f.bit);
+    }
+    return mask;
+}
+
 void omm_fill(const ommrec& r, sat_name& sn, kepfile& kp, uint16_t& mask) {
     const uint16_t g = r.given;
+    mask = static_cast<uint16_t>(mask | omm_mask(r));
     if (g & OMM_NAME) {
         put_name(r, sn);
-        mask |= DF_NAME;
     } else {
         // As a set without a name line is named.
         std::memcpy(sn.name, "?????", 6);
     }
-    if (g & OMM_NORAD) {
-        put_sid(r, sn);
-        mask |= DF_SID;
-    }
-    // Each element with its bit, as the fields of a set are.
+    if (g & OMM_NORAD) put_sid(r, sn);
+    // The fields read; one still unread is written once it is.
     struct element {
         uint16_t given;
-        uint16_t bit;
         double value;
         double* to;
     };
     const element elements[] = {
-        {OMM_EPOCH, DF_ETIME, r.epoch, &kp.etime},
-        {OMM_INC, DF_INC, r.inc, &kp.inc},
-        {OMM_RAAN, DF_RAAN, r.raan, &kp.raan},
-        {OMM_ECC, DF_ECC, r.ecc, &kp.ecc},
-        {OMM_AP, DF_AP, r.ap, &kp.ap},
-        {OMM_MA, DF_MA, r.ma, &kp.ma},
-        {OMM_MM, DF_MM, r.mm, &kp.mm},
-        {OMM_NDOT, DF_DECAY, r.ndot, &kp.decay},
+        {OMM_EPOCH, r.epoch, &kp.etime}, {OMM_INC, r.inc, &kp.inc},     {OMM_RAAN, r.raan, &kp.raan},
+        {OMM_ECC, r.ecc, &kp.ecc},       {OMM_AP, r.ap, &kp.ap},        {OMM_MA, r.ma, &kp.ma},
+        {OMM_MM, r.mm, &kp.mm},          {OMM_NDOT, r.ndot, &kp.decay},
     };
+    const uint16_t read = static_cast<uint16_t>(g & ~r.unread);
     for (const element& e : elements) {
-        if (!(g & e.given)) continue;
-        if (!(r.unread & e.given)) *e.to = e.value;
-        mask |= e.bit;
+        if (read & e.given) *e.to = e.value;
     }
-    if (g & OMM_REV) {
-        if (!(r.unread & OMM_REV)) kp.erev = static_cast<int32_t>(r.rev);
-        mask |= DF_EREV;
-    }
+    if (read & OMM_REV) kp.erev = static_cast<int32_t>(r.rev);
 }

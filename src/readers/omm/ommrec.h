@@ -70,6 +70,9 @@ void omm_copy(ommrec& to, const ommrec& from);
 // Clears the record, but for the room of its texts.
 void omm_clear(ommrec& r);
 
+// The bits DF_* of the fields the record gives, as omm_fill marks them.
+uint16_t omm_mask(const ommrec& r);
+
 // Fills a scratch slot from a record as the NASA reader fills one from an
 // element set: the name cut as a name line is (the unnamed "?????" when the
 // record gave none), the sid as "25544 Ele Set 999" (the number in at least
