@@ -219,17 +219,19 @@ TEST_F(OmmRuns, ACutOrMalformedBulletinChangesNothingAndSaysWhy) {
 }
 
 // A CSV bulletin of `n` records numbered 1 to n, named "OBJECT k", with
-// the eccentricity of the records in `bad` out of range and no number for
-// those in `unnumbered`.
-std::string numbered_csv(int n, const std::vector<int>& bad, const std::vector<int>& unnumbered = {}) {
+// the eccentricity of the records in `bad` out of range, no number for
+// those in `unnumbered`, and an element set number that is none for those
+// in `badset`.
+std::string numbered_csv(int n, const std::vector<int>& bad, const std::vector<int>& unnumbered = {},
+                         const std::vector<int>& badset = {}) {
+    auto in = [](const std::vector<int>& v, int k) { return std::find(v.begin(), v.end(), k) != v.end(); };
     std::string text =
-        "OBJECT_NAME,NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "OBJECT_NAME,NORAD_CAT_ID,ELEMENT_SET_NO,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
         "ARG_OF_PERICENTER,MEAN_ANOMALY,REV_AT_EPOCH\n";
     for (int k = 1; k <= n; k++) {
-        const bool refused = std::find(bad.begin(), bad.end(), k) != bad.end();
-        const bool numbered = std::find(unnumbered.begin(), unnumbered.end(), k) == unnumbered.end();
-        text += "OBJECT " + std::to_string(k) + "," + (numbered ? std::to_string(k) : "") + ",2026-07-19T01:02:03," +
-                "15.5," + (refused ? "1.5" : ".0001") + ",53.2,10,20,30,4\n";
+        text += "OBJECT " + std::to_string(k) + "," + (in(unnumbered, k) ? "" : std::to_string(k)) + "," +
+                (in(badset, k) ? "x9" : "999") + ",2026-07-19T01:02:03,15.5," + (in(bad, k) ? "1.5" : ".0001") +
+                ",53.2,10,20,30,4\n";
     }
     return text;
 }
@@ -238,19 +240,19 @@ std::string numbered_csv(int n, const std::vector<int>& bad, const std::vector<i
 // to be no set pairs with none and is counted as skipped; RELOAD counts the
 // whole bulletin, every record read whole.
 TEST_F(OmmRuns, ARecordPastTheFirstWindowIsCheckedWhenItMeetsASlot) {
-    // Records 150 and 220 are refused; the slots hold 150, 151 and 260. The
-    // last window, 301 to 400, is read whole in any case.
-    const std::string csv = numbered_csv(400, {150, 220});
+    // Records 150, 170 and 220 are refused; the slots hold 150, 151, 260 and
+    // 170. The last window, 301 to 400, is read whole in any case.
+    const std::string csv = numbered_csv(400, {150, 220}, {}, {170});
     for (int i = 0; i < NSLOTS; i++) clrzn(znsn, znkep, i, i);
-    const int held[] = {150, 151, 260};
-    for (int i = 0; i < 3; i++) {
+    const int held[] = {150, 151, 260, 170};
+    for (int i = 0; i < 4; i++) {
         std::snprintf(znsn[i].name, sizeof znsn[i].name, "OBJECT %d", held[i]);
         std::snprintf(znsn[i].sid, sizeof znsn[i].sid, "%05d", held[i]);
         znkep[i].etime = 1.0;
     }
     Bulletin b(csv);
     ASSERT_NE(b.f, nullptr);
-    const UpdReport rep = updatezn(runsource{b.f, omm_format()}, 0, 2, 0, rs);
+    const UpdReport rep = updatezn(runsource{b.f, omm_format()}, 0, 3, 0, rs);
     ASSERT_EQ(rep.end, 0);
     EXPECT_EQ(rep.slot[0].outcome, SLOT_NOT_FOUND);
     EXPECT_EQ(znkep[0].etime, 1.0);
@@ -258,16 +260,17 @@ TEST_F(OmmRuns, ARecordPastTheFirstWindowIsCheckedWhenItMeetsASlot) {
     EXPECT_DOUBLE_EQ(znkep[1].ecc, .0001);
     EXPECT_EQ(rep.slot[2].outcome, SLOT_UPDATED);
     EXPECT_DOUBLE_EQ(znkep[2].mm, 15.5);
+    EXPECT_EQ(rep.slot[3].outcome, SLOT_NOT_FOUND);
     // Record 150 stands on line 151; 220 met no slot, and its numbers were not read.
-    EXPECT_EQ(rep.notes.skipped, 1);
+    EXPECT_EQ(rep.notes.skipped, 2);
     EXPECT_EQ(rep.notes.firstskip, 151);
-    EXPECT_EQ(rep.sets, 399);
+    EXPECT_EQ(rep.sets, 398);
 
     std::rewind(b.f);
     clrzn(rs.tznsn, rs.tznkep, 0, NSLOTS - 1);
     ASSERT_EQ(reloadread(runsource{b.f, omm_format()}, rs), 1);
-    EXPECT_EQ(rs.bsets, 398);
-    EXPECT_EQ(rs.notes.skipped, 2);
+    EXPECT_EQ(rs.bsets, 397);
+    EXPECT_EQ(rs.notes.skipped, 3);
     EXPECT_EQ(rs.notes.firstskip, 151);
 }
 

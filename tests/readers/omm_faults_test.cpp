@@ -114,6 +114,9 @@ std::vector<Skip> skips() {
          "[" + json_record() + ",\n" + json_record(R"(,"ARG_OF_PERICENTER":28,"ARG_OF_PERICENTER":361)") + ",\n" +
              json_record() + "]",
          OMM_JSON, OMMW_RANGE, OMMK_AP, 2},
+        {"JSON: an element set number that is none",
+         "[" + json_record() + ",\n" + json_record(R"(,"ELEMENT_SET_NO":"99x")") + ",\n" + json_record() + "]",
+         OMM_JSON, OMMW_NUMBER, OMMK_ELSET, 2},
         {"JSON: a catalogue number of 0",
          "[" + json_record() + ",\n" + json_record(R"(,"NORAD_CAT_ID":"0")") + ",\n" + json_record() + "]", OMM_JSON,
          OMMW_ID, OMMK_NORAD, 2},

@@ -9,12 +9,26 @@
 
 namespace {
 
-// Entry k of the window from a record, as ommpass_filter says.
-void take_record(const ommpass& p, const ommrec& rec, scratch& s, int k) {
+// A record whose fields are unread but might be refused when read.
+void refuse(ommpass& p, scratch& s, int k) {
+    clrzn(s.tznsn, s.tznkep, k, k);
+    s.dataflg[k] = 0;
+    note_skipped(s.notes, static_cast<int>(p.at[k].line));
+}
+
+// Entry k of the window from a record, as ommpass_filter says: the name
+// and the sid read for an entry that may meet a slot, its numbers left.
+void take_record(ommpass& p, ommrec& rec, scratch& s, int k) {
     const pairfilter& f = p.filter;
     if (rec.unread && f.may_pair && (rec.given & OMM_NORAD) && !f.may_pair(f.ctx, rec.norad)) {
         s.dataflg[k] = static_cast<uint16_t>(omm_mask(rec) & ~(DF_NAME | DF_SID));
         return;
+    }
+    for (int key : {OMMK_NAME, OMMK_ELSET}) {
+        if ((rec.unread & (1u << key)) && omm_read_field(rec, key) != OMMW_OK) {
+            refuse(p, s, k);
+            return;
+        }
     }
     omm_fill(rec, s.tznsn[k], s.tznkep[k], s.dataflg[k]);
 }
@@ -70,8 +84,6 @@ bool ommpass_finish(ommpass& p, int k, scratch& s) {
         omm_fill(rec, s.tznsn[k], s.tznkep[k], s.dataflg[k]);
         return true;
     }
-    clrzn(s.tznsn, s.tznkep, k, k);
-    s.dataflg[k] = 0;
-    note_skipped(s.notes, static_cast<int>(p.at[k].line));
+    refuse(p, s, k);
     return false;
 }

@@ -35,11 +35,11 @@ enum : uint16_t {
 constexpr uint16_t OMM_REQUIRED = OMM_EPOCH | OMM_MM | OMM_ECC | OMM_INC | OMM_RAAN | OMM_AP | OMM_MA;
 
 // The fields whose texts a record may keep unread until it is used: at a
-// million records, reading the numbers of those that meet no slot would be
-// most of the work. The name and the numbers that pair and name a set are
-// always read.
-constexpr uint16_t OMM_DEFERRABLE =
-    OMM_EPOCH | OMM_INC | OMM_RAAN | OMM_ECC | OMM_AP | OMM_MA | OMM_MM | OMM_NDOT | OMM_REV;
+// million records, reading the fields of those that meet no slot would be
+// most of the work. NORAD_CAT_ID, which tells whether a record may meet a
+// slot, is always read.
+constexpr uint16_t OMM_DEFERRABLE = static_cast<uint16_t>(OMM_NAME | OMM_ELSET | OMM_EPOCH | OMM_INC | OMM_RAAN |
+                                                          OMM_ECC | OMM_AP | OMM_MA | OMM_MM | OMM_NDOT | OMM_REV);
 
 // The keys of the fields (ommkeys.h), as many as there are bits above.
 constexpr int OMM_FIELDS = 12;

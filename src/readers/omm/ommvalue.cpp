@@ -153,7 +153,9 @@ int omm_set(ommrec& r, int key, std::string_view text) {
 
 int omm_keep(ommrec& r, int key, std::string_view text) {
     if (!omm_deferrable(key)) return omm_set(r, key, text);
-    const std::string_view t = trim_white(text);
+    std::string_view t = trim_white(text);
+    // A name is cut where a value is, the rest of it never shown.
+    if (key == OMMK_NAME && t.size() > OMM_VALMAX) t = t.substr(0, OMM_VALMAX);
     if (t.empty() || t.size() > OMM_VALMAX) return omm_keep_text(r, key, t);
     // Room runs out only when fields are given again and again: this text
     // is read now, after the one before it.

@@ -38,8 +38,9 @@ int omm_read_field(ommrec& r, int key);
 // room, as the unread value of deferrable key `key`: as omm_keep keeps it.
 inline int omm_keep_text(ommrec& r, int key, std::string_view t) {
     if (t.empty()) return OMMW_OK;
-    // A text too long to be a number or a date is refused now.
-    if (t.size() > OMM_VALMAX) return key == OMMK_EPOCH ? OMMW_DATE : OMMW_NUMBER;
+    // A text too long to be a number or a date is refused now; a name is cut.
+    if (t.size() > OMM_VALMAX && key != OMMK_NAME) return key == OMMK_EPOCH ? OMMW_DATE : OMMW_NUMBER;
+    if (t.size() > OMM_VALMAX) t = t.substr(0, OMM_VALMAX);
     const auto bit = static_cast<uint16_t>(1u << key);
     // A field given again: the text before is read now, so that every text
     // of a field is checked, as a record read whole checks them.
