@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,15 +28,8 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 bool has_line(const std::string& text, const std::string& line) {
-    for (const std::string& l : lines_of(text)) {
+    for (const std::string& l : text_lines(text)) {
         if (l == line) return true;
     }
     return false;
@@ -95,7 +87,7 @@ TEST_F(BatchCron, SelectKeepsEverySlotWhenAnObjectIsMissing) {
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_TRUE(has_line(body_of(two.out), "07530  not in the bulletin: slot 21 kept")) << two.out;
     EXPECT_TRUE(has_line(body_of(two.out), "NOAA 16 [-]  listed before: copied once")) << two.out;
-    EXPECT_EQ(lines_of(two.out).back(), "3 sets read into slots 20, 22-23; slot 24 now holds a placeholder");
+    EXPECT_EQ(text_lines(two.out).back(), "3 sets read into slots 20, 22-23; slot 24 now holds a placeholder");
     read_files();
     EXPECT_TRUE(slot_holds(sn[20], k[20], day2[2]));
     EXPECT_TRUE(slot_holds(sn[21], k[21], sample[89]));
@@ -120,7 +112,7 @@ TEST_F(BatchCron, SelectNeverWritesAnOlderSet) {
     strdate(refused, sample[25].etime);
     refused[9] = '\0';
     EXPECT_TRUE(has_line(body_of(r.out), std::string("33591  older kept: slot 0 (") + refused + " refused)")) << r.out;
-    EXPECT_EQ(lines_of(r.out).back(), "150 sets read; 1 into slot 1");
+    EXPECT_EQ(text_lines(r.out).back(), "150 sets read; 1 into slot 1");
     read_files();
     EXPECT_TRUE(slot_holds(sn[0], k[0], held[0]));
     EXPECT_TRUE(slot_holds(sn[1], k[1], sample[89]));
@@ -158,7 +150,7 @@ TEST_F(BatchCron, TheLastLineNamesTheStaleSlots) {
         args.push_back("--dry-run");
         Ran r = run_orbmend(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::vector<std::string> out = lines_of(r.out);
+        const std::vector<std::string> out = text_lines(r.out);
         ASSERT_GE(out.size(), 2u);
         EXPECT_EQ(out[out.size() - 2], c.last) << r.out;
     }
@@ -184,7 +176,7 @@ TEST_F(BatchCron, BulletinNamesAreToldAndTakenWithRename) {
                                        named(sample[6], "FENGYUN 4A OLD"), tle_later(sample[7], 1)}));
     Ran told = run_orbmend({"--update=0-9", "renamed.tle", "--stale=99999"});
     ASSERT_EQ(told.status, 0) << told.err;
-    const std::vector<std::string> out = lines_of(body_of(told.out));
+    const std::vector<std::string> out = text_lines(body_of(told.out));
     ASSERT_EQ(out.size(), 11u) << told.out;
     EXPECT_EQ(out[4].rfind(" 4  " + sample[4].name, 0), 0u) << out[4];
     EXPECT_NE(out[4].find("days  updated (bulletin name: STARLINK 9002)"), std::string::npos) << out[4];
@@ -312,8 +304,10 @@ TEST_F(BatchCron, TwoRunsRacingOnOnePairBothSave) {
     EXPECT_EQ(read_file(a.err) + read_file(b.err), "");
     const std::string redone = "redone on the pair another run had saved";
     EXPECT_NE(has_line(out_a, redone), has_line(out_b, redone)) << out_a << out_b;
-    EXPECT_EQ(lines_of(out_a).back(), "1 set read: 1 updated, 0 unchanged, 0 older kept, 0 conflicting, 99 not found");
-    EXPECT_EQ(lines_of(out_b).back(), "1 set read: 1 updated, 0 unchanged, 0 older kept, 0 conflicting, 99 not found");
+    EXPECT_EQ(text_lines(out_a).back(),
+              "1 set read: 1 updated, 0 unchanged, 0 older kept, 0 conflicting, 99 not found");
+    EXPECT_EQ(text_lines(out_b).back(),
+              "1 set read: 1 updated, 0 unchanged, 0 older kept, 0 conflicting, 99 not found");
     read_files();
     EXPECT_TRUE(slot_holds(sn[3], k[3], tle_later(sample[3], 1)));
     EXPECT_TRUE(slot_holds(sn[10], k[10], tle_later(sample[10], 2)));

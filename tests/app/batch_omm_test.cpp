@@ -10,18 +10,9 @@
 
 #include "app/run_orbmend.h"
 #include "support/harness.h"
+#include "support/omm_data.h"
 
 namespace {
-
-std::string omm_data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/omm/" + name); }
-
-// The GPS JSON's records five times over, more than a window of them, so
-// that windows are merged before the reader reaches a fault at the end.
-std::string five_gps() {
-    const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
-    const std::string records = json.substr(json.find('{'), json.rfind('}') + 1 - json.find('{'));
-    return "[" + records + "," + records + "," + records + "," + records + "," + records + "]\n";
-}
 
 // A LIST dump without its eccentricities, which the TLE writes in seven digits.
 std::string without_ecc(const std::string& dump) { return std::regex_replace(dump, std::regex("Ecc: [0-9.]+"), ""); }

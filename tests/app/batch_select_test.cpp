@@ -3,7 +3,6 @@
 // be read, and the files and exit status each leaves.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@ constexpr char NO_STALE[] = "--stale=99999";
 
 sat_name file_sn[NSLOTS];
 kepfile file_kep[NSLOTS];
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 class BatchSelect : public BulletinTest {
 protected:
@@ -68,7 +60,7 @@ TEST_F(BatchSelect, CopiesTheListedObjectsInTheFilesOrder) {
     Ran r = run_orbmend({"--reload=10-19", "--select=want.txt", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::vector<std::string> out = lines_of(body_of(r.out));
+    const std::vector<std::string> out = text_lines(body_of(r.out));
     ASSERT_GE(out.size(), 3u) << r.out;
     EXPECT_EQ(out[0], "99999  not in the bulletin: slot 13 kept");
     EXPECT_EQ(out[1], "33591  listed before: slot 14 kept");
@@ -110,7 +102,7 @@ TEST_F(BatchSelect, AlphaFiveNumbersAndTheNewestSet) {
     write_file("want.txt", "a0001\nB2345\nobject z\nz9999\nA0001\n00005\nZ9999\n");
     Ran r = run_orbmend({"--reload=0-4", "--select=want.txt", "b5.tle", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> out = lines_of(body_of(r.out));
+    const std::vector<std::string> out = text_lines(body_of(r.out));
     ASSERT_GE(out.size(), 3u);
     EXPECT_EQ(out[0], "z9999  listed before: slot 3 kept");
     EXPECT_EQ(out[1], "A0001  listed before: copied once");
@@ -144,7 +136,7 @@ TEST_F(BatchSelect, ANameOfSeveralObjectsAndARangeTooShort) {
         if (sample[i].name == "SL-8 R/B" && (newest < 0 || sample[i].etime > sample[newest].etime)) newest = i;
     }
     ASSERT_GE(newest, 0);
-    const std::vector<std::string> out = lines_of(body_of(r.out));
+    const std::vector<std::string> out = text_lines(body_of(r.out));
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(out[0], "SL-8 R/B  names 5 objects: the newest set, " + sample[newest].sid.substr(0, 5) + ", copied");
     EXPECT_EQ(out[1], "TERRA  no slot left in the range");
@@ -160,7 +152,7 @@ TEST_F(BatchSelect, ListedAgainIsCopiedOnlyWhereItFoundASlot) {
     write_file("want.txt", "NOAA 18\nTERRA\nNOAA 18\nTERRA\n");
     Ran r = run_orbmend({"--reload=99", "--select=want.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> out = lines_of(body_of(r.out));
+    const std::vector<std::string> out = text_lines(body_of(r.out));
     ASSERT_GE(out.size(), 4u) << r.out;
     EXPECT_EQ(out[0], "TERRA  no slot left in the range");
     EXPECT_EQ(out[1], "NOAA 18  listed before: copied once");
@@ -176,7 +168,7 @@ TEST_F(BatchSelect, AmsatBulletin) {
     write_file("want.txt", "41617\njpss-1\n");
     Ran r = run_orbmend({"--reload=50-51", "--select=want.txt", NO_STALE});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines_of(body_of(r.out)).back(), "30 sets read; 2 into slots 50-51");
+    EXPECT_EQ(text_lines(body_of(r.out)).back(), "30 sets read; 2 into slots 50-51");
     read_files();
     for (int i : {0, 1}) {
         EXPECT_EQ(sn_name(sn[50 + i]), sample[i].name);
@@ -251,7 +243,7 @@ TEST_F(BatchSelect, NothingWrittenWhenNothingIsCopied) {
     }
     Ran dry = run_orbmend({"--reload=0-0", "--select=want.txt", "--dry-run", NO_STALE});
     EXPECT_EQ(dry.status, 0);
-    const std::vector<std::string> dry_lines = lines_of(body_of(dry.out));
+    const std::vector<std::string> dry_lines = text_lines(body_of(dry.out));
     ASSERT_GE(dry_lines.size(), 2u) << dry.out;
     EXPECT_EQ(dry_lines[dry_lines.size() - 2], "150 sets read; 1 into slot 0");
     EXPECT_EQ(dry_lines.back(), "Dry run: nothing was written");

@@ -1,9 +1,7 @@
 // What a batch run refuses as surely a typo, before anything is created, and
 // the report lines it gives for slots that hold no catalogue number or date.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,26 +13,6 @@
 #include "support/tle_sets.h"
 
 namespace {
-
-std::set<std::string> dir_names() {
-    std::set<std::string> names;
-    if (DIR* d = opendir(".")) {
-        while (dirent* e = readdir(d)) names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        size_t nl = text.find('\n', at);
-        if (nl == std::string::npos) nl = text.size();
-        lines.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-    }
-    return lines;
-}
 
 class BatchTypos : public ::testing::Test {
 protected:
@@ -67,14 +45,14 @@ TEST_F(BatchTypos, UpdateAndListOfAMissingPairAreRefused) {
         {{"--update", "missing.tle", "stnmfilee", "kepfilee"}, "stnmfilee"},
         {{"--update", "b.tle", "no/such/dir", "kepfile"}, "no/such/dir"},
     };
-    const std::set<std::string> before = dir_names();
+    const std::vector<std::string> before = dir_entries(".");
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         Ran r = run_orbmend(c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, std::string("orbmend: ") + c.missing + ": No such file (--reload makes a new pair)\n");
-        EXPECT_EQ(dir_names(), before);
+        EXPECT_EQ(dir_entries("."), before);
         EXPECT_EQ(read_file("stnmfile"), names);
         EXPECT_EQ(read_file("kepfile"), keps);
     }
@@ -93,7 +71,7 @@ TEST_F(BatchTypos, UpdateAndListOfAMissingPairAreRefused) {
 TEST_F(BatchTypos, RangeBeyondTheSlotsIsBadUsage) {
     files_of_sets(sample, "stnmfile", "kepfile");
     const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
-    const std::set<std::string> before = dir_names();
+    const std::vector<std::string> before = dir_entries(".");
     for (const char* arg : {"--update=0-999", "--reload=100", "--list=99-100", "--reload=0-100i"}) {
         SCOPED_TRACE(arg);
         Ran r = run_orbmend({arg, "b.tle"});
@@ -102,7 +80,7 @@ TEST_F(BatchTypos, RangeBeyondTheSlotsIsBadUsage) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "orbmend: the range '" + range +
                              "' goes beyond slot 99\nTry 'orbmend --help' for more information.\n");
-        EXPECT_EQ(dir_names(), before);
+        EXPECT_EQ(dir_entries("."), before);
         EXPECT_EQ(read_file("stnmfile"), names);
         EXPECT_EQ(read_file("kepfile"), keps);
     }
@@ -119,7 +97,7 @@ TEST_F(BatchTypos, BadOptionShowsEveryForm) {
                              "orbmend --reload[=RANGE]", "orbmend --list[=RANGE]", "orbmend --help"}) {
         EXPECT_NE(r.err.find(form), std::string::npos) << form << " in\n" << r.err;
     }
-    EXPECT_EQ(dir_names(), (std::set<std::string>{".", "..", "b.tle"}));
+    EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"b.tle"}));
 }
 
 // --help tells where bulletins come from, and what --update and --list need.
@@ -150,7 +128,7 @@ TEST_F(BatchTypos, ReportColumnsKeepTheirWidth) {
     write_file("one.tle", tle_text({tle_later(sample[0], 1)}, 0, 1));
     Ran r = run_orbmend({"--update=0-5", "--stale=99999", "one.tle"});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> lines = lines_of(body_of(r.out));
+    std::vector<std::string> lines = text_lines(body_of(r.out));
     ASSERT_EQ(lines.size(), 7u) << r.out;
     lines.pop_back();  // the summary
     // Where each column begins on the first line, an ordinary one.

@@ -1,6 +1,5 @@
 // --update and --reload of the built program on the real samples, run as
 // cron runs it: the report lines, the summary, the files and the exit status.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -59,16 +57,6 @@ std::string utc_text(int64_t seconds) {
 }
 
 std::string first_line(const std::string& report) { return report.substr(0, report.find('\n')); }
-
-// The names of the files in the working directory.
-std::set<std::string> dir_names() {
-    std::set<std::string> names;
-    if (DIR* d = opendir(".")) {
-        while (dirent* e = readdir(d)) names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
 
 // No set of the samples is this old.
 constexpr char NO_STALE[] = "--stale=99999";
@@ -173,7 +161,7 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
     std::string names = read_file("stnmfile"), keps = read_file("kepfile");
     struct stat st_before;
     ASSERT_EQ(stat("stnmfile", &st_before), 0);
-    std::set<std::string> files = dir_names();
+    std::vector<std::string> files = dir_entries(".");
 
     for (const char* command : {"--update", "--reload"}) {
         SCOPED_TRACE(command);
@@ -185,7 +173,7 @@ TEST_F(BatchUpdate, DryRunReportsTheSameAndWritesNothing) {
         ASSERT_EQ(stat("stnmfile", &st_after), 0);
         EXPECT_EQ(st_after.st_ino, st_before.st_ino);
         EXPECT_EQ(st_after.st_mtim.tv_nsec, st_before.st_mtim.tv_nsec);
-        EXPECT_EQ(dir_names(), files);
+        EXPECT_EQ(dir_entries("."), files);
         EXPECT_NE(dry.out.find(std::string(command) == "--update" ? "150 sets read: 100 updated"
                                                                   : "150 sets read; 100 into slots 0-99"),
                   std::string::npos)
@@ -222,7 +210,7 @@ TEST_F(BatchUpdate, OptionsAfterTheNamesAndNamesTooMany) {
     files_of_sets(sample, "stnmfile", "kepfile");
     write_file("later.tle", tle_text(tle_all_later(sample, 1), 0, 150));
     const std::string names = read_file("stnmfile"), keps = read_file("kepfile");
-    const std::set<std::string> files = dir_names();
+    const std::vector<std::string> files = dir_entries(".");
     Ran dry = run_orbmend({"--update", "later.tle", "stnmfile", "kepfile", "--dry-run"});
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_NE(dry.out.find("150 sets read: 100 updated"), std::string::npos) << dry.out;
@@ -241,7 +229,7 @@ TEST_F(BatchUpdate, OptionsAfterTheNamesAndNamesTooMany) {
         EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(dir_names(), files);
+    EXPECT_EQ(dir_entries("."), files);
     EXPECT_EQ(read_file("stnmfile"), names);
     EXPECT_EQ(read_file("kepfile"), keps);
 }
@@ -378,7 +366,7 @@ TEST_F(BatchUpdate, ABulletinWithoutASetWritesNothing) {
         unlink("kepfile");
         if (files) files_of_sets(sample, "stnmfile", "kepfile");
         const std::string names = files ? read_file("stnmfile") : "", keps = files ? read_file("kepfile") : "";
-        const std::set<std::string> before = dir_names();
+        const std::vector<std::string> before = dir_entries(".");
         for (auto& c : cases) {
             SCOPED_TRACE(testing::PrintToString(c.args) + (files ? " with the pair" : " without it"));
             Ran r = run_orbmend(c.args);
@@ -388,7 +376,7 @@ TEST_F(BatchUpdate, ABulletinWithoutASetWritesNothing) {
             EXPECT_EQ(r.err, no_pair ? "orbmend: stnmfile: No such file (--reload makes a new pair)\n"
                                      : std::string("orbmend: no element set in ") + c.name + "\n");
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(dir_names(), before);
+            EXPECT_EQ(dir_entries("."), before);
             EXPECT_EQ(files ? read_file("stnmfile") : "", names);
             EXPECT_EQ(files ? read_file("kepfile") : "", keps);
         }
@@ -468,7 +456,7 @@ TEST_F(BatchUpdate, DamagedZenoraFileStopsTheCommand) {
         {{"--update", "later.tle", "n", "short-k"}, "orbmend: damaged file: short-k (17799 bytes, 17800 expected)\n"},
         {{"--list", "later.tle", "n", "short-k"}, "orbmend: damaged file: short-k (17799 bytes, 17800 expected)\n"},
     };
-    const std::set<std::string> before = dir_names();
+    const std::vector<std::string> before = dir_entries(".");
     const std::string names = read_file("n"), keps = read_file("k");
     for (auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -476,7 +464,7 @@ TEST_F(BatchUpdate, DamagedZenoraFileStopsTheCommand) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(dir_names(), before);
+        EXPECT_EQ(dir_entries("."), before);
         EXPECT_EQ(read_file("n"), names);
         EXPECT_EQ(read_file("k"), keps);
     }

@@ -309,18 +309,11 @@ TEST_F(Cmdline, HelpAndVersionGoToStandardOutput) {
 }
 
 // The lines of a text, each ended by '\n'.
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
-        lines.push_back(text.substr(at, nl - at));
-    return lines;
-}
-
 // Every option of the table is told by --help: a line that begins with it,
 // what it does from column 22, and its further lines under that. And the
 // command line takes it, by its name and by its letter.
 TEST_F(Cmdline, EveryOptionIsToldAndTaken) {
-    const std::vector<std::string> lines = lines_of(run({"--help"}).out);
+    const std::vector<std::string> lines = text_lines(run({"--help"}).out);
     for (const cmdoption& o : cmdoptions()) {
         const std::string letter = o.letter ? std::string("-") + o.letter : "";
         const std::string name = o.name ? std::string("--") + o.name : "";
@@ -328,7 +321,7 @@ TEST_F(Cmdline, EveryOptionIsToldAndTaken) {
         const std::string starts = "  " + (o.letter ? letter : name);
         auto at =
             std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(starts, 0) == 0; });
-        const std::vector<std::string> what = lines_of(std::string(o.help) + "\n");
+        const std::vector<std::string> what = text_lines(std::string(o.help) + "\n");
         ASSERT_GE(lines.end() - at, static_cast<long>(what.size()));
         EXPECT_NE(at->find(name), std::string::npos) << *at;
         EXPECT_EQ(at->substr(20), " " + what[0]);

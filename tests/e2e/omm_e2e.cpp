@@ -11,19 +11,10 @@
 #include "e2e/tmux.h"
 #include "store/records.h"
 #include "support/harness.h"
+#include "support/omm_data.h"
 #include "support/slotdata.h"
 
 namespace {
-
-std::string omm_data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/omm/" + name); }
-
-// The GPS JSON's records five times over, more than a window of them, so
-// that windows are merged before the reader reaches a fault at the end.
-std::string five_gps() {
-    const std::string json = omm_data("celestrak-gps-ops-2026-08-30.json");
-    const std::string records = json.substr(json.find('{'), json.rfind('}') + 1 - json.find('{'));
-    return "[" + records + "," + records + "," + records + "," + records + "," + records + "]\n";
-}
 
 // The third item, "OMM FORMAT (CSV, JSON, XML, KVN)", at column 24 of row 13.
 constexpr int OMM_COL = 24, OMM_ROW = 13, OMM_LEN = 32;

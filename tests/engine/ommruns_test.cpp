@@ -21,13 +21,12 @@
 #include "store/tables.h"
 #include "support/formats.h"
 #include "support/harness.h"
+#include "support/omm_data.h"
 #include "support/tmp_bulletin.h"
 
 namespace {
 
 scratch rs;
-
-std::string omm_data(const char* name) { return read_file(std::string(ORBMEND_DATA_DIR) + "/omm/" + name); }
 
 class OmmRuns : public ::testing::Test {
 protected:

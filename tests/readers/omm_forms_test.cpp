@@ -67,6 +67,18 @@ void expect_record(const ommrec& r, const ommwhere& at, const Want& w) {
     EXPECT_EQ(r.mm, w.mm);
 }
 
+// Two records that give the same fields, the same values.
+void expect_same_fields(const ommrec& a, const ommrec& b) {
+    EXPECT_EQ(a.given, b.given);
+    EXPECT_STREQ(a.name, b.name);
+    EXPECT_EQ(a.norad, b.norad);
+    EXPECT_EQ(a.elset, b.elset);
+    EXPECT_EQ(a.rev, b.rev);
+    for (auto f : {&ommrec::epoch, &ommrec::inc, &ommrec::raan, &ommrec::ecc, &ommrec::ap, &ommrec::ma, &ommrec::mm,
+                   &ommrec::ndot})
+        EXPECT_EQ(a.*f, b.*f);
+}
+
 const std::string QUOTED_CSV =
     "\xEF\xBB\xBF\"NORAD_CAT_ID\",\"OBJECT_NAME\",EPOCH,BSTAR,INCLINATION,RA_OF_ASC_NODE,ECCENTRICITY,"
     "ARG_OF_PERICENTER,MEAN_ANOMALY,MEAN_MOTION,MEAN_MOTION_DOT,ELEMENT_SET_NO,REV_AT_EPOCH,NOTE\r\n"
@@ -440,15 +452,7 @@ TEST(OmmForms, OneSetInTwoFormsIsOneRecord) {
     OmmRead xml = omm_read_text(omm_sample("celestrak-iss-2026-11-15.xml"), OMM_XML);
     ASSERT_EQ(kvn.recs.size(), 1u);
     ASSERT_EQ(xml.recs.size(), 1u);
-    const ommrec& a = kvn.recs[0];
-    const ommrec& b = xml.recs[0];
-    EXPECT_STREQ(a.name, b.name);
-    EXPECT_EQ(a.given, b.given);
-    for (auto f : {&ommrec::epoch, &ommrec::inc, &ommrec::raan, &ommrec::ecc, &ommrec::ap, &ommrec::ma, &ommrec::mm,
-                   &ommrec::ndot})
-        EXPECT_EQ(a.*f, b.*f);
-    EXPECT_EQ(a.norad, b.norad);
-    EXPECT_EQ(a.rev, b.rev);
+    expect_same_fields(kvn.recs[0], xml.recs[0]);
 }
 
 // A record whose numbers were kept unread reads, once they are read, as
@@ -477,15 +481,7 @@ TEST(OmmForms, NumbersKeptUnreadReadAsTheRecordReadWhole) {
             int key = OMMK_NONE;
             ASSERT_EQ(omm_read_numbers(r, &key), OMMW_OK) << omm_keyword(key);
             EXPECT_EQ(r.unread, 0);
-            const ommrec& w = whole.recs[k];
-            EXPECT_EQ(r.given, w.given);
-            EXPECT_STREQ(r.name, w.name);
-            EXPECT_EQ(r.norad, w.norad);
-            EXPECT_EQ(r.elset, w.elset);
-            EXPECT_EQ(r.rev, w.rev);
-            for (auto f : {&ommrec::epoch, &ommrec::inc, &ommrec::raan, &ommrec::ecc, &ommrec::ap, &ommrec::ma,
-                           &ommrec::mm, &ommrec::ndot})
-                EXPECT_EQ(r.*f, w.*f);
+            expect_same_fields(r, whole.recs[k]);
             EXPECT_EQ(kept.at[k].offset, whole.at[k].offset);
         }
     }

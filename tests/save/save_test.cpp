@@ -21,6 +21,7 @@
 #include "save/syncspy.h"
 #include "support/fsfail.h"
 #include "support/harness.h"
+#include "support/killed_save.h"
 
 namespace {
 
@@ -313,15 +314,6 @@ TEST_F(Save, BackupThatCannotBeMadeNeverFailsTheSave) {
     EXPECT_EQ(read_file("stnmfile"), NEW_NAMES);
     EXPECT_EQ(dir_entries("."), (std::vector<std::string>{"kepfile", "kepfile~", "stnmfile", "stnmfile~"}));
 }
-
-// A test's hook on the save's steps, taken away at the end of the test.
-class StepHook {
-public:
-    explicit StepHook(step_hook hook) { set_step_hook(hook); }
-    ~StepHook() { set_step_hook(nullptr); }
-    StepHook(const StepHook&) = delete;
-    StepHook& operator=(const StepHook&) = delete;
-};
 
 // NAME~ that cannot take its rename by the time the save comes to it (a
 // directory made there meanwhile) is left out, and its hidden name goes.

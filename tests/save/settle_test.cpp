@@ -36,15 +36,6 @@ std::vector<std::string> hidden_in(const std::string& d) {
     return out;
 }
 
-// A test's hook on the save's steps, taken away at the end of the test.
-class StepHook {
-public:
-    explicit StepHook(step_hook hook) { set_step_hook(hook); }
-    ~StepHook() { set_step_hook(nullptr); }
-    StepHook(const StepHook&) = delete;
-    StepHook& operator=(const StepHook&) = delete;
-};
-
 class Settle : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -98,6 +98,14 @@ inline void write_file(const std::string& path, const std::string& data) {
 
 inline bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+// The lines of a text without their line ends; a last line without one counts.
+inline std::vector<std::string> text_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
 // The names in a directory, "." and ".." aside, in name order.
 inline std::vector<std::string> dir_entries(const std::string& dir) {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 #pragma once
-// A save of the pair killed right after one of its steps, in a child
-// process, as a crash or a kill -9 would leave it for the next start.
+// The save's steps in the tests: a hook on them for one test, and a save of
+// the pair killed right after one of its steps, in a child process, as a
+// crash or a kill -9 would leave it for the next start.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,15 @@
 
 #include "save/save.h"
 #include "save/steps.h"
+
+// A test's hook on the save's steps, taken away at the end of the test.
+class StepHook {
+public:
+    explicit StepHook(step_hook hook) { set_step_hook(hook); }
+    ~StepHook() { set_step_hook(nullptr); }
+    StepHook(const StepHook&) = delete;
+    StepHook& operator=(const StepHook&) = delete;
+};
 
 namespace killed_save_detail {
 inline int kill_step = 0;

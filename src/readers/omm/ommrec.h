@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "readers/omm/ommkeys.h"
 #include "store/records.h"
 
 // What the program takes from one OMM message (a CSV row, a JSON object, an
@@ -30,6 +31,7 @@ enum : uint16_t {
     OMM_NDOT = 0x0400,  // MEAN_MOTION_DOT
     OMM_REV = 0x0800,   // REV_AT_EPOCH
 };
+static_assert(OMMK_COUNT <= 16, "a bit of ommrec::given a key");
 
 // A record without all of these is no element set and is skipped.
 constexpr uint16_t OMM_REQUIRED = OMM_EPOCH | OMM_MM | OMM_ECC | OMM_INC | OMM_RAAN | OMM_AP | OMM_MA;
@@ -40,9 +42,6 @@ constexpr uint16_t OMM_REQUIRED = OMM_EPOCH | OMM_MM | OMM_ECC | OMM_INC | OMM_R
 // slot, is always read.
 constexpr uint16_t OMM_DEFERRABLE = static_cast<uint16_t>(OMM_NAME | OMM_ELSET | OMM_EPOCH | OMM_INC | OMM_RAAN |
                                                           OMM_ECC | OMM_AP | OMM_MA | OMM_MM | OMM_NDOT | OMM_REV);
-
-// The keys of the fields (ommkeys.h), as many as there are bits above.
-constexpr int OMM_FIELDS = 12;
 
 struct ommrec {
     uint16_t given;
@@ -57,10 +56,10 @@ struct ommrec {
     // The texts of the unread fields, without the white space around them:
     // textlen[k] bytes at textat[k] of `text`, which may hold more (the CSV
     // reader keeps a row there whole).
-    uint16_t textat[OMM_FIELDS];
-    uint8_t textlen[OMM_FIELDS];
+    uint16_t textat[OMMK_COUNT];
+    uint8_t textlen[OMMK_COUNT];
     uint16_t textend;
-    char text[OMM_FIELDS * OMM_VALMAX];
+    char text[OMMK_COUNT * OMM_VALMAX];
 };
 
 // The record's fields and its unread texts copied into `to`: as `to = from`,

@@ -37,8 +37,6 @@ int set_real(double& to, std::string_view t, const range* r) {
     return OMMW_OK;
 }
 
-static_assert(OMMK_COUNT == OMM_FIELDS, "one bit of ommrec::given a key");
-
 constexpr range ANGLE{0.0, 360.0, false};
 constexpr range INCLINATION{0.0, 180.0, false};
 constexpr range ECCENTRICITY{0.0, 1.0, true};
